@@ -280,10 +280,16 @@ std::istream& operator>>(std::istream& is, qimString& s) {
     return is;
   }
   if (c == '"') {
+    // A missing close quote still ends a word: the stream reports only the
+    // end of the input, so a read loop keeps what was read.
+    auto unclosed = [&is]() {
+      std::fputs("No close quote found in string.", stderr);
+      is.clear(std::ios::eofbit);
+    };
     for (;;) {
       c = is.get();
       if (c == std::char_traits<char>::eof()) {
-        std::fputs("No close quote found in string.", stderr);
+        unclosed();
         break;
       }
       if (c == '"') break;
@@ -291,7 +297,7 @@ std::istream& operator>>(std::istream& is, qimString& s) {
       if (c == '\\') {
         c = is.get();
         if (c == std::char_traits<char>::eof()) {
-          std::fputs("No close quote found in string.", stderr);
+          unclosed();
           break;
         }
         keep(c);

@@ -79,7 +79,7 @@ bool is_prefix(const std::string& word, const char* name) {
 }
 
 template <size_t N>
-int specifier(const std::string& word, const char* const (&words)[N]) {
+int word_index(const std::string& word, const char* const (&words)[N]) {
   for (size_t i = 0; i < N; ++i)
     if (is_prefix(word, words[i])) return static_cast<int>(i);
   return -1;
@@ -109,7 +109,7 @@ int cmd_display(int argc, const std::string* argv) {
     trace_error("specifier missing for display command");
     return 1;
   }
-  int which = specifier(argv[0], kDisplayWords);
+  int which = word_index(argv[0], kDisplayWords);
   if (which < 0) {
     trace_error("Unknown specifier for display command: " + argv[0]);
     return 2;
@@ -159,7 +159,7 @@ int cmd_list(int argc, const std::string* argv) {
     trace_error("specifier missing for list command");
     return 1;
   }
-  int which = specifier(argv[0], kListWords);
+  int which = word_index(argv[0], kListWords);
   if (which < 0) {
     trace_error("Unknown specifier for list command: " + argv[0]);
     return 2;
@@ -189,7 +189,7 @@ int cmd_select(int argc, const std::string* argv) {
     trace_error("specifier missing for select command");
     return 1;
   }
-  int which = specifier(argv[0], kSelectWords);
+  int which = word_index(argv[0], kSelectWords);
   if (which < 0) {
     trace_error("Unknown specifier for select command: " + argv[0]);
     return 2;

@@ -7,7 +7,7 @@
 //   display [all|nothing|values]    list [status|functions|traced|untraced]
 //   priority <number>               select [all|nothing|traced]
 //   source <filename>               trace [+|-] <regex> [<priority>]
-// Commands and specifiers may be abbreviated to any prefix. Lines go to an
+// Commands and their words may be abbreviated to any prefix. Lines go to an
 // output function, by default the standard error stream.
 #pragma once
 
