@@ -33,8 +33,8 @@ enum Opcode : unsigned char {
 };
 constexpr int kGroupLimit = 10;  // group numbers 1..9
 constexpr long kProgramLimit = 32767;
-// Nesting of the backtracking matcher; a deeper match fails instead of
-// exhausting the stack.
+// Nesting of the backtracking matcher; a search that goes deeper gives up
+// (no match) instead of exhausting the stack.
 constexpr int kDepthLimit = 10000;
 constexpr const char* kMeta = "^$.[()|?+*\\";
 
@@ -374,6 +374,9 @@ class Matcher {
           ErrorFn error)
       : prog_(prog), bol_(bol), startp_(startp), endp_(endp), pointers_(pointers), error_(error) {}
 
+  // Set when a match nested too deeply: the whole search gives up.
+  bool aborted() const { return aborted_; }
+
   bool try_at(const char* s) {
     input_ = s;
     for (int i = 0; i < pointers_; ++i) startp_[i] = endp_[i] = nullptr;
@@ -395,9 +398,10 @@ class Matcher {
 
   bool match(int scan) {
     DepthGuard guard(depth_);
+    if (aborted_) return false;
     if (depth_ > kDepthLimit) {
-      if (!deep_reported_) error_("match nested too deeply");
-      deep_reported_ = true;
+      error_("match nested too deeply");
+      aborted_ = true;
       return false;
     }
     while (scan != 0) {
@@ -521,7 +525,7 @@ class Matcher {
   ErrorFn error_;
   const char* input_ = nullptr;
   int depth_ = 0;
-  bool deep_reported_ = false;
+  bool aborted_ = false;
 };
 
 template <int N>
@@ -539,14 +543,14 @@ int execute(BasicRegexp<N>* r, const char* text, const char* bol, ErrorFn error)
   Matcher m(r->program.data(), bol, r->startp, r->endp, N, error);
   if (r->anchored) return m.try_at(text) ? 1 : 0;
   if (r->first != '\0') {
-    for (const char* s = text; (s = std::strchr(s, r->first)) != nullptr; ++s)
+    for (const char* s = text; (s = std::strchr(s, r->first)) != nullptr && !m.aborted(); ++s)
       if (m.try_at(s)) return 1;
     return 0;
   }
   const char* s = text;
   do {
     if (m.try_at(s)) return 1;
-  } while (*s++ != '\0');
+  } while (*s++ != '\0' && !m.aborted());
   return 0;
 }
 
