@@ -4,8 +4,9 @@ checks the bytes of the transfer file.
 
 usage: lotexa_dialog_test.py LOTEXA CASE
 
-Every case starts its own Xvfb (display number chosen by the server through
--displayfd, so cases may run in parallel) and always stops it again. The
+Every case that needs a display starts its own Xvfb (display number chosen
+by the server through -displayfd, so cases may run in parallel) and always
+stops it again. The
 buttons and the text field are found from the window tree of the dialog:
 shell -> panel -> (control -> (label, text), okbutton, cancelbutton).
 """
@@ -201,11 +202,12 @@ class Dialog:
         env = {k: v for k, v in os.environ.items()
                if k != "DISPLAY" and not k.startswith("LC_") and k != "LANG"}
         env["LC_ALL"] = locale
+        # Standard error goes to a file: toolkit warnings never fill a pipe.
+        self.err = tempfile.TemporaryFile()
         # The display comes as a toolkit option after the transfer file.
         self.proc = subprocess.Popen(
             [lotexa, path, "-display", x.display, *options], env=env,
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE)
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.err)
         try:
             self._find_widgets()
         except BaseException:
@@ -216,7 +218,7 @@ class Dialog:
         def probe():
             if self.proc.poll() is not None:
                 raise Failure("lotexa ended early with status %d: %s" % (
-                    self.proc.returncode, self.proc.stderr.read().decode(errors="replace")))
+                    self.proc.returncode, self.stderr_text()))
             found = self.x.tool("xdotool", "search", "--onlyvisible", "--class", "Lotexa")
             for wid in found.stdout.split():
                 tree = self.x.tool("xwininfo", "-tree", "-id", wid)
@@ -258,16 +260,21 @@ class Dialog:
     def finish(self):
         """Waits for lotexa to end; returns (exit status, standard error)."""
         try:
-            _, err = self.proc.communicate(timeout=WAIT)
+            self.proc.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:
             self.stop()
             raise Failure("lotexa did not end after the button press")
-        return self.proc.returncode, err.decode(errors="replace")
+        return self.proc.returncode, self.stderr_text()
+
+    def stderr_text(self):
+        self.err.seek(0)
+        return self.err.read().decode(errors="replace")
 
     def stop(self):
         if self.proc.poll() is None:
             self.proc.kill()
-            self.proc.communicate()
+            self.proc.wait()
+        self.err.close()
 
 
 def write_file(path, data):
@@ -401,12 +408,21 @@ def case_unwritable(lotexa, tmp):
                   "%s: no report of the failed write: %r" % (path, err))
 
 
-def case_usage(lotexa, tmp):
-    """Without a transfer file lotexa prints its usage and ends with status 2."""
-    r = subprocess.run([lotexa], capture_output=True, text=True, timeout=WAIT,
-                       env={k: v for k, v in os.environ.items() if k != "DISPLAY"})
-    check(r.returncode == 2, "status %d, expected 2" % r.returncode)
+def case_command_line(lotexa, tmp):
+    """Without a transfer file lotexa prints its usage and ends with status 2;
+    without a display the toolkit ends it and the transfer file stays as it
+    was."""
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    r = subprocess.run([lotexa], capture_output=True, text=True, timeout=WAIT, env=env)
+    check(r.returncode == 2, "no arguments: status %d, expected 2" % r.returncode)
     check("usage:" in r.stderr and "transfer-file" in r.stderr, "no usage line: %r" % r.stderr)
+
+    path = os.path.join(tmp, "transfer")
+    write_file(path, b"Hello")
+    r = subprocess.run([lotexa, path, "-display", ":2999"], capture_output=True, text=True,
+                       timeout=WAIT, env=env)
+    check(r.returncode != 0, "no display: status 0")
+    expect_bytes(read_file(path), b"Hello", "no display")
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
