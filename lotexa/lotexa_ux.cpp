@@ -91,11 +91,12 @@ void ReadTransferFile(std::string* text) {
 }
 
 // Rewrites the transfer file: the length byte and the text when ok is
-// non-zero, the cancel marker otherwise. Returns false when the file could
-// not be written completely; errno then tells why.
-bool WriteTransferFile(const char* text, char ok) {
+// non-zero, the cancel marker otherwise. Returns 0 when the file was written
+// completely, else the error number of the failure.
+int WriteTransferFile(const char* text, char ok) {
+  errno = 0;
   std::FILE* file = std::fopen(transfer_file_name, "wb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return errno != 0 ? errno : EIO;
   bool written;
   if (ok) {
     const std::size_t len = CutAtCharBoundary(text, std::strlen(text), kMaxTextBytes);
@@ -104,20 +105,18 @@ bool WriteTransferFile(const char* text, char ok) {
   } else {
     written = std::fputc(kCancelMarker, file) != EOF;
   }
-  int saved_errno = errno;
-  if (std::fclose(file) != 0) {
-    if (written) saved_errno = errno;
-    written = false;
-  }
-  errno = saved_errno;
-  return written;
+  int error = written ? 0 : (errno != 0 ? errno : EIO);
+  errno = 0;
+  if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+  return error;
 }
 
-// Ends the program once the dialog has answered.
-[[noreturn]] void EndDialog(bool written) {
-  if (!written) {
+// Ends the program once the dialog has answered; error is the result of
+// WriteTransferFile.
+[[noreturn]] void EndDialog(int error) {
+  if (error != 0) {
     std::fprintf(stderr, "lotexa: cannot write the transfer file %s: %s\n", transfer_file_name,
-                 std::strerror(errno));
+                 std::strerror(error));
     std::exit(1);
   }
   std::exit(0);
@@ -126,9 +125,9 @@ bool WriteTransferFile(const char* text, char ok) {
 // Activate callback of "okbutton"; the client data is the text field.
 void okButtonCB(Widget /*button*/, XtPointer textField, XtPointer /*callData*/) {
   char* value = XmTextFieldGetString(static_cast<Widget>(textField));
-  const bool written = WriteTransferFile(value != nullptr ? value : "", 1);
+  const int error = WriteTransferFile(value != nullptr ? value : "", 1);
   XtFree(value);
-  EndDialog(written);
+  EndDialog(error);
 }
 
 // Activate callback of "cancelbutton".
