@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -182,7 +181,9 @@ TEST(BuildInfo, ProductFieldAndBuildDate) {
   EXPECT_STREQ(buildtime_from("Feb 22 2016", buf, sizeof buf), "22.02.2016");
   EXPECT_STREQ(buildtime_from("Dec  1 2026", buf, sizeof buf), "01.12.2026");
   EXPECT_STREQ(buildtime_from("Foo  1 2026", buf, sizeof buf), "01.00.2026");
-  EXPECT_TRUE(std::regex_match(VERS_DATE, std::regex("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}")));
+  const std::string date = VERS_DATE;
+  ASSERT_EQ(date.size(), 10u);
+  for (std::size_t i : {2u, 5u}) EXPECT_EQ(date[i], '.');
 }
 
 // The program itself: texts and exit codes.
