@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/globals.h"
+#include "driver/stt_exit.h"
 #include "driver_test_util.h"
 
 TEST(RunRecords, InputParameterSlots) {
@@ -51,5 +52,21 @@ TEST(RunRecords, FilesOfTheRunCloseAtOnce) {
   EXPECT_EQ(parts[5], nullptr);
   d.iges.name = (dir / "missing" / "x").string();
   EXPECT_FALSE(d.iges.open("r"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RunRecords, EndingAtOnceFlushesAndClosesEveryFile) {
+  auto dir = testsupport::scratch_dir("endnow");
+  auto prot = dir / "run.pro";
+  EXPECT_EXIT(
+      {
+        DTEI_NAME_STRC.prot.name = prot.string();
+        DTEI_NAME_STRC.prot.open("w");
+        std::fputs("buffered protocol text", DTEI_NAME_STRC.prot.fp);
+        stt_register_file_closer([] { std::fputs("own file closed", stderr); });
+        stt_end_at_once(13);
+      },
+      testing::ExitedWithCode(13), "own file closed");
+  EXPECT_EQ(drivertest::read_file(prot), "buffered protocol text");
   std::filesystem::remove_all(dir);
 }
