@@ -217,6 +217,10 @@ TEST(Program, VersionUsageAndMissingArguments) {
   r = run(trelvin() + " -igesin a.igs b.qxl -help");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.output.find("-> how to use"), 0u);
+  // A complete command line runs the translation; the usage request is not acted on.
+  r = run(trelvin() + " -igesin a.igs b.qxl c.cfg -help");
+  EXPECT_EQ(r.output.find("how to use"), std::string::npos);
+  EXPECT_NE(r.code, 1);
   r = run(trelvin() + " -igesin a.igs b.qxl");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find(" doesn't see all necessary filenames,\n"
