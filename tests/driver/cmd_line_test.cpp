@@ -218,9 +218,11 @@ TEST(Program, VersionUsageAndMissingArguments) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.output.find("-> how to use"), 0u);
   // A complete command line runs the translation; the usage request is not acted on.
-  r = run(trelvin() + " -igesin a.igs b.qxl c.cfg -help");
+  auto scratch = testsupport::scratch_dir("fullline");
+  r = run("cd '" + scratch.string() + "' && " + trelvin() + " -igesin a.igs b.qxl c.cfg -help");
   EXPECT_EQ(r.output.find("how to use"), std::string::npos);
   EXPECT_NE(r.code, 1);
+  std::filesystem::remove_all(scratch);
   r = run(trelvin() + " -igesin a.igs b.qxl");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.output.find(" doesn't see all necessary filenames,\n"
