@@ -1,6 +1,6 @@
 // The Win32 dialog layer, run for real (under Wine in the test set-up): the
 // dialogs are made from the program's own resources, driven through
-// DialogHost and inspected through their controls.
+// DialogHost and examined through their controls.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -48,12 +48,12 @@ bool eventually(const std::function<bool()>& done) {
 }
 
 // For a modal dialog on this thread: another thread waits until a visible
-// window of the caption is up, lets `inspect` look at it, then presses the
+// window of the caption is up, lets `examine` look at it, then presses the
 // button `press`.
 class ModalDriver {
  public:
-  ModalDriver(std::string caption, std::function<void(HWND)> inspect, int press = IDOK)
-      : thread_([this, caption, inspect, press] {
+  ModalDriver(std::string caption, std::function<void(HWND)> examine, int press = IDOK)
+      : thread_([this, caption, examine, press] {
           HWND w = nullptr;
           eventually([&] {
             w = FindWindowA(nullptr, caption.c_str());
@@ -61,7 +61,7 @@ class ModalDriver {
           });
           if (!w) return;
           found_ = true;
-          inspect(w);
+          examine(w);
           PostMessageA(w, WM_COMMAND, MAKEWPARAM(press, BN_CLICKED), 0);
         }) {}
   ~ModalDriver() { join(); }
