@@ -7,6 +7,7 @@
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
+#include "igesmodel/ldv_table.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ constexpr int position(const std::array<int, N>& table, int type) {
 static_assert(position(VDAIS_PR, 108) == 0 && position(VDAIS_PR, 112) == 20);
 static_assert(holds(VDAIS_G3, 230) && holds(VDAIS_G1, 104) && holds(VDAIS_B2, 406));
 
-constexpr int MODE_INBOUND = 0x1;
-constexpr int MODE_OUTBOUND = 0x2;
 
 char LSTF_NAME[5] = "??  ";
 
@@ -134,4 +133,15 @@ int chk986_konk_form_koef(double a, double b, double c, double d, double e, doub
   }
   mfa100_meld_fehl("chk987", 470, 1);
   return 0;
+}
+
+int chk001_in_vdais(long row) {
+  if (!ldv010_zeile_gueltig(row, true)) return 0;
+  const IGES_LIST& z = IGES_ELEM_LIST[row];
+  return chk002_hole_lstf(z.iges_type, z.form);
+}
+
+int chk210_prio_kmpl(int type, long row) {
+  const int form = ldv010_zeile_gueltig(row, true) ? IGES_ELEM_LIST[row].form : 0;
+  return chk211_prio_type_form(type, form);
 }

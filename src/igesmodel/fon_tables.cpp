@@ -10,7 +10,6 @@
 FONT_LAUF FONT_STATE;
 
 namespace {
-constexpr int MODE_OUTBOUND = 0x2;
 constexpr int MODE_DXF_DWG = 0x4000 | 0x8000;
 
 // Two leading integers "%d,%d", blanks allowed before each number.

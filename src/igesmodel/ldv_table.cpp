@@ -1,6 +1,7 @@
 #include "igesmodel/ldv_table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cstdio>
 #include <new>
@@ -260,7 +261,7 @@ void ldv600_hole_status(VELM_ATTR* attr, const DIRC_ENTR* dirc) {
     return (ch >= '1' && ch <= hi) ? ch - '0' : 0;
   };
   // The status text may be shorter than eight characters.
-  const std::size_t len = strnlen(s, sizeof dirc->status);
+  const std::size_t len = ::strnlen(s, sizeof dirc->status);
   auto at = [&](int pos, char hi) { return static_cast<std::size_t>(pos) < len ? digit(pos, hi) : 0; };
   attr->status.set(at(1, '1'), at(3, '3'), at(5, '5'), at(7, '2'));
 }
