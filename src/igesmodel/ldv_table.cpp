@@ -31,6 +31,7 @@ struct SOHN_ENDEN {
 
 // ---------------------------------------------------------------- the row
 
+IGES_LIST::IGES_LIST() { init(); }
 IGES_LIST::~IGES_LIST() { sohn_listen_frei(); }
 
 void IGES_LIST::init() {

@@ -72,7 +72,7 @@ class IGES_LIST {
   std::int32_t prop_anzl = 0;
   std::unique_ptr<std::int32_t[]> prop_list;  // rows of properties
 
-  IGES_LIST() { init(); }
+  IGES_LIST();
   ~IGES_LIST();
   IGES_LIST(const IGES_LIST&) = delete;
   IGES_LIST& operator=(const IGES_LIST&) = delete;
