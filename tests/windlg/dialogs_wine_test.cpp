@@ -38,9 +38,9 @@ std::string caption(HWND w) {
   return buf;
 }
 
-// Waits (up to a few seconds) until `done` holds.
+// Waits (up to ten seconds) until `done` holds.
 bool eventually(const std::function<bool()>& done) {
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -54,7 +54,12 @@ if [ ! -f "$dir/prefix.ready" ]; then
 fi
 
 log="$dir/windlg_tests.log"
-wine "$exe" --gtest_color=no >"$log" 2>&1
+# A hung dialog must not outlive the test: the run is cut after two minutes.
+if command -v timeout >/dev/null 2>&1; then
+  timeout -k 5 120 wine "$exe" --gtest_color=no >"$log" 2>&1
+else
+  wine "$exe" --gtest_color=no >"$log" 2>&1
+fi
 rc=$?
 wineserver -k 2>/dev/null
 kill $xvfb 2>/dev/null
