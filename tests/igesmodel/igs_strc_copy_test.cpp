@@ -269,3 +269,16 @@ TEST(RecordCopy, TypeTable) {
   IGES_KRBG arc;
   EXPECT_EQ(igs_copy_recd(110, 0, &arc, &line), -1);  // classes differ
 }
+
+TEST(RecordCopy, ReleaseByType) {
+  auto r = igs_neu_recd(110, 0);
+  igs_frei_recd(110, 0, r);
+  EXPECT_EQ(r, nullptr);
+  auto odd = std::unique_ptr<IGES_RECORD>(new IGES_UNKNOWN);
+  testing::internal::CaptureStdout();
+  igs_frei_recd(143, 0, odd);
+  igs_frei_recd(402, 3, odd);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n-> Unbekannter Typ (143) beim freigeben (igs_strc), bitte eintragen !!!\n\n");
+  EXPECT_NE(odd, nullptr);  // left to its owner
+}
