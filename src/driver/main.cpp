@@ -1,8 +1,18 @@
 #include <cstdio>
+#include <cstdlib>
+
+#include "driver/cmd_line.h"
+#include "driver/globals.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::printf("-> Data Translator (LINUX) V2015.2\n");
-  return 1;
+  bool end_at_once = false;
+  int code = trelvin_main(argc, argv, end_at_once);
+  if (end_at_once) {
+    // After a translation the process ends at once, without destroying the
+    // global objects; every file is flushed and closed first.
+    DTEI_NAME_STRC.close_all();
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }
