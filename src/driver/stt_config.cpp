@@ -10,7 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/cmd_line.h"
 #include "driver/globals.h"
+#include "driver/path_name.h"
+#include "driver/scl.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
 

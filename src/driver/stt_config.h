@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "driver/pending_frame.h"
+#include "driver/run_records.h"
+#include "igesmodel/str_list.h"
 #include "driver/stt_switches.h"
 
 // Run number of the protocol file name ("_0.pro" for the first).

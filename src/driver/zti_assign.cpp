@@ -8,6 +8,7 @@
 #include <new>
 
 #include "driver/globals.h"
+#include "driver/scl.h"
 #include "driver/mfa_meld.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"

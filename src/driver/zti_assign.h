@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/pending_frame.h"
+#include "driver/scl.h"
 
 // Tuning values of "global.cfg" and the assignment tables of one run.
 struct LINE_FORM {  // IGES line font and Brannox line style, 64 pairs
