@@ -251,18 +251,16 @@ void warn(int number, const std::string& text) {
 // a leading prefix expanded, a trailing "/" added.
 std::string normalise_dir(PathName& pn, const std::string& value) {
   std::string buf = value;
-  buf.resize(value.size() + 4096, '\0');
-  pn.setName(buf.data());
+  pn.setName(buf);
   if (pn.hasPrefix()) pn.expand();
   pn.appendSlash();
-  return std::string(buf.c_str());
+  return buf;
 }
 
 int test_dir(const std::string& dir) {
   std::string buf = dir;
-  buf.resize(dir.size() + 16, '\0');
   PathName pn;
-  return pn.testDirectory(buf.data());
+  return pn.testDirectory(&buf);
 }
 
 // Values after the key: blanks and quotes skipped; up to the next blank, or
@@ -442,7 +440,7 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names) {
   stt501_setz_schalter_default();
   PathName pn;
   const std::string& prog = names->prog_verz;
-  if (!prog.empty()) pn.setProgramDir(prog.c_str());
+  if (!prog.empty()) pn.setProgramDir(prog);
 
   // Step 2: finding the file.
   if (names->conf.name.empty()) {
@@ -569,10 +567,9 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names) {
   names->iges.name = parm->text(EP_IGES);
   if ((SYST_MODE & 0x2) && !names->iges.name.empty()) {
     std::string buf = names->iges.name;
-    buf.resize(buf.size() + 4096, '\0');
     PathName out;
     errno = 0;
-    int r = out.testFile(buf.data(), 2);
+    int r = out.testFile(buf, 2);
     int e = errno;
     if (r < 1 && (e == EACCES || e == EBUSY || e == ENOSPC || e == EROFS)) {
       warn(156, names->iges.name);

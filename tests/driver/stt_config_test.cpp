@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "driver/cmd_line.h"
 #include "driver/globals.h"
 #include "test_support.h"
 
