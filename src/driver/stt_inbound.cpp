@@ -74,8 +74,24 @@ int read_dxf_sections() {
 
 }  // namespace
 
+namespace {
+int post_proz();
+}  // namespace
+
+// On a failed road the work file is of no further use: closed and removed.
 int stt200_strt_post_proz() {
   TrcScope trc("stt200");
+  int r = post_proz();
+  DTEI_DATEI& work = DTEI_NAME_STRC.parm;
+  if (r != 0 && work.fp) {
+    work.close();
+    std::remove(work.name.c_str());
+  }
+  return r;
+}
+
+namespace {
+int post_proz() {
   SttHooks& h = STT_HOOKS;
   DTEI_NAME& dn = DTEI_NAME_STRC;
   const bool dxf = (SYST_MODE & 0x4000) != 0;
@@ -174,3 +190,4 @@ int stt200_strt_post_proz() {
   }
   return 0;
 }
+}  // namespace

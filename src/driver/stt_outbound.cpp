@@ -50,8 +50,28 @@ void write_to(DTEI_DATEI& d, const char* text) {
 
 }  // namespace
 
+namespace {
+int prep_proz();
+}  // namespace
+
+// On a failed road the section temp files are of no further use: they are
+// closed and removed, so that no stale part stands in the way of a later run.
 int stt100_strt_prep_proz() {
   TrcScope trc("stt100");
+  int r = prep_proz();
+  if (r != 0) {
+    DTEI_NAME& dn = DTEI_NAME_STRC;
+    for (DTEI_DATEI* d : {&dn.strt, &dn.glob, &dn.dirc, &dn.parm, &dn.term}) {
+      bool mine = d->fp != nullptr;
+      d->close();
+      if (mine) std::remove(d->name.c_str());
+    }
+  }
+  return r;
+}
+
+namespace {
+int prep_proz() {
   DTEI_NAME& dn = DTEI_NAME_STRC;
   DTEI_DATEI* parts[5] = {&dn.strt, &dn.glob, &dn.dirc, &dn.parm, &dn.term};
 
@@ -165,3 +185,4 @@ int stt100_strt_prep_proz() {
   meld500_status_ausgabe(nullptr, 1, 1);
   return 0;
 }
+}  // namespace
