@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <vector>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,13 +29,55 @@ std::map<int, int> numbers_of(const fs::path& file) {
   return n;
 }
 
+// The arguments of the call whose "(" is at open, split at the commas
+// outside brackets.
+std::vector<std::string> arguments(const std::string& text, size_t open) {
+  std::vector<std::string> args(1);
+  int depth = 0;
+  for (size_t i = open + 1; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') {
+      if (depth == 0) return args;
+      --depth;
+    }
+    if (c == ',' && depth == 0) args.emplace_back();
+    else args.back() += c;
+  }
+  return args;
+}
+
+bool ident(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The integer literals of an argument ("dxf ? 971 : 970" gives both).
+void literals(const std::string& arg, std::set<int>& found) {
+  for (size_t i = 0; i < arg.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(arg[i])) || (i > 0 && (ident(arg[i - 1]) || arg[i - 1] == '.')))
+      continue;
+    size_t j = i;
+    while (j < arg.size() && std::isdigit(static_cast<unsigned char>(arg[j]))) ++j;
+    if (j < arg.size() && (ident(arg[j]) || arg[j] == '.')) {
+      i = j;
+      continue;
+    }
+    int v = std::stoi(arg.substr(i, j - i));
+    if (v > 2) found.insert(v);  // 0: a number without text on purpose
+    i = j;
+  }
+}
+
 // Message numbers in the sources: the number argument of the reporting
-// functions (every literal of it, so "dxf ? 971 : 970" gives both), and the
-// first argument of the text fetchers and the small reporting helpers.
+// functions, and the first argument of the text fetchers and of the small
+// reporting helpers.
 std::set<int> numbers_in_sources() {
-  static const std::regex report(R"(\b(?:mfa1[012]0_meld_\w+|mfa12[56]_\w+)\(\s*[^,()]*(?:\([^()]*\))?[^,()]*,\s*([^,;]+),)");
-  static const std::regex first(R"(\b(?:mfa05[01]_hole_meld_text|mfa800_hole_fehl_meld|text_of|note_with|warn)\(\s*([^,;)]+)[,)])");
-  static const std::regex literal(R"(\b\d+\b)");
+  struct Call {
+    const char* name;
+    size_t index;
+  };
+  const Call calls[] = {{"mfa100_meld_fehl", 1},      {"mfa110_meld_warn", 1},      {"mfa120_meld_meld", 1},
+                        {"mfa125_meld_norm", 1},      {"mfa126_iges_meld", 1},      {"mfa051_hole_meld_text", 0},
+                        {"mfa050_hole_meld_text", 0}, {"mfa800_hole_fehl_meld", 0}, {"text_of", 0},
+                        {"note_with", 0},             {"warn", 0}};
   std::set<int> found;
   for (auto& e : fs::recursive_directory_iterator(testsupport::source_dir() / "src")) {
     auto ext = e.path().extension();
@@ -43,14 +86,14 @@ std::set<int> numbers_in_sources() {
     std::stringstream s;
     s << in.rdbuf();
     std::string text = s.str();
-    for (const std::regex* re : {&report, &first})
-      for (std::sregex_iterator it(text.begin(), text.end(), *re), end; it != end; ++it) {
-        std::string arg = (*it)[1];
-        for (std::sregex_iterator n(arg.begin(), arg.end(), literal); n != std::sregex_iterator(); ++n) {
-          int v = std::stoi(n->str());
-          if (v > 2) found.insert(v);  // 0: a number without text on purpose; 1, 2: destinations
-        }
+    for (const Call& c : calls) {
+      std::string name = std::string(c.name) + "(";
+      for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        if (at > 0 && ident(text[at - 1])) continue;
+        auto args = arguments(text, at + name.size() - 1);
+        if (args.size() > c.index) literals(args[c.index], found);
       }
+    }
   }
   return found;
 }
