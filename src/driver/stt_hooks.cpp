@@ -4,7 +4,12 @@
 
 SttHooks STT_HOOKS;
 
-// Each part of the program that the roads call enters its functions here.
-void stt001_verbinde_schritte() {}
+// Each part of the program that the roads call enters its functions here,
+// once per process.
+void stt001_verbinde_schritte() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+}
 
 void stt002_schritt_fehlt(const char* step) { mfa100_meld_fehl(step, 990, 50); }
