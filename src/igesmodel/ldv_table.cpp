@@ -91,6 +91,7 @@ std::int32_t IGES_LIST::hole_farb_numm() const {
 }
 
 void IGES_LIST::sohn_einfuegen(sohn_knot* node, bool sortiert) {
+  ++LDV_STATE.link_stand;
   if (!enden_) enden_.reset(new SOHN_ENDEN);
   SOHN_ENDEN& e = *enden_;
   const int r = rang(node->prio);
@@ -168,6 +169,7 @@ bool ldv010_zeile_gueltig(long row, bool null_ok) {
 
 int ldv130_allc_lokl_datn_strc(int n) {
   TrcScope trc("ldv130");
+  ++LDV_STATE.link_stand;
   IGES_ELEM_LIST.freigeben();
   const long rows = static_cast<long>(n) + 1;
   if (n < 0 || rows > LDV_STATE.zeilen_grenze || !IGES_ELEM_LIST.sichern(rows)) {
@@ -206,6 +208,7 @@ int ldv125_get_next_free_index() {
 }
 
 void ldv135_free_lokl_datn_strc() {
+  ++LDV_STATE.link_stand;
   IGES_ELEM_LIST.freigeben();
   KNOT_ANZL = IGES_ELEM_ANZ = IGES_GESA_ANZ = IGES_LIST_GROESSE = 0;
 }
@@ -295,6 +298,7 @@ vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
     return nullptr;
   }
   node->vatr = vatr;
+  ++LDV_STATE.link_stand;
   node->next = sohn.vatr_list;
   sohn.vatr_list = node;
   sohn.vatr_anzl += 1;
@@ -353,6 +357,7 @@ int ldv215_delete_sohn_vater(int row) {
     for (sohn_knot* s = IGES_ELEM_LIST[v->vatr].sohn_list; s; s = s->next) {
       if (s->sohn == row) {
         s->sohn = SOHN_GELOESCHT;
+        ++LDV_STATE.link_stand;
         break;
       }
     }

@@ -127,6 +127,9 @@ struct LDV_LAUF {
   int set_done = 1;      // IGES_SET_DONE
   // Stage cursors of the hierarchical walk.
   int merk_posi[17] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  // Changes whenever links or the table change: what the walks remember
+  // about the links is valid for one value only.
+  unsigned link_stand = 0;
   // Largest capacity that may be allocated (a test hook for lacking memory).
   long zeilen_grenze = 1L << 30;
 };
