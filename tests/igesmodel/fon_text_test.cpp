@@ -19,11 +19,14 @@ class FontTest : public ::testing::Test {
     dir_ = testsupport::scratch_dir("fon_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     FONT_STATE = FONT_LAUF{};
     dosinit_globals_font();
-    FONT_STATE.zuor_dir = dir_.string() + "/";
+    DTEI_NAME_STRC.zuor_verz = dir_.string() + "/";
+    TOOLKIT_MODE = 0;
   }
   void TearDown() override {
     SYST_MODE = saved_mode_;
     FONT_STATE = FONT_LAUF{};
+    TOOLKIT_MODE = 0;
+    DTEI_NAME_STRC.zuor_verz.clear();
     std::filesystem::remove_all(dir_);
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
@@ -173,7 +176,7 @@ TEST_F(FontTest, RunsPerFontChangeAndLength) {
 
 TEST_F(FontTest, KitRunMapsThroughOneTableAndDropsFinalReturn) {
   SYST_MODE = 0x2 | 0x8000;
-  FONT_STATE.kit_run = true;
+  TOOLKIT_MODE = 1;
   write("font.cfg", "1,1\n13,13\n97,98\n");
   std::string text = "aa\r";
   std::vector<std::string> runs;
@@ -192,8 +195,7 @@ TEST_F(FontTest, GermanLettersSpelledOutOnlyWithoutTheKit) {
   EXPECT_EQ(runs[0], "Auess");
 
   FONT_STATE = FONT_LAUF{};
-  FONT_STATE.zuor_dir = dir_.string() + "/";
-  FONT_STATE.kit_run = true;
+  TOOLKIT_MODE = 1;
   text = bytes({'A', 252, 223});
   runs.clear();
   fonts.clear();
