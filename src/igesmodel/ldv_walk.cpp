@@ -51,7 +51,7 @@ IGES_LIST& zeile(int row) { return IGES_ELEM_LIST[row]; }
 // The same broken link is reported once per walk.
 void zyklus_melden(int row) {
   FEHL_MELD_STRC.zahl = row;
-  mfa110_meld_warn("ldv001", 976, 1);
+  mfa110_meld_warn("ldv001", 447, 1);
 }
 
 bool ist_mass(int type) {
@@ -350,7 +350,7 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
     const int m = std::abs(p) / 2 + 1;
     const MELD_POSI posi{z.iges_type, z.dirc_entr.seq1, 7, 2};
     if (!gueltig(m)) {
-      mfa126_iges_meld("ldv500", 978, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
+      mfa126_iges_meld("ldv500", 449, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
       return fertig(-1);
     }
     if (zeile(m).iges_type != 124) {
@@ -359,7 +359,7 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
     }
     if (p < 0) mfa126_iges_meld("ldv500", 441, 1, 2, 1, &p, 0, nullptr, nullptr, posi);
     if (MERK.marke[m] == gang) {
-      mfa126_iges_meld("ldv500", 977, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
+      mfa126_iges_meld("ldv500", 448, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
       return fertig(-1);
     }
     MERK.marke[m] = gang;

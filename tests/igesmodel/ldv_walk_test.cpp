@@ -156,7 +156,7 @@ TEST_F(LdvTest, MatrixChainOutermostFirst) {
   EXPECT_EQ(list, (std::vector<int>{3, 2}));
   EXPECT_EQ(meldungen, std::vector<int>{441});
 
-  const std::pair<int, int> broken[] = {{7, 442}, {99, 978}};  // row 4 is a line; row 50 does not exist
+  const std::pair<int, int> broken[] = {{7, 442}, {99, 449}};  // row 4 is a line; row 50 does not exist
   for (auto [pointer, message] : broken) {
     meldungen.clear();
     list.clear();
@@ -190,7 +190,7 @@ TEST_F(LdvTest, EveryWalkEndsOnCycles) {
   trmt_list list;
   meldungen.clear();
   EXPECT_EQ(ldv500_hole_abhg_trmt(5, &list), -1);
-  EXPECT_EQ(meldungen, std::vector<int>{977});
+  EXPECT_EQ(meldungen, std::vector<int>{448});
   EXPECT_EQ(list, (std::vector<int>{4, 3}));
 
   ldv201_set_stat_all('w');
