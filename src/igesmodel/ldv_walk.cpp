@@ -20,6 +20,7 @@ struct WalkMerk {
   std::unordered_map<int, std::vector<std::uint8_t>> oben;  // 0 unknown, 1 none above, 2 above, 3 on the way
   std::vector<std::uint32_t> marke;
   std::uint32_t gang = 0;
+  std::vector<int> kette;  // work list of the matrix chain
 
   void pruefe() {
     if (stand == LDV_STATE.link_stand) return;
@@ -336,7 +337,8 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
   TrcScope trc("ldv500");
   if (row < 0 || !gueltig(row)) return -1;
   const std::uint32_t gang = MERK.neuer_gang();
-  std::vector<int> kette;  // innermost first
+  std::vector<int>& kette = MERK.kette;  // innermost first
+  kette.clear();
   auto fertig = [&](int result) {
     list->insert(list->begin(), kette.rbegin(), kette.rend());
     return result;

@@ -7,6 +7,7 @@
 #include "driver/globals.h"
 #include "igesmodel/fon_tables.h"
 #include "igesmodel/fon_text.h"
+#include "igesmodel/igs_strc_ent.h"
 #include "test_support.h"
 
 namespace {
@@ -225,4 +226,16 @@ TEST(FontEscape, QxlLiteral) {
   EXPECT_EQ(fon150_str_erw(static_cast<const char*>(nullptr)), "");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FontTest, StringOfANoteConvertedWithItsFontCode) {
+  IGES_STRING s;
+  s.font_code = 1;
+  s.string = "x%%dy";
+  s.char_anzl = 5;
+  fon130_str_um(&s);
+  EXPECT_EQ(s.string, "x\x1ey");
+  EXPECT_EQ(s.char_anzl, 3);
+}
 }  // namespace
