@@ -167,6 +167,17 @@ bool ldv010_zeile_gueltig(long row, bool null_ok) {
 
 // ---------------------------------------------------------------- table
 
+namespace {
+// How the message layer learns the entity type and parameter pointer of the
+// row a message is about.
+bool zeilen_abfrage(int row, int* type, int* pointer) {
+  if (!ldv010_zeile_gueltig(row)) return false;
+  *type = IGES_ELEM_LIST[row].iges_type;
+  *pointer = IGES_ELEM_LIST[row].dirc_entr.parm_ptr;
+  return true;
+}
+}  // namespace
+
 int ldv130_allc_lokl_datn_strc(int n) {
   TrcScope trc("ldv130");
   ++LDV_STATE.link_stand;
@@ -178,6 +189,7 @@ int ldv130_allc_lokl_datn_strc(int n) {
     return -1;
   }
   IGES_LIST_GROESSE = static_cast<int>(rows);
+  mfa131_setz_zeilen_abfrage(zeilen_abfrage);
   return 0;
 }
 

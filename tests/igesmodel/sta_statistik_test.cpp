@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "igesmodel/sta_dump.h"
 #include "igesmodel/sta_parm_indx.h"
 #include "igesmodel/sta_report.h"
 #include "igesmodel/sta_statistik.h"
@@ -204,4 +206,26 @@ TEST_F(StaTest, GoldenElementStatistics) {
   EXPECT_EQ(cap.text(), want);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(StaTest, DumpOfRowsWithSonsOneLevelDeeper) {
+  tabelle({402, 110, 116});
+  verbinde(1, 2);
+  verbinde(2, 1);  // a broken file: the dump still ends
+  auto line = igs_neu_recd(110, 0);
+  igs_recd_as<IGES_LINE>(line.get())->line.ende = PUNKT(1.5, 2, 0);
+  line->attr_ptr()->farb_numm = 3;
+  IGES_ELEM_LIST[2].elem = std::move(line);
+  std::ostringstream out;
+  igesList(out, 9, 0, 3);
+  EXPECT_EQ(out.str(),
+            "\n>>> List of 3 items in igesList\n"
+            ">>> 1 UNIMPLEMENTED iges_type 402 \n"
+            ">>> +++ 2 IGES_LINE iges_type 110 \n"
+            ">>> 2 IGES_LINE iges_type 110 \n"
+            ">>>     line_form 0 line_dick 0 farb_numm 3 LayerName NULL\n"
+            ">>>     anfg [0,0] ende [1.5,2]\n"
+            ">>> +++ 1 UNIMPLEMENTED iges_type 402 \n");
+}
 }  // namespace
