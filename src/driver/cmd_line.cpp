@@ -259,9 +259,9 @@ int stt_exit_code(int result) { return result < 0 ? 10 - result : result; }
 
 namespace {
 
-// The directory of the program: that of argv[0], or of the running
-// executable when argv[0] names no directory (started through PATH).
-std::string program_directory(const char* argv0) {
+}  // namespace
+
+std::string stt_program_directory(const char* argv0) {
   std::string prog = argv0 ? argv0 : "";
   PathName pn;
   pn.setFile(prog);
@@ -278,6 +278,8 @@ std::string program_directory(const char* argv0) {
   }
   return dir;
 }
+
+namespace {
 
 const char* given(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
 
@@ -309,7 +311,7 @@ int trelvin_main(int argc, char** argv, bool& end_at_once) {
     dn.conf.name = p.datei[2];
     AUST_DATEI_NAME = p.datei[0];
     ZIEL_DATEI_NAME = p.datei[1];
-    dn.prog_verz = program_directory(program);
+    dn.prog_verz = stt_program_directory(program);
     end_at_once = true;
     if (TOOLKIT_MODE) {
       const bool out = p.richtung == "DXFO" || p.richtung == "DWGO";

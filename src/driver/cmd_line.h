@@ -41,6 +41,11 @@ int read_param(const std::string& language, int& count, std::vector<std::string>
 void print_usage(const char* program, const std::string& language);
 void print_version(const std::string& language);
 
+// The directory of the program with a trailing "/": that of argv[0], or of
+// the running executable when argv[0] names no directory (started through
+// PATH).
+std::string stt_program_directory(const char* argv0);
+
 // Exit code of a run result: 10 - r for a negative r, else r.
 int stt_exit_code(int result);
 

@@ -1,18 +1,10 @@
-#include <cstdio>
-#include <cstdlib>
-
 #include "driver/cmd_line.h"
-#include "driver/globals.h"
+#include "driver/stt_exit.h"
 
 int main(int argc, char** argv) {
   bool end_at_once = false;
   int code = trelvin_main(argc, argv, end_at_once);
-  if (end_at_once) {
-    // After a translation the process ends at once, without destroying the
-    // global objects; every file is flushed and closed first.
-    DTEI_NAME_STRC.close_all();
-    std::fflush(nullptr);
-    std::_Exit(code);
-  }
+  // After a translation (or a failed kit start) the process ends at once.
+  if (end_at_once) stt_end_at_once(code);
   return code;
 }
