@@ -9,7 +9,7 @@
 #include "driver/trc_hooks.h"
 #include "igesmodel/fon_tables.h"
 #include "igesmodel/igs_strc_ent.h"
-#include "igesmodel/switches_pending.h"
+#include "driver/stt_switches.h"
 
 namespace {
 

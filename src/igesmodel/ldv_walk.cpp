@@ -7,7 +7,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
-#include "igesmodel/switches_pending.h"
+#include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 
 namespace {

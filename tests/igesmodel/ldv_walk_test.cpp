@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "igesmodel/switches_pending.h"
+#include "driver/stt_switches.h"
 #include "ldv_fixture.h"
 
 namespace {
