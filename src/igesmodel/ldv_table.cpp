@@ -160,10 +160,6 @@ void IGES_TABELLE::freigeben() {
   kapazitaet_ = 0;
 }
 
-bool ldv010_zeile_gueltig(long row, bool null_ok) {
-  if (row < (null_ok ? 0 : 1)) return false;
-  return row <= KNOT_ANZL && row < IGES_LIST_GROESSE && row < IGES_ELEM_LIST.kapazitaet();
-}
 
 // ---------------------------------------------------------------- table
 

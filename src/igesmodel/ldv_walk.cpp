@@ -163,6 +163,7 @@ int ldv005_ezge_hier_ldst(int* row, int* id, int* number) {
     while (posi <= KNOT_ANZL) {
       const int r = posi++;
       IGES_LIST& z = zeile(r);
+      if (type > 0 && z.iges_type != type) continue;  // the type first: one cache line per row
       if (z.status != 'w') continue;
       if (stufe == 0 || stufe == 16) {
         if (stufe == 0 ? z.iges_type != 8888 : z.iges_type == 124) continue;
