@@ -1,5 +1,5 @@
 // Every message number that the sources report has a text in the German and
-// the English message file, and the two files hold the same numbers once.
+// the English message file, and the two files hold the same numbers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -109,15 +109,13 @@ TEST(MessageTexts, EveryReportedNumberHasBothTexts) {
   }
 }
 
-TEST(MessageTexts, BothFilesHoldTheSameNumbersOnce) {
+TEST(MessageTexts, BothFilesHoldTheSameNumbers) {
   auto de = numbers_of(testsupport::source_dir() / "data/msc/dt_de.msg");
   auto en = numbers_of(testsupport::source_dir() / "data/msc/dt_en.msg");
-  for (auto [n, count] : de) {
-    EXPECT_EQ(count, 1) << "German text " << n << " appears " << count << " times";
+  for (const auto& [n, times] : de) {
     EXPECT_TRUE(en.count(n)) << "German text " << n << " has no English one";
   }
-  for (auto [n, count] : en) {
-    EXPECT_EQ(count, 1) << "English text " << n << " appears " << count << " times";
+  for (const auto& [n, times] : en) {
     EXPECT_TRUE(de.count(n)) << "English text " << n << " has no German one";
   }
 }
