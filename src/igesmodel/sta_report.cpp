@@ -113,8 +113,10 @@ void sta511_prnt_glob_sect(std::FILE* out, const IGES_GLOB* g) {
   auto l = [](int parameter) { return text(21 + parameter); };
   auto s = [&](int p, const std::string& v) { std::fprintf(out, "%s %s\n", l(p).c_str(), v.c_str()); };
   auto i = [&](int p, long v) { std::fprintf(out, "%s %ld\n", l(p).c_str(), v); };
-  std::fprintf(out, "%s %c\n", l(1).c_str(), g->parm_delim);
-  std::fprintf(out, "%s %c\n", l(2).c_str(), g->rec_delim);
+  // A delimiter not yet known is 0: a blank, not a NUL byte in the protocol.
+  auto zeichen = [](char c) { return c ? c : ' '; };
+  std::fprintf(out, "%s %c\n", l(1).c_str(), zeichen(g->parm_delim));
+  std::fprintf(out, "%s %c\n", l(2).c_str(), zeichen(g->rec_delim));
   s(3, g->send_prod_id);
   s(4, g->file_name);
   s(5, g->native_sys_id);
@@ -131,7 +133,10 @@ void sta511_prnt_glob_sect(std::FILE* out, const IGES_GLOB* g) {
   i(16, g->line_grad);
   std::fprintf(out, "%s %f\n", l(17).c_str(), static_cast<double>(g->max_line_width));
   // yymmdd.hhmmss printed as dd.mm.yy hh:mm:ss
-  auto d = [&](int k) { return k <= static_cast<int>(g->date_time.size()) ? g->date_time[k - 1] : ' '; };
+  auto d = [&](int k) {
+    const char c = k <= static_cast<int>(g->date_time.size()) ? g->date_time[k - 1] : ' ';
+    return c ? c : ' ';
+  };
   std::fprintf(out, "%s %c%c.%c%c.%c%c %c%c:%c%c:%c%c\n", l(18).c_str(), d(5), d(6), d(3), d(4), d(1), d(2), d(8),
                d(9), d(10), d(11), d(12), d(13));
   std::fprintf(out, "%s %f %s\n", l(19).c_str(), g->min_resolution, g->unit_name.c_str());
