@@ -316,8 +316,8 @@ vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
 }  // namespace
 
 int ldv846_spch_refz_datn(int a, int b, char c) {
-  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv846", 2 * b - 2);
-  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv846", 2 * a - 2);
+  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv846", static_cast<int>(2L * b - 2));
+  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv846", static_cast<int>(2L * a - 2));
   if (c == 'f') {
     if (b == 0) b = SOHN_LEER;
     sohn_knot* node = neuer_sohn(b, "ldv846");

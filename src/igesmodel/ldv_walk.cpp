@@ -350,7 +350,9 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
     const IGES_LIST& z = zeile(r);
     const int p = z.dirc_entr.trmt;
     if (p == 0) return fertig(0);
-    const int m = std::abs(p) / 2 + 1;
+    // |p| / 2 + 1, without overflow for the most negative pointer.
+    const long m_lang = std::labs(static_cast<long>(p)) / 2 + 1;
+    const int m = m_lang > IGES_LIST_GROESSE ? -1 : static_cast<int>(m_lang);
     const MELD_POSI posi{z.iges_type, z.dirc_entr.seq1, 7, 2};
     if (!gueltig(m)) {
       mfa126_iges_meld("ldv500", 449, 2, 1, 1, &p, 0, nullptr, nullptr, posi);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -157,7 +158,8 @@ TEST_F(LdvTest, MatrixChainOutermostFirst) {
   EXPECT_EQ(list, (std::vector<int>{3, 2}));
   EXPECT_EQ(meldungen, std::vector<int>{441});
 
-  const std::pair<int, int> broken[] = {{7, 442}, {99, 449}};  // row 4 is a line; row 50 does not exist
+  // Row 4 is a line; rows 50 and beyond do not exist.
+  const std::pair<int, int> broken[] = {{7, 442}, {99, 449}, {INT_MIN, 449}, {INT_MAX, 449}};
   for (auto [pointer, message] : broken) {
     meldungen.clear();
     list.clear();
