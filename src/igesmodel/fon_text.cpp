@@ -8,7 +8,6 @@
 #include "driver/globals.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/fon_tables.h"
-#include "igesmodel/igs_strc_ent.h"
 #include "driver/stt_switches.h"
 
 namespace {
@@ -425,10 +424,4 @@ std::string fon150_str_erw(const std::string& t) {
     }
   }
   return out;
-}
-
-void fon130_str_um(IGES_STRING* str) {
-  if (!str) return;
-  int font = str->font_code;
-  str->char_anzl = fon130_text_um(str->string, font);
 }

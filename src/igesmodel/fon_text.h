@@ -30,8 +30,3 @@ int fon130_text_um(char* text, int& f);
 // The text escaped for a QXL string literal; null gives the empty text.
 std::string fon150_str_erw(const char* text);
 std::string fon150_str_erw(const std::string& text);
-
-class IGES_STRING;
-// Converts the string's text with its font code (fon130_text_um) and stores
-// the new length as its character count.
-void fon130_str_um(IGES_STRING* str);

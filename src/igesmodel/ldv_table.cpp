@@ -1,8 +1,8 @@
 #include "igesmodel/ldv_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <new>
 

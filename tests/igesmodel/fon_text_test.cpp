@@ -9,7 +9,7 @@
 #include "igesmodel/fon_color_tree.h"
 #include "igesmodel/fon_tables.h"
 #include "igesmodel/fon_text.h"
-#include "igesmodel/igs_strc_ent.h"
+#include "igesmodel/fon_str_um.h"
 #include "test_support.h"
 
 namespace {
