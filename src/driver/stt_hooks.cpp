@@ -1,6 +1,8 @@
 #include "driver/stt_hooks.h"
 
 #include "driver/mfa_meld.h"
+#include "igesmodel/ldv_schritte.h"
+#include "qxl/ses_select.h"
 
 SttHooks STT_HOOKS;
 
@@ -12,6 +14,8 @@ void stt001_verbinde_schritte() {
   static bool done = false;
   if (done) return;
   done = true;
+  ldv002_verbinde_schritte(STT_HOOKS);
+  ses002_verbinde_schritte(STT_HOOKS);
 }
 
 void stt002_schritt_fehlt(const char* step) { mfa100_meld_fehl(step, 990, 50); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
@@ -10,7 +11,7 @@
 FONT_LAUF FONT_STATE;
 
 namespace {
-constexpr int MODE_DXF_DWG = 0x4000 | 0x8000;
+constexpr int MODE_DXF_DWG = MODE_DXF | MODE_DWG;
 
 // Two leading integers "%d,%d", blanks allowed before each number.
 bool two_numbers(const std::string& line, int& first, int& second) {
@@ -50,7 +51,7 @@ std::array<int, FONT_TABL_ANZ>* fon141_symb_tabl(int n) {
 int fon140_readtab(int n) {
   TrcScope trc("fon140");
   const int merk_numm = FONT_ZCHN_NUMM;
-  const std::string& dir = FONT_STATE.zuor_dir;
+  const std::string& dir = DTEI_NAME_STRC.zuor_verz;
   std::string path;
   if (n == 0) {
     path = dir + "charset.cfg";
@@ -90,7 +91,7 @@ int fon140_readtab(int n) {
     int first = 0, second = 0;
     if (!two_numbers(line, first, second)) continue;
     if (first < 0 || first > 255) continue;
-    if (FONT_STATE.kit_run) {
+    if (TOOLKIT_MODE) {
       if (outbound) {
         ZCHN_FONT_TABL[first] = second;
       } else if (second >= 0 && second <= 255) {

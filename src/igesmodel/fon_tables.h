@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <string>
 
 inline constexpr int FONT_CODE_MIN = 32;   // first font code with a table entry
 inline constexpr int FONT_CODE_MAX = 254;  // last one
@@ -21,12 +20,6 @@ struct FONT_LAUF {
   int font_zchn_numm = 0;                       // FONT_ZCHN_NUMM
   int zchn_tabl_offn = 1;                       // ZCHN_TABL_OFFN
   int font_eins_fehl = 0;                       // FONT_EINS_FEHL
-
-  // Where the tables come from and how the run reads them. The driver sets
-  // them once the configuration is read.
-  std::string zuor_dir;   // the direction's assignment directory, ending in "/"
-  bool kit_run = false;   // a run through the drawing kit: one kit table only
-  int spez_art = 0;       // sender dialect used by the text conversion
 
   void reset();
 };
@@ -52,7 +45,9 @@ void dosfree_globals_font();
 bool is_german_umlaut(int c);
 
 // Reads table n (0 the character set, 1, 1001-1003 or any other font number)
-// from the assignment directory. 0 read, -1 not opened (warning 150 with the
+// from the direction's assignment directory (DTEI_NAME_STRC.zuor_verz). In a
+// run through the drawing kit (TOOLKIT_MODE) every file fills the one kit
+// table ZCHN_FONT_TABL. 0 read, -1 not opened (warning 150 with the
 // path, except for font 1, whose absence is remembered silently).
 int fon140_readtab(int n);
 

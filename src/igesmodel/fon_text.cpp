@@ -8,10 +8,11 @@
 #include "driver/globals.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/fon_tables.h"
+#include "driver/stt_switches.h"
 
 namespace {
 
-constexpr int MODE_DXF_DWG = 0x4000 | 0x8000;
+constexpr int MODE_DXF_DWG = MODE_DXF | MODE_DWG;
 constexpr int DIALECT_DRAFTING = 1;
 constexpr int DIALECT_DOGS = 2;
 constexpr int DIALECT_ANVIL = 9;
@@ -142,7 +143,7 @@ void fon110_ascii_to_font(const char* mode, int& c, int& f) {
   c &= 0xFF;
   bool next = false;  // no code found in the current font: go on by mode
   if (f == 1) {
-    if (FONT_STATE.kit_run) {
+    if (TOOLKIT_MODE) {
       if ((kit_loaded() && FONT_ZCHN_NUMM == 1) || fon140_readtab(1) == 0) {
         c = ZCHN_FONT_TABL[c] & 0xFF;
         return;
@@ -199,7 +200,7 @@ int fon100_str_pruef(const char* mode, std::string& text, std::vector<std::strin
                      std::vector<int>& fonts) {
   TrcScope trc("fon100");
   constexpr std::size_t RUN_VOLL = 509;
-  const bool two_letters = (SYST_MODE & MODE_DXF_DWG) && !FONT_STATE.kit_run;
+  const bool two_letters = (SYST_MODE & MODE_DXF_DWG) && !TOOLKIT_MODE;
   int f = 1;
   int count = 0;
   std::string run;
@@ -241,7 +242,7 @@ void fon120_font_to_ascii(int& k, int& f) {
   // Line ends and other control codes, and 255, have no table entry.
   if (k < FONT_CODE_MIN || k > FONT_CODE_MAX) return;
   if (f == 1) {
-    if (FONT_STATE.kit_run) {
+    if (TOOLKIT_MODE) {
       if ((kit_loaded() && FONT_ZCHN_NUMM == 1) || fon140_readtab(1) == 0) k = ZCHN_FONT_TABL[k] & 0xFF;
       return;
     }
@@ -271,7 +272,7 @@ void fon120_font_to_ascii(int& k, int& f) {
   f = 1;
 }
 
-int fon130_text_um(std::string& text, int& f) { return fon130_text_um(text, f, FONT_STATE.spez_art); }
+int fon130_text_um(std::string& text, int& f) { return fon130_text_um(text, f, IGES_SPEZ_ART); }
 
 int fon130_text_um(std::string& t, int& f, int dialect) {
   TrcScope trc("fon130");

@@ -1,8 +1,8 @@
 #include "igesmodel/ldv_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <new>
 
@@ -91,6 +91,7 @@ std::int32_t IGES_LIST::hole_farb_numm() const {
 }
 
 void IGES_LIST::sohn_einfuegen(sohn_knot* node, bool sortiert) {
+  ++LDV_STATE.link_stand;
   if (!enden_) enden_.reset(new SOHN_ENDEN);
   SOHN_ENDEN& e = *enden_;
   const int r = rang(node->prio);
@@ -159,15 +160,23 @@ void IGES_TABELLE::freigeben() {
   kapazitaet_ = 0;
 }
 
-bool ldv010_zeile_gueltig(long row, bool null_ok) {
-  if (row < (null_ok ? 0 : 1)) return false;
-  return row <= KNOT_ANZL && row < IGES_LIST_GROESSE && row < IGES_ELEM_LIST.kapazitaet();
-}
 
 // ---------------------------------------------------------------- table
 
+namespace {
+// How the message layer learns the entity type and parameter pointer of the
+// row a message is about.
+bool zeilen_abfrage(int row, int* type, int* pointer) {
+  if (!ldv010_zeile_gueltig(row)) return false;
+  *type = IGES_ELEM_LIST[row].iges_type;
+  *pointer = IGES_ELEM_LIST[row].dirc_entr.parm_ptr;
+  return true;
+}
+}  // namespace
+
 int ldv130_allc_lokl_datn_strc(int n) {
   TrcScope trc("ldv130");
+  ++LDV_STATE.link_stand;
   IGES_ELEM_LIST.freigeben();
   const long rows = static_cast<long>(n) + 1;
   if (n < 0 || rows > LDV_STATE.zeilen_grenze || !IGES_ELEM_LIST.sichern(rows)) {
@@ -176,6 +185,7 @@ int ldv130_allc_lokl_datn_strc(int n) {
     return -1;
   }
   IGES_LIST_GROESSE = static_cast<int>(rows);
+  mfa131_setz_zeilen_abfrage(zeilen_abfrage);
   return 0;
 }
 
@@ -206,6 +216,7 @@ int ldv125_get_next_free_index() {
 }
 
 void ldv135_free_lokl_datn_strc() {
+  ++LDV_STATE.link_stand;
   IGES_ELEM_LIST.freigeben();
   KNOT_ANZL = IGES_ELEM_ANZ = IGES_GESA_ANZ = IGES_LIST_GROESSE = 0;
 }
@@ -295,6 +306,7 @@ vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
     return nullptr;
   }
   node->vatr = vatr;
+  ++LDV_STATE.link_stand;
   node->next = sohn.vatr_list;
   sohn.vatr_list = node;
   sohn.vatr_anzl += 1;
@@ -304,8 +316,8 @@ vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
 }  // namespace
 
 int ldv846_spch_refz_datn(int a, int b, char c) {
-  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv846", 2 * b - 2);
-  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv846", 2 * a - 2);
+  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv846", static_cast<int>(2L * b - 2));
+  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv846", static_cast<int>(2L * a - 2));
   if (c == 'f') {
     if (b == 0) b = SOHN_LEER;
     sohn_knot* node = neuer_sohn(b, "ldv846");
@@ -353,6 +365,7 @@ int ldv215_delete_sohn_vater(int row) {
     for (sohn_knot* s = IGES_ELEM_LIST[v->vatr].sohn_list; s; s = s->next) {
       if (s->sohn == row) {
         s->sohn = SOHN_GELOESCHT;
+        ++LDV_STATE.link_stand;
         break;
       }
     }

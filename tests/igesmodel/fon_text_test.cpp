@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/globals.h"
+#include "igesmodel/fon_color_tree.h"
 #include "igesmodel/fon_tables.h"
 #include "igesmodel/fon_text.h"
+#include "igesmodel/fon_str_um.h"
 #include "test_support.h"
 
 namespace {
@@ -19,11 +22,14 @@ class FontTest : public ::testing::Test {
     dir_ = testsupport::scratch_dir("fon_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     FONT_STATE = FONT_LAUF{};
     dosinit_globals_font();
-    FONT_STATE.zuor_dir = dir_.string() + "/";
+    DTEI_NAME_STRC.zuor_verz = dir_.string() + "/";
+    TOOLKIT_MODE = 0;
   }
   void TearDown() override {
     SYST_MODE = saved_mode_;
     FONT_STATE = FONT_LAUF{};
+    TOOLKIT_MODE = 0;
+    DTEI_NAME_STRC.zuor_verz.clear();
     std::filesystem::remove_all(dir_);
   }
   void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
@@ -173,7 +179,7 @@ TEST_F(FontTest, RunsPerFontChangeAndLength) {
 
 TEST_F(FontTest, KitRunMapsThroughOneTableAndDropsFinalReturn) {
   SYST_MODE = 0x2 | 0x8000;
-  FONT_STATE.kit_run = true;
+  TOOLKIT_MODE = 1;
   write("font.cfg", "1,1\n13,13\n97,98\n");
   std::string text = "aa\r";
   std::vector<std::string> runs;
@@ -192,8 +198,7 @@ TEST_F(FontTest, GermanLettersSpelledOutOnlyWithoutTheKit) {
   EXPECT_EQ(runs[0], "Auess");
 
   FONT_STATE = FONT_LAUF{};
-  FONT_STATE.zuor_dir = dir_.string() + "/";
-  FONT_STATE.kit_run = true;
+  TOOLKIT_MODE = 1;
   text = bytes({'A', 252, 223});
   runs.clear();
   fonts.clear();
@@ -223,4 +228,32 @@ TEST(FontEscape, QxlLiteral) {
   EXPECT_EQ(fon150_str_erw(static_cast<const char*>(nullptr)), "");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FontTest, StringOfANoteConvertedWithItsFontCode) {
+  IGES_STRING s;
+  s.font_code = 1;
+  s.string = "x%%dy";
+  s.char_anzl = 5;
+  fon130_str_um(&s);
+  EXPECT_EQ(s.string, "x\x1ey");
+  EXPECT_EQ(s.char_anzl, 3);
+}
+}  // namespace
+
+namespace {
+TEST(FontColorTree, ElementsByColourInAscendingOrder) {
+  FRB_BAUM tree(5, new ELIST(10));
+  EXPECT_EQ(tree.insert(2, new ELIST(11)), 0);
+  EXPECT_EQ(tree.insert(5, new ELIST(12)), 0);
+  EXPECT_EQ(tree.insert(9, new ELIST(13)), 0);
+  std::ostringstream out;
+  tree.output(out);
+  EXPECT_EQ(out.str(), "inrect_color ( 2,{E11} )\ninrect_color ( 5,{E10,E12} )\ninrect_color ( 9,{E13} )\n");
+  KOPF leer;
+  std::ostringstream o2;
+  leer.output(o2);
+  EXPECT_EQ(o2.str(), ", {} )  /*  leere Liste */ \n");
+}
 }  // namespace
