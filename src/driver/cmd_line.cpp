@@ -14,6 +14,7 @@
 #include "driver/stt_start.h"
 #include "driver/trc_hooks.h"
 #include "dwgkit/dwg_kit_init.h"
+#include "igesmodel/fon_tables.h"
 #include "outbound/hse_globals.h"
 #include "qxl/ses_globals.h"
 
@@ -284,6 +285,7 @@ namespace {
 const char* given(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
 
 void free_neighbour_globals() {
+  dosfree_globals_font();
   dosfree_globals_hse_allg();
   dosfree_globals_ses_allg();
 }
@@ -293,6 +295,7 @@ void free_neighbour_globals() {
 int trelvin_main(int argc, char** argv, bool& end_at_once) {
   end_at_once = false;
   std::setlocale(LC_ALL, "C");
+  dosinit_globals_font();
   dosinit_globals_hse_allg();
   dosinit_globals_ses_allg();
 

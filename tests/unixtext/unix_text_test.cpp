@@ -71,10 +71,11 @@ class UnixTextConversion : public ::testing::Test {
     dir_ = testsupport::scratch_dir("unixtext");
     FONT_STATE = FONT_LAUF{};
     dosinit_globals_font();
-    FONT_STATE.zuor_dir = dir_.string() + "/";
+    DTEI_NAME_STRC.zuor_verz = dir_.string() + "/";
   }
   void TearDown() override {
     FONT_STATE = FONT_LAUF{};
+    DTEI_NAME_STRC.zuor_verz.clear();
     std::filesystem::remove_all(dir_);
   }
   IGES_STRING& note(const std::string& text) {
