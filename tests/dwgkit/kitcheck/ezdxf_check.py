@@ -100,6 +100,27 @@ def written_release_checks(kitdump, work):
             result(mine == theirs, f"{what} {key}", f"kit {mine} != ezdxf {theirs}")
 
 
+def ezdxf_written_checks(kitdump, work):
+    """Files that ezdxf writes (ASCII and binary) read the same in the kit."""
+    for rel in ("12", "2000", "2018"):
+        source = os.path.join(work, f"demo_{rel}.dxf.dxf")
+        if not os.path.exists(source):
+            continue
+        doc = ezdxf.readfile(source)
+        for fmt in ("asc", "bin"):
+            target = os.path.join(work, f"ezdxf_{rel}_{fmt}.dxf")
+            what = f"ezdxf-written {rel} {fmt}"
+            try:
+                doc.saveas(target, fmt=fmt)
+                kit = kit_view(kitdump, target)
+                _, ez = ezdxf_view(target)
+            except Exception as exc:  # noqa: BLE001
+                result(False, what, str(exc))
+                continue
+            for key in ("modelspace", "paperspace"):
+                result(kit[key] == ez[key], f"{what} {key}", f"kit {kit[key]} != ezdxf {ez[key]}")
+
+
 def sample_checks(kitdump, samples):
     if not os.path.isdir(samples):
         print(f"sample folder absent: {samples} (sample checks skipped)")
@@ -128,6 +149,7 @@ def main():
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     written_release_checks(args.kitdump, args.work)
+    ezdxf_written_checks(args.kitdump, args.work)
     sample_checks(args.kitdump, args.samples)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
