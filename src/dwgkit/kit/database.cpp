@@ -287,6 +287,27 @@ void Database::ensureStandardContents() {
   }
 }
 
+void Database::applyDefaults(Entity& e) const {
+  e.layer = header_.getText("$CLAYER", "0");
+  if (e.layer.empty()) e.layer = "0";
+  e.linetype = header_.getText("$CELTYPE", "BYLAYER");
+  if (e.linetype.empty()) e.linetype = "BYLAYER";
+  e.color = header_.getInt("$CECOLOR", kColorByLayer);
+  e.linetypeScale = 1.0;
+}
+
+void Database::setCurrentDimStyle(const DimStyleRecord& style) {
+  header_.setText("$DIMSTYLE", style.name);
+  header_.setText("$DIMTXSTY", style.textStyle);
+  for (const auto& info : dimVarTable()) {
+    std::string name = "$" + std::string(info.name);
+    if (info.isInt)
+      header_.setInt(name, static_cast<int>(style.get(info.var)));
+    else
+      header_.setReal(name, style.get(info.var));
+  }
+}
+
 std::size_t Database::entityCount() const {
   std::size_t n = 0;
   for (const auto& b : blocks_) n += b->entities.size();

@@ -100,6 +100,13 @@ class Database {
   // reporting; readers call it after loading, writers before saving.
   void ensureStandardContents();
 
+  // Gives an entity the drawing's current layer, line type and colour
+  // ($CLAYER, $CELTYPE, $CECOLOR).
+  void applyDefaults(Entity& e) const;
+  // Makes a dimension style the current one: $DIMSTYLE and the dimension
+  // variables of the header take its values.
+  void setCurrentDimStyle(const DimStyleRecord& style);
+
   // Checks the database and, with fixErrors, repairs it: missing layers,
   // line types, styles and blocks, colours out of range, references to
   // missing or self-referencing blocks, degenerate leaders and hatches.

@@ -251,6 +251,10 @@ class Dimension : public EntityOf<Dimension, EntityKind::Dimension> {
   const Vec3& origin() const { return defPoint; }                     // ordinate
   const Vec3& definingPoint() const { return p13; }                   // ordinate
   const Vec3& leaderEndPoint() const { return p14; }                  // ordinate
+  const Vec3& line1Start() const { return p13; }                      // two-line angular
+  const Vec3& line1End() const { return p14; }
+  const Vec3& line2Start() const { return p15; }
+  const Vec3& line2End() const { return defPoint; }
 
  private:
   int type_ = 0;

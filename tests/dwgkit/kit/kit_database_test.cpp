@@ -194,3 +194,27 @@ TEST(KitServices, ModulesAndCodecs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitDatabase, DefaultsAndCurrentDimensionStyle) {
+  using namespace kit;
+  auto db = createDatabase();
+  db->header().setText("$CLAYER", "WALLS");
+  db->header().setInt("$CECOLOR", 3);
+  Line l;
+  l.color = 7;
+  db->applyDefaults(l);
+  EXPECT_EQ(l.layer, "WALLS");
+  EXPECT_EQ(l.color, 3);
+  DimStyleRecord ds;
+  ds.name = "BX_DIST";
+  ds.set(DimVar::Dimtxt, 5.0);
+  ds.set(DimVar::Dimtad, 1);
+  db->setCurrentDimStyle(ds);
+  EXPECT_EQ(db->header().getText("$DIMSTYLE"), "BX_DIST");
+  EXPECT_EQ(db->header().getReal("$DIMTXT"), 5.0);
+  EXPECT_EQ(db->header().getInt("$DIMTAD"), 1);
+}
+
+}  // namespace
