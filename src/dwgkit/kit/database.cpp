@@ -366,17 +366,65 @@ struct Auditor {
     }
   }
 
-  // Does block `name` reach `target` through its references?
-  bool reaches(const std::string& name, const std::string& target, std::set<std::string>& seen) {
-    std::string key = upperName(name);
-    if (key == target) return true;
-    if (!seen.insert(key).second) return false;
-    BlockRecord* b = db.blocks().find(name);
-    if (!b) return false;
-    for (const auto& e : b->entities)
-      if (auto* r = dynamic_cast<BlockReference*>(e.get()); r && !r->erased)
-        if (reaches(r->block, target, seen)) return true;
-    return false;
+  // Blocks that reach one another through their references share a
+  // component: a reference from a block to a block of its own component
+  // would draw itself. One pass over the reference graph (Tarjan, without
+  // recursion).
+  std::unordered_map<const BlockRecord*, int> component;
+
+  void findComponents() {
+    const auto& recs = db.blocks().records();
+    std::unordered_map<const BlockRecord*, std::size_t> pos;
+    for (std::size_t i = 0; i < recs.size(); ++i) pos[recs[i].get()] = i;
+    std::vector<std::vector<std::size_t>> edges(recs.size());
+    for (std::size_t i = 0; i < recs.size(); ++i)
+      for (const auto& e : recs[i]->entities)
+        if (auto* r = dynamic_cast<const BlockReference*>(e.get()); r && !r->erased)
+          if (const BlockRecord* t = db.blocks().find(r->block)) edges[i].push_back(pos[t]);
+    const std::size_t n = recs.size();
+    std::vector<int> index(n, -1), low(n, 0), comp(n, -1);
+    std::vector<bool> onStack(n, false);
+    std::vector<std::size_t> stack;
+    int counter = 0, comps = 0;
+    struct Frame {
+      std::size_t v, next;
+    };
+    for (std::size_t s = 0; s < n; ++s) {
+      if (index[s] >= 0) continue;
+      std::vector<Frame> work{{s, 0}};
+      index[s] = low[s] = counter++;
+      stack.push_back(s);
+      onStack[s] = true;
+      while (!work.empty()) {
+        Frame& f = work.back();
+        if (f.next < edges[f.v].size()) {
+          std::size_t w = edges[f.v][f.next++];
+          if (index[w] < 0) {
+            index[w] = low[w] = counter++;
+            stack.push_back(w);
+            onStack[w] = true;
+            work.push_back({w, 0});
+          } else if (onStack[w]) {
+            low[f.v] = std::min(low[f.v], index[w]);
+          }
+          continue;
+        }
+        std::size_t v = f.v;
+        if (low[v] == index[v]) {
+          std::size_t w;
+          do {
+            w = stack.back();
+            stack.pop_back();
+            onStack[w] = false;
+            comp[w] = comps;
+          } while (w != v);
+          ++comps;
+        }
+        work.pop_back();
+        if (!work.empty()) low[work.back().v] = std::min(low[work.back().v], low[v]);
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) component[recs[i].get()] = comp[i];
   }
 
   void entity(Entity& e, BlockRecord& owner) {
@@ -399,8 +447,9 @@ struct Auditor {
           if (info.fixErrors) e.erased = true;
           break;
         }
-        std::set<std::string> seen;
-        if (reaches(r.block, upperName(owner.name), seen)) {
+        auto ci = component.find(b);
+        auto co = component.find(&owner);
+        if (ci != component.end() && co != component.end() && ci->second == co->second) {
           error("INSERT block", r.block, "no reference to the block that holds it", "erased");
           if (info.fixErrors) e.erased = true;
         }
@@ -464,6 +513,7 @@ struct Auditor {
         error("DIMSTYLE text style", ds->name + ": " + ds->textStyle, "a text style of the drawing", "Standard");
         if (info.fixErrors) ds->textStyle = "Standard";
       }
+    findComponents();
     // Blocks may be added while auditing (dimension blocks): walk by index.
     for (std::size_t i = 0; i < db.blocks().size(); ++i) {
       BlockRecord& b = *db.blocks().records()[i];
@@ -476,6 +526,9 @@ struct Auditor {
 
 }  // namespace
 
-void Database::audit(AuditInfo& info) { Auditor{*this, info}.run(); }
+void Database::audit(AuditInfo& info) {
+  Auditor auditor{*this, info, 0, {}};
+  auditor.run();
+}
 
 }  // namespace kit

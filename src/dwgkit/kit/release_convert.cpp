@@ -39,8 +39,14 @@ std::unique_ptr<Polyline> polylineThrough(const Entity& src, const std::vector<V
 
 // Points of an elliptic arc from t0 to t1 (counter-clockwise), both ends included.
 std::vector<Vec3> ellipsePoints(const Vec3& c, const Vec3& major, double ratio, double t0, double t1) {
-  while (t1 <= t0) t1 += kTwoPi;
-  int n = std::max(8, static_cast<int>(std::ceil(72.0 * (t1 - t0) / kTwoPi)));
+  // Angles of a file may be anything: the span is taken modulo a full turn.
+  double span = t1 - t0;
+  if (!std::isfinite(t0)) t0 = 0.0;
+  if (!std::isfinite(span)) span = kTwoPi;
+  if (span > kTwoPi || span < 0.0) span = std::fmod(span, kTwoPi);
+  if (span <= 0.0) span += kTwoPi;
+  t1 = t0 + span;
+  int n = std::max(8, static_cast<int>(std::ceil(72.0 * span / kTwoPi)));
   Vec3 minor{-major.y * ratio, major.x * ratio, 0.0};
   std::vector<Vec3> pts;
   for (int i = 0; i <= n; ++i) {

@@ -127,6 +127,18 @@ TEST(KitAudit, RepairsAndReportsEachFinding) {
   auto self = std::make_unique<BlockReference>();
   self->block = "LOOP";
   db->appendEntity(loop, std::move(self));
+  // Two blocks that hold references to each other, and one that is fine.
+  for (auto [name, target] : {std::pair{"P", "Q"}, {"Q", "P"}, {"R", "DOOR"}, {"DOOR", ""}}) {
+    auto blk = std::make_unique<BlockRecord>();
+    blk->name = name;
+    BlockRecord* raw = blk.get();
+    db->addBlock(std::move(blk));
+    if (*target) {
+      auto r = std::make_unique<BlockReference>();
+      r->block = target;
+      db->appendEntity(raw, std::move(r));
+    }
+  }
   auto dim = std::make_unique<Dimension>(0);
   dim->style = "NOSTYLE";
   db->appendEntity(ms, std::move(dim));
@@ -136,8 +148,11 @@ TEST(KitAudit, RepairsAndReportsEachFinding) {
 
   RecordingAudit info;
   db->audit(info);
-  EXPECT_EQ(info.numErrors, 8) << ::testing::PrintToString(info.errors);
-  EXPECT_EQ(info.numFixes, 8);
+  EXPECT_EQ(info.numErrors, 10) << ::testing::PrintToString(info.errors);
+  EXPECT_EQ(info.numFixes, 10);
+  EXPECT_TRUE(db->blocks().find("P")->entities[0]->erased);
+  EXPECT_TRUE(db->blocks().find("Q")->entities[0]->erased);
+  EXPECT_FALSE(db->blocks().find("R")->entities[0]->erased);
   EXPECT_NE(db->layers().find("MISSING"), nullptr);
   auto& l = static_cast<Line&>(*ms->entities[0]);
   EXPECT_EQ(l.linetype, "BYLAYER");

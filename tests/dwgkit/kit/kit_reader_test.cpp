@@ -159,3 +159,51 @@ TEST(KitReader, ReadsEverySampleDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of a real drawing (cut at many places, single bytes
+// changed) are read without a crash: either loaded or refused with a message.
+TEST(KitReader, SurvivesDamagedCopies) {
+  auto db = kit::createDatabase();
+  auto line = std::make_unique<kit::Line>();
+  line->end = {1, 2, 3};
+  db->appendEntity(db->modelSpace(), std::move(line));
+  auto h = std::make_unique<kit::Hatch>();
+  kit::HatchLoop loop;
+  kit::HatchEdge e;
+  e.type = kit::HatchEdge::SplineEdge;
+  e.knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  e.controlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}};
+  loop.edges = {e};
+  h->loops.push_back(loop);
+  db->appendEntity(db->modelSpace(), std::move(h));
+  auto sp = std::make_unique<kit::Spline>();
+  sp->controlPoints = {{0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}};
+  sp->knots = {0, 0, 0, 0, 1, 1, 1, 1};
+  db->appendEntity(db->modelSpace(), std::move(sp));
+  for (auto type : {kit::FileType::Dxf, kit::FileType::DxfBinary}) {
+    std::string data;
+    ASSERT_TRUE(kit::writeData(*db, type, kit::Release::R2000, data).ok);
+    unsigned seed = 12345;
+    auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+    for (int i = 0; i < 150; ++i) {
+      std::string copy = data.substr(0, rnd() % data.size());
+      std::unique_ptr<kit::Database> out;
+      kit::Status st = kit::readData(copy, out);
+      EXPECT_TRUE(st.ok || !st.message.empty());
+      std::string bent = data;
+      for (int k = 0; k < 3; ++k) bent[rnd() % bent.size()] = static_cast<char>(rnd() & 0xFF);
+      st = kit::readData(bent, out);
+      if (st.ok) {
+        // Whatever was loaded writes again in an older release.
+        std::string again;
+        EXPECT_TRUE(kit::writeData(*out, kit::FileType::Dxf, kit::Release::R12, again).ok);
+      } else {
+        EXPECT_FALSE(st.message.empty());
+      }
+    }
+  }
+}
+
+}  // namespace
