@@ -186,6 +186,7 @@ Dictionary* Database::namedDictionary(std::string_view name) const {
 
 DbObject* Database::addObject(std::unique_ptr<DbObject> obj) {
   registerObject(*obj);
+  if (!root_ && obj->owner == 0 && dynamic_cast<Dictionary*>(obj.get())) root_ = obj->handle;
   objects_.push_back(std::move(obj));
   return objects_.back().get();
 }
@@ -241,8 +242,8 @@ void Database::ensureStandardContents() {
 
   // Dictionaries and layouts.
   if (!rootDictionary()) {
-    auto root = std::make_unique<Dictionary>();
-    root_ = addObject(std::move(root))->handle;
+    root_ = 0;
+    addObject(std::make_unique<Dictionary>());
   }
   Dictionary* root = rootDictionary();
   auto subDict = [&](std::string_view name) -> Dictionary* {

@@ -83,6 +83,11 @@ class Database {
   // use is replaced by a new one (the result tells).
   Handle allocateHandle() { return nextHandle_++; }
   Handle nextHandle() const { return nextHandle_; }
+  // A reader that knows the file's handle seed keeps new handles above it,
+  // so that objects made while reading never take a handle of the file.
+  void reserveHandlesBelow(Handle seed) {
+    if (seed > nextHandle_) nextHandle_ = seed;
+  }
   bool registerObject(DbObject& obj);
   void unregisterObject(const DbObject& obj);
 
@@ -90,6 +95,8 @@ class Database {
   Dictionary* rootDictionary() const;
   Dictionary* namedDictionary(std::string_view name) const;
   const std::vector<std::unique_ptr<DbObject>>& objects() const { return objects_; }
+  // Takes an object of the objects section; the first dictionary without
+  // an owner becomes the root dictionary.
   DbObject* addObject(std::unique_ptr<DbObject> obj);
   Layout* layoutOf(const BlockRecord& block) const;
 

@@ -617,13 +617,15 @@ std::unique_ptr<Entity> readEntity(std::string_view type, std::span<const Group>
     g->r12Form = isR12Form(r);
     bool inCommon = true;
     for (const auto& grp : groups) {
-      if (grp.code == 5 || (inCommon && grp.code == 330)) continue;
+      if (inCommon && (grp.code == 5 || grp.code == 330)) continue;
       if (grp.code == 100 && grp.value() == "AcDbEntity") continue;
       if (inCommon && (grp.code == 8 || grp.code == 6 || grp.code == 62 || grp.code == 67 || grp.code == 370 ||
                        grp.code == 48 || grp.code == 60))
         continue;
       if (grp.code == 100) inCommon = false;
-      g->groups.push_back({grp.code, std::string(grp.text)});
+      std::string v = grp.asText();
+      if (groupType(grp.code) == GroupType::String) v = decodeText(v, usesUtf8(r));
+      g->groups.push_back({grp.code, std::move(v)});
     }
     e = std::move(g);
   }
@@ -735,7 +737,8 @@ void writeEntity(GroupWriter& w, const NameMap& names, const Entity& ce, Handle 
       auto* g = dynamic_cast<GenericEntity*>(&e);
       if (!g) break;
       common(g->name);
-      for (const auto& grp : g->groups) w.str(grp.code, grp.value);
+      for (const auto& grp : g->groups)
+        w.str(grp.code, groupType(grp.code) == GroupType::String ? encodeText(grp.value, w.release()) : grp.value);
       break;
     }
   }

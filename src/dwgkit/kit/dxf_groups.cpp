@@ -45,6 +45,17 @@ std::string_view numText(std::string_view s) {
 
 std::string_view Group::value() const { return trimmed(text); }
 
+std::string Group::asText() const {
+  if (!numeric) return std::string(text);
+  char buf[40];
+  std::to_chars_result r;
+  if (groupType(code) == GroupType::Real)
+    r = std::to_chars(buf, buf + sizeof buf, number);
+  else
+    r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(number));
+  return std::string(buf, r.ptr);
+}
+
 double Group::real() const {
   if (numeric) return number;
   std::string_view s = numText(text);

@@ -31,6 +31,8 @@ struct Group {
   Handle handle() const;  // hexadecimal text
   bool is(int c, std::string_view v) const { return code == c && value() == v; }
   std::string_view value() const;  // text without trailing blanks and CR
+  // The value as DXF text, for groups kept as they were read.
+  std::string asText() const;
 };
 
 class GroupReader {

@@ -32,6 +32,7 @@ class Reader {
         else if (section == "TABLES") ok = tables();
         else if (section == "BLOCKS") ok = blocks();
         else if (section == "ENTITIES") ok = entities();
+        else if (section == "OBJECTS") ok = objects();
         else ok = skipSection();
         if (!ok) return status_.ok ? fault("file ends inside section " + section) : status_;
         continue;
@@ -129,8 +130,8 @@ class Reader {
         h.setReal(name, g.real());
       } else if (groupType(g.code) == GroupType::String) {
         if (g.code == 5) {
-          HeaderValue v;
           h.setText(name, g.value());
+          if (name == "$HANDSEED") db_.reserveHandlesBelow(g.handle());
         } else {
           h.setText(name, decoded(g.value()));
         }
@@ -255,6 +256,7 @@ class Reader {
       auto b = std::make_unique<BlockRecord>();
       common(*b);
       b->flags = 0;
+      b->layout = handle(340);
       std::string n = b->name;
       if (db_.addBlock(std::move(b)).isNull()) refused("block record", n);
     }
@@ -351,6 +353,74 @@ class Reader {
     return false;
   }
 
+  // --------------------------------------------------------------- objects
+  // Dictionaries and layouts become objects of their own; every other
+  // object is kept with its groups, so that the entities that refer to it
+  // (images, tables, multileaders) find it again when the drawing is written.
+  bool objects() {
+    Group g;
+    while (expectZero(g)) {
+      if (g.value() == "ENDSEC") return true;
+      std::string type(g.value());
+      if (!collect()) return false;
+      Handle h = handle(5);
+      Handle owner = 0;
+      for (const auto& grp : groups_) {
+        if (grp.code == 100) break;
+        if (grp.code == 330) {
+          owner = grp.handle();
+          break;
+        }
+      }
+      std::unique_ptr<DbObject> obj;
+      if (type == "DICTIONARY") {
+        auto d = std::make_unique<Dictionary>();
+        d->hardOwner = integer(280) != 0;
+        d->cloning = integer(281, 1);
+        std::string name;
+        for (const auto& grp : groups_) {
+          if (grp.code == 3) name = decoded(grp.value());
+          else if ((grp.code == 350 || grp.code == 360) && !name.empty()) {
+            d->entries.push_back({name, grp.handle()});
+            name.clear();
+          }
+        }
+        obj = std::move(d);
+      } else if (type == "LAYOUT") {
+        auto l = std::make_unique<Layout>();
+        bool inLayout = false;
+        for (const auto& grp : groups_) {
+          if (grp.code == 100) inLayout = grp.value() == "AcDbLayout";
+          if (!inLayout) continue;
+          switch (grp.code) {
+            case 1: l->name = decoded(grp.value()); break;
+            case 70: l->flags = static_cast<int>(grp.integer()); break;
+            case 71: l->tabOrder = static_cast<int>(grp.integer()); break;
+            case 330: l->blockRecord = grp.handle(); break;
+            default: break;
+          }
+        }
+        obj = std::move(l);
+      } else {
+        auto p = std::make_unique<PlainObject>();
+        p->name = type;
+        bool common = true;
+        for (const auto& grp : groups_) {
+          if (grp.code == 100) common = false;
+          if (common && (grp.code == 5 || grp.code == 330)) continue;
+          std::string v = grp.asText();
+          if (groupType(grp.code) == GroupType::String) v = decoded(v);
+          p->groups.emplace_back(grp.code, std::move(v));
+        }
+        obj = std::move(p);
+      }
+      obj->handle = h;
+      obj->owner = owner;
+      db_.addObject(std::move(obj));
+    }
+    return false;
+  }
+
   bool skipSection() {
     Group g;
     while (next(g))
@@ -362,6 +432,12 @@ class Reader {
     for (auto& [ds, h] : pendingTextStyles_)
       if (auto* s = db_.openAs<TextStyleRecord>(ObjectId{h})) ds->textStyle = s->name;
     db_.release = release_;
+    // Layouts name their block record; a block record may name its layout.
+    for (const auto& o : db_.objects())
+      if (auto* l = dynamic_cast<Layout*>(o.get()))
+        if (auto* b = db_.openAs<BlockRecord>(ObjectId{l->blockRecord}); b && !db_.layoutOf(*b)) b->layout = l->handle;
+    for (const auto& b : db_.blocks())
+      if (b->layout && !db_.layoutOf(*b)) b->layout = 0;
     db_.ensureStandardContents();
   }
 

@@ -470,7 +470,8 @@ class Writer {
         w.str(0, p->name);
         w.handle(5, p->handle);
         w.handle(330, p->owner);
-        for (const auto& [code, value] : p->groups) w.str(code, value);
+        for (const auto& [code, value] : p->groups)
+          w.str(code, groupType(code) == GroupType::String ? enc(value) : value);
       }
     }
     w.str(0, "ENDSEC");

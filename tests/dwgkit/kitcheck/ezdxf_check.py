@@ -121,7 +121,7 @@ def ezdxf_written_checks(kitdump, work):
                 result(kit[key] == ez[key], f"{what} {key}", f"kit {kit[key]} != ezdxf {ez[key]}")
 
 
-def sample_checks(kitdump, samples):
+def sample_checks(kitdump, samples, work):
     if not os.path.isdir(samples):
         print(f"sample folder absent: {samples} (sample checks skipped)")
         return
@@ -139,6 +139,24 @@ def sample_checks(kitdump, samples):
                 continue
             result(kit["modelspace"] == ez["modelspace"], f"{name} modelspace",
                    f"kit {kit['modelspace']} != ezdxf {ez['modelspace']}")
+            # The sample converted by the kit loads in ezdxf without audit
+            # errors and with the entities the kit reads back from it.
+            for rel in ("12", "2018"):
+                target = os.path.join(work, f"sample_{rel}_{name}")
+                what = f"{name} written as {rel}"
+                try:
+                    subprocess.run([kitdump, path, "--write", target, "--release", rel],
+                                   check=True, capture_output=True)
+                    back = kit_view(kitdump, target)
+                    doc, ez2 = ezdxf_view(target)
+                except Exception as exc:  # noqa: BLE001
+                    result(False, what, str(exc))
+                    continue
+                auditor = doc.audit()
+                result(not auditor.has_errors, what + " audit",
+                       "; ".join(str(e.message) for e in auditor.errors))
+                result(back["modelspace"] == ez2["modelspace"], what + " modelspace",
+                       f"kit {back['modelspace']} != ezdxf {ez2['modelspace']}")
 
 
 def main():
@@ -150,7 +168,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     written_release_checks(args.kitdump, args.work)
     ezdxf_written_checks(args.kitdump, args.work)
-    sample_checks(args.kitdump, args.samples)
+    sample_checks(args.kitdump, args.samples, args.work)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 
