@@ -314,3 +314,65 @@ TEST(KitRoundTripOlder, LeavesOutAndReportsKindsWithoutAForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitRoundTripTables, RecordsKeepTheirProperties) {
+  using namespace kit;
+  for (Release r : {Release::R12, Release::R14, Release::R2000, Release::R2018}) {
+    SCOPED_TRACE(std::string(releaseName(r)));
+    auto db = kitdemo::makeDemo();
+    auto back = roundTrip(*db, r, FileType::Dxf);
+    ASSERT_TRUE(back);
+    const LayerRecord* walls = back->layers().find("WALLS");
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls->color, 1);
+    EXPECT_EQ(upperName(walls->linetype), "DASHED");
+    std::string longName = kitdemo::kLongLayer;
+    if (!atLeast(r, Release::R2000)) longName.resize(31);
+    const LayerRecord* frozen = back->layers().find(longName);
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->frozen());
+    const LinetypeRecord* dashed = back->linetypes().find("DASHED");
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(dashed->dashes, (std::vector<double>{5.0, -2.5}));
+    EXPECT_EQ(dashed->patternLength(), 7.5);
+    EXPECT_EQ(dashed->description, "__ __ __");
+    const TextStyleRecord* iso = back->textStyles().find("ISO");
+    ASSERT_NE(iso, nullptr);
+    EXPECT_EQ(iso->fontFile, "isocp.shx");
+    const BlockRecord* door = back->blocks().find("DOOR");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->origin, (Vec3{1, 2, 0}));
+    EXPECT_NE(back->appIds().find("ODA"), nullptr);
+    EXPECT_EQ(back->header().getInt("$MEASUREMENT", 1), 1);
+    EXPECT_EQ(back->header().getInt("$TILEMODE"), 1);
+  }
+}
+
+TEST(KitRoundTripTables, ObjectsOfTheFileStayReachable) {
+  using namespace kit;
+  auto db = kitdemo::makeDemo();
+  auto xr = std::make_unique<PlainObject>();
+  xr->name = "XRECORD";
+  xr->owner = db->rootDictionary()->handle;
+  xr->groups = {{100, "AcDbXrecord"}, {280, "1"}, {1, "kept \xE4"}, {40, "2.5"}};
+  Handle h = db->addObject(std::move(xr))->handle;
+  db->rootDictionary()->set("TRELVIN_DATA", h);
+  for (auto type : {FileType::Dxf, FileType::DxfBinary}) {
+    auto back = roundTrip(*db, Release::R2018, type);
+    ASSERT_TRUE(back);
+    Handle found = back->rootDictionary()->find("TRELVIN_DATA");
+    EXPECT_EQ(found, h);
+    auto* obj = back->openAs<PlainObject>(ObjectId{found});
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->name, "XRECORD");
+    ASSERT_EQ(obj->groups.size(), 4u);
+    EXPECT_EQ(obj->groups[2].second, "kept \xE4");
+    EXPECT_EQ(std::stod(obj->groups[3].second), 2.5);
+    // Entities keep their handles, and new objects come above them.
+    EXPECT_EQ(back->modelSpace()->entities[0]->handle, db->modelSpace()->entities[0]->handle);
+  }
+}
+
+}  // namespace
