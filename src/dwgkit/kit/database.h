@@ -119,7 +119,7 @@ class Database {
   // missing or self-referencing blocks, degenerate leaders and hatches.
   void audit(AuditInfo& info);
 
-  // Entity names of the drawing's own counting (by DXF name) in a block.
+  // Entities of all blocks (vertices and attributes not counted).
   std::size_t entityCount() const;
 
  private:

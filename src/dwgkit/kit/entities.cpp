@@ -90,6 +90,24 @@ bool Entity::isKindOf(EntityKind k) const {
   return false;
 }
 
+std::array<Vec3, 4> Text::boundingPoints() const {
+  double width = static_cast<double>(text.size()) * height * widthFactor;
+  Vec3 dir{std::cos(rotation), std::sin(rotation), 0.0};
+  Vec3 up{-dir.y, dir.x, 0.0};
+  Vec3 start = position;
+  switch (horizontalMode) {
+    case 1:
+    case 4: start = alignment - dir * (width / 2.0); break;
+    case 2: start = alignment - dir * width; break;
+    case 3:
+    case 5: width = distance(position, alignment); break;
+    default: break;
+  }
+  if (horizontalMode == 0 && verticalMode != 0) start = alignment;
+  Vec3 end = start + dir * width;
+  return {start + up * height, end + up * height, start, end};
+}
+
 Vec3 Arc::startPoint() const {
   return {center.x + radius * std::cos(startAngle), center.y + radius * std::sin(startAngle), center.z};
 }

@@ -4,6 +4,7 @@
 // isKindOf for their parent kind as well.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -183,6 +184,13 @@ class Text : public EntityOf<Text, EntityKind::Text> {
   std::string prompt;
   int attributeFlags = 0;  // 1 invisible, 2 constant, 4 verify, 8 preset
   int fieldLength = 0;
+
+  // The corners of the text's box, 0 top left, 1 top right, 2 bottom left,
+  // 3 bottom right, on the base line and one text height above it, turned
+  // with the text. Without font metrics every character advances by the
+  // text height times the width factor; aligned and fitted texts span from
+  // their position to their alignment point.
+  std::array<Vec3, 4> boundingPoints() const;
 
  protected:
   void asKind(EntityKind k) { setKind(k); }

@@ -233,3 +233,28 @@ TEST(KitDatabase, DefaultsAndCurrentDimensionStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitDatabase, TextBoxFollowsAlignmentAndRotation) {
+  kit::Text t;
+  t.text = "ABCD";
+  t.height = 2.0;
+  t.position = {10, 20, 0};
+  auto box = t.boundingPoints();
+  EXPECT_DOUBLE_EQ(box[1].x - box[0].x, 8.0);
+  EXPECT_EQ(box[2], (kit::Vec3{10, 20, 0}));
+  EXPECT_DOUBLE_EQ(box[0].y, 22.0);
+  t.horizontalMode = 2;
+  t.alignment = {30, 20, 0};
+  box = t.boundingPoints();
+  EXPECT_DOUBLE_EQ(box[3].x, 30.0);
+  EXPECT_DOUBLE_EQ(box[2].x, 22.0);
+  t.horizontalMode = 0;
+  t.rotation = kit::kPi / 2;
+  box = t.boundingPoints();
+  EXPECT_NEAR(box[3].y - box[2].y, 8.0, 1e-12);
+  EXPECT_NEAR(box[1].x - box[0].x, 0.0, 1e-12);
+}
+
+}  // namespace
