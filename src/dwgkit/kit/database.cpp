@@ -30,13 +30,13 @@ std::unique_ptr<Database> Database::createDefault(bool metric) {
 }
 
 BlockRecord* Database::modelSpace() const {
-  for (const auto& b : blocks_)
-    if (b->isModelSpace()) return b.get();
-  return nullptr;
+  if (BlockRecord* b = blocks_.find(kModelSpace)) return b;
+  return blocks_.find("$MODEL_SPACE");
 }
 
 BlockRecord* Database::paperSpace() const {
   if (BlockRecord* b = blocks_.find(kPaperSpace)) return b;
+  if (BlockRecord* b = blocks_.find("$PAPER_SPACE")) return b;
   for (const auto& b : blocks_)
     if (b->isPaperSpace()) return b.get();
   return nullptr;

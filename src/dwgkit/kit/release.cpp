@@ -47,6 +47,8 @@ Release releaseFromAcadVersion(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   for (const auto& row : kReleases)
     if (row.acadver == text) return row.release;
+  // The versions before R2.5 ("AC1.2" .. "AC2.10") have the oldest form.
+  if (text.size() >= 4 && (text.substr(0, 4) == "AC1." || text.substr(0, 4) == "AC2.")) return Release::R2_5;
   // Betas and in-between versions count as the release they lead to.
   if (text.size() == 6 && text.substr(0, 4) == "AC10") {
     int n = (text[4] - '0') * 10 + (text[5] - '0');

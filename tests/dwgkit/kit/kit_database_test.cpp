@@ -258,3 +258,25 @@ TEST(KitDatabase, TextBoxFollowsAlignmentAndRotation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KitRelease, VersionTextsAndCodes) {
+  using kit::Release;
+  struct Case {
+    const char* acadver;
+    Release release;
+  };
+  for (const Case& c : {Case{"AC1009", Release::R12}, Case{"AC1015", Release::R2000}, Case{"AC1032 ", Release::R2018},
+                        Case{"AC1001", Release::R2_5}, Case{"AC1.50", Release::R2_5}, Case{"AC1013", Release::R14},
+                        Case{"AC1040", Release::R2018}, Case{"R12", Release::Unknown}})
+    EXPECT_EQ(kit::releaseFromAcadVersion(c.acadver), c.release) << c.acadver;
+  // The codes of the -acad option's table.
+  EXPECT_EQ(kit::releaseFromCode(9), Release::R2_5);
+  EXPECT_EQ(kit::releaseFromCode(16), Release::R12);
+  EXPECT_EQ(kit::releaseFromCode(31), Release::R2013);
+  EXPECT_EQ(kit::releaseFromCode(17), Release::Unknown);
+  EXPECT_EQ(kit::acadVersion(Release::R10), "AC1006");
+}
+
+}  // namespace
