@@ -275,12 +275,28 @@ void fields(IO& io, Viewport& e) {
   io.integer(68, e.status);
   io.integer(69, e.number);
   if (io.r13()) {
+    // In the order of the format, with the snap and grid settings a new
+    // viewport has.
+    Vec3 snapBase, snapSpacing{10.0, 10.0, 0.0}, gridSpacing{10.0, 10.0, 0.0};
+    double clip = 0.0, snapAngle = 0.0;
+    int circleZoom = 100;
     io.point2(12, e.viewCenter);
+    if constexpr (IO::writes) {
+      io.point2(13, snapBase);
+      io.point2(14, snapSpacing);
+      io.point2(15, gridSpacing);
+    }
     io.point(16, e.viewDirection);
     io.point(17, e.viewTarget);
     io.real(42, e.lensLength);
+    if constexpr (IO::writes) {
+      io.real(43, clip);
+      io.real(44, clip);
+    }
     io.real(45, e.viewHeight);
-    io.angle(51, e.twist, 0.0);
+    if constexpr (IO::writes) io.angle(50, snapAngle);
+    io.angle(51, e.twist);
+    if constexpr (IO::writes) io.integer(72, circleZoom);
     io.integer(90, e.flags);
   }
 }
