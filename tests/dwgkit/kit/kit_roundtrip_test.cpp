@@ -254,6 +254,8 @@ TEST(KitRoundTripOlder, ConvertsWhatTheReleaseLacks) {
     const BlockRecord* door = back->blocks().find("DOOR");
     ASSERT_NE(door, nullptr);
     expectSame(*db->blocks().find("DOOR"), *door, "DOOR");
+    // The view of a viewport (extended data in R12) and paper space stay.
+    expectSame(*db->paperSpace(), *back->paperSpace(), "paper space");
     // Names longer than 31 characters are cut, and the entities follow.
     EXPECT_EQ(back->layers().find(kitdemo::kLongLayer), nullptr);
     std::string cut = std::string(kitdemo::kLongLayer).substr(0, 31);
