@@ -66,15 +66,13 @@ void readCommon(Entity& e, std::span<const Group> groups, Release r) {
   }
 }
 
+// The counts of knots and points (72..74) are not trusted: the groups
+// themselves are counted.
 void readSpline(Spline& s, std::span<const Group> groups) {
-  int nk = -1, nc = -1, nf = -1;
   for (const auto& g : groups) {
     switch (g.code) {
       case 70: s.flags = static_cast<int>(g.integer()); break;
       case 71: s.degree = static_cast<int>(g.integer()); break;
-      case 72: nk = static_cast<int>(g.integer()); break;
-      case 73: nc = static_cast<int>(g.integer()); break;
-      case 74: nf = static_cast<int>(g.integer()); break;
       case 42: s.knotTolerance = g.real(); break;
       case 43: s.controlTolerance = g.real(); break;
       case 44: s.fitTolerance = g.real(); break;
@@ -98,7 +96,6 @@ void readSpline(Spline& s, std::span<const Group> groups) {
       default: break;
     }
   }
-  (void)nk, (void)nc, (void)nf;
   if (!s.weights.empty() && s.weights.size() != s.controlPoints.size()) s.weights.clear();
 }
 
