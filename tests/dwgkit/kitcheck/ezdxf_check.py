@@ -16,7 +16,11 @@ import os
 import subprocess
 import sys
 
-import ezdxf
+try:
+    import ezdxf
+except ImportError:
+    print("ezdxf is not installed (Debian python3-ezdxf): checks skipped")
+    sys.exit(77)
 
 RELEASES = ["2.5", "2.6", "9", "10", "12", "13", "14", "2000", "2004", "2007", "2010", "2013", "2018"]
 
