@@ -378,3 +378,42 @@ TEST(KitRoundTripTables, ObjectsOfTheFileStayReachable) {
 }
 
 }  // namespace
+
+namespace {
+
+// The groups of one entity as each form writes them: subclass markers,
+// handles and owner from R13 on, optional groups left out at their default.
+TEST(KitWriterLayout, EntityGroupsPerForm) {
+  using namespace kit;
+  auto db = createDatabase();
+  auto line = std::make_unique<Line>();
+  line->start = {1, 2, 0};
+  line->end = {3.5, 0.1, 0};
+  line->layer = "WALLS";
+  line->color = 1;
+  Handle h = db->appendEntity(db->modelSpace(), std::move(line)).handle;
+  auto text = [](Handle v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
+    return std::string(buf);
+  };
+  struct Case {
+    Release release;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {Release::R12, "  0\nLINE\n  8\nWALLS\n 62\n     1\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.5\n 21\n0.1\n 31\n0.0\n  0\n"},
+      {Release::R2000, "  0\nLINE\n  5\n" + text(h) + "\n330\n" + text(db->modelSpace()->handle) +
+                           "\n100\nAcDbEntity\n  8\nWALLS\n 62\n     1\n100\nAcDbLine\n 10\n1.0\n 20\n2.0\n 30\n0.0\n"
+                           " 11\n3.5\n 21\n0.1\n 31\n0.0\n  0\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_TRUE(writeData(*db, FileType::Dxf, c.release, out).ok);
+    auto at = out.find("  0\nLINE\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(out.substr(at, c.expected.size()), c.expected) << releaseName(c.release);
+  }
+}
+
+}  // namespace
