@@ -12,6 +12,13 @@ int hexValue(char c) {
   return -1;
 }
 
+// Code points of the bytes 0x80..0x9F in the ANSI code page 1252 (0 where
+// the code page has none); the other bytes are the same as in Latin-1.
+constexpr unsigned kAnsi80[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
 void appendEscape(std::string& out, unsigned cp) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "\\U+%04X", cp);
@@ -38,6 +45,12 @@ std::string decodeText(std::string_view raw, bool utf8) {
         i += 7;
         continue;
       }
+    }
+    if (!utf8 && c >= 0x80 && c < 0xA0 && kAnsi80[c - 0x80] != 0) {
+      // Not a Latin-1 character: kept as its escape.
+      appendEscape(out, kAnsi80[c - 0x80]);
+      ++i;
+      continue;
     }
     if (!utf8 || c < 0x80) {
       out += static_cast<char>(c);

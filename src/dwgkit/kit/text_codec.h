@@ -10,9 +10,10 @@
 
 namespace kit {
 
-// File text to Latin-1: UTF-8 is decoded when utf8 is set; "\U+00xx"
-// escapes become their byte; characters beyond Latin-1 stay (or become)
-// "\U+xxxx" escapes so that nothing is lost.
+// File text to Latin-1: UTF-8 is decoded when utf8 is set, else the text
+// is taken in the ANSI code page 1252; "\U+00xx" escapes become their byte;
+// characters beyond Latin-1 stay (or become) "\U+xxxx" escapes so that
+// nothing is lost.
 std::string decodeText(std::string_view raw, bool utf8);
 // Latin-1 to the text of a release: UTF-8 from 2007 on; before, bytes that
 // the ANSI code page does not share with Latin-1 (0x80..0x9F) become

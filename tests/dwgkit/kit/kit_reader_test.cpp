@@ -120,6 +120,7 @@ TEST(KitReader, TextsBecomeLatin1) {
       {"AC1021", "\xE2\x82\xAC 5", "\\U+20AC 5"},              // beyond Latin-1: kept as escape
       {"AC1018", "Ma\xDF", "Ma\xDF"},                          // code page bytes
       {"AC1018", "\\U+00C4\\U+2300", "\xC4\\U+2300"},
+      {"AC1018", "\x80 \x81", "\\U+20AC \x81"},                 // code page 1252 beyond Latin-1
       {"AC1032", "bad \xC3 seq", "bad \xC3 seq"},              // malformed UTF-8 kept byte by byte
   };
   for (const auto& c : cases) {
