@@ -1,0 +1,89 @@
+// DXF group pairs: the tokenizer of ASCII and binary files and the writer
+// that owns the layout of either form. Nothing else touches file bytes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "kit/geom.h"
+#include "kit/object.h"
+#include "kit/release.h"
+
+namespace kit {
+
+enum class GroupType { String, Real, Int16, Int32, Int64, Bool, Binary };
+GroupType groupType(int code);
+
+inline constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
+
+// One group: the code and its value, as text for ASCII files, as a number
+// for the numeric groups of binary ones.
+struct Group {
+  int code = 0;
+  std::string_view text;
+  double number = 0.0;
+  bool numeric = false;
+
+  double real() const;
+  long long integer() const;
+  Handle handle() const;  // hexadecimal text
+  bool is(int c, std::string_view v) const { return code == c && value() == v; }
+  std::string_view value() const;  // text without trailing blanks and CR
+  // The value as DXF text, for groups kept as they were read.
+  std::string asText() const;
+};
+
+class GroupReader {
+ public:
+  // Reads from a buffer the caller keeps alive; binary when it starts with
+  // the sentinel.
+  explicit GroupReader(std::string_view data);
+  bool binary() const { return binary_; }
+  // The next group; false at the end of the data or on a fault (then
+  // error() tells where).
+  bool next(Group& g);
+  // Puts the last group back (one level).
+  void pushBack() { pushed_ = true; }
+  const std::string& error() const { return error_; }
+  // Line (ASCII) or byte offset (binary) of the last group, for messages.
+  std::size_t where() const { return binary_ ? groupStart_ : line_; }
+
+ private:
+  bool nextAscii(Group& g);
+  bool nextBinary(Group& g);
+  bool fail(std::string msg);
+
+  std::string_view data_;
+  std::size_t pos_ = 0;
+  std::size_t line_ = 0;
+  std::size_t groupStart_ = 0;
+  bool binary_ = false;
+  bool wideCodes_ = true;
+  bool pushed_ = false;
+  Group last_;
+  std::string error_;
+  std::deque<std::string> scratch_;  // hex texts of binary chunks
+};
+
+class GroupWriter {
+ public:
+  GroupWriter(std::string& out, bool binary, Release release);
+  void str(int code, std::string_view value);
+  void real(int code, double value);
+  void integer(int code, long long value);
+  void handle(int code, Handle h);
+  void point(int code, const Vec3& p, bool withZ = true);
+  Release release() const { return release_; }
+  bool binary() const { return binary_; }
+
+ private:
+  void codeOut(int code);
+  std::string& out_;
+  bool binary_;
+  bool wideCodes_;
+  Release release_;
+};
+
+}  // namespace kit

@@ -1,0 +1,419 @@
+// Round trips through the DXF writer and reader: the demo drawing written
+// in every release and read back keeps its entities (within 1e-9), or has
+// them converted where the release lacks them; binary DXF the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dwgkit/kitcheck/demo_drawing.h"
+#include "kit/kit.h"
+#include "kit/release_convert.h"
+
+namespace {
+
+using namespace kit;
+
+// The values that make an entity what it is, in a fixed order.
+struct Print {
+  std::vector<double> nums;
+  std::vector<std::string> texts;
+  void p(const Vec3& v) { nums.insert(nums.end(), {v.x, v.y, v.z}); }
+};
+
+Print printOf(const Entity& e) {
+  Print f;
+  f.texts = {std::string(dxfName(e.kind())), e.layer, upperName(e.linetype)};
+  f.nums.push_back(e.color);
+  switch (e.kind()) {
+    case EntityKind::Point: f.p(static_cast<const Point&>(e).position); break;
+    case EntityKind::Line: {
+      auto& l = static_cast<const Line&>(e);
+      f.p(l.start);
+      f.p(l.end);
+      break;
+    }
+    case EntityKind::Circle: {
+      auto& c = static_cast<const Circle&>(e);
+      f.p(c.center);
+      f.nums.push_back(c.radius);
+      break;
+    }
+    case EntityKind::Arc: {
+      auto& a = static_cast<const Arc&>(e);
+      f.p(a.center);
+      f.nums.insert(f.nums.end(), {a.radius, a.startAngle, a.endAngle});
+      break;
+    }
+    case EntityKind::Ellipse: {
+      auto& el = static_cast<const Ellipse&>(e);
+      f.p(el.center);
+      f.p(el.majorAxis);
+      f.nums.insert(f.nums.end(), {el.ratio, el.startParam, el.endParam});
+      break;
+    }
+    case EntityKind::Spline: {
+      auto& s = static_cast<const Spline&>(e);
+      f.nums.push_back(s.flags);
+      f.nums.push_back(s.degree);
+      for (double k : s.knots) f.nums.push_back(k);
+      for (double w : s.weights) f.nums.push_back(w);
+      for (const auto& c : s.controlPoints) f.p(c);
+      for (const auto& c : s.fitPoints) f.p(c);
+      break;
+    }
+    case EntityKind::Text:
+    case EntityKind::AttributeDefinition:
+    case EntityKind::Attribute: {
+      auto& t = static_cast<const Text&>(e);
+      f.p(t.position);
+      f.nums.insert(f.nums.end(), {t.height, t.rotation, t.widthFactor, double(t.horizontalMode), double(t.verticalMode)});
+      f.texts.insert(f.texts.end(), {t.text, t.tag, t.prompt, upperName(t.style)});
+      break;
+    }
+    case EntityKind::MText: {
+      auto& m = static_cast<const MText&>(e);
+      f.p(m.location);
+      f.nums.insert(f.nums.end(), {m.height, double(m.attachment)});
+      f.texts.push_back(m.contents);
+      break;
+    }
+    case EntityKind::Solid: {
+      auto& s = static_cast<const Solid&>(e);
+      for (const auto& c : s.corners) f.p(c);
+      break;
+    }
+    case EntityKind::BlockReference: {
+      auto& r = static_cast<const BlockReference&>(e);
+      f.p(r.position);
+      f.p(r.scale);
+      f.nums.push_back(r.rotation);
+      f.texts.push_back(r.block);
+      for (const auto& a : r.attributes) {
+        Print pa = printOf(*a);
+        f.nums.insert(f.nums.end(), pa.nums.begin(), pa.nums.end());
+        f.texts.insert(f.texts.end(), pa.texts.begin(), pa.texts.end());
+      }
+      break;
+    }
+    case EntityKind::Polyline2d: {
+      auto& pl = static_cast<const Polyline&>(e);
+      f.nums.push_back(pl.flags);
+      for (const auto& v : pl.vertices) {
+        f.p(v->position);
+        f.nums.push_back(v->bulge);
+      }
+      break;
+    }
+    case EntityKind::LwPolyline: {
+      auto& lw = static_cast<const LwPolyline&>(e);
+      f.nums.push_back(lw.flags);
+      for (const auto& v : lw.vertices) f.nums.insert(f.nums.end(), {v.x, v.y, v.startWidth, v.endWidth, v.bulge});
+      break;
+    }
+    case EntityKind::Leader:
+      for (const auto& v : static_cast<const Leader&>(e).vertices) f.p(v);
+      break;
+    case EntityKind::Hatch: {
+      auto& h = static_cast<const Hatch&>(e);
+      f.texts.push_back(h.pattern);
+      f.nums.insert(f.nums.end(), {double(h.solidFill), h.patternScale, h.patternAngle});
+      for (const auto& l : h.loops) {
+        f.nums.push_back(l.flags);
+        for (const auto& v : l.vertices) f.p(v);
+        for (const auto& ed : l.edges) {
+          f.nums.push_back(ed.type);
+          f.p(ed.start);
+          f.p(ed.end);
+          f.p(ed.center);
+          f.nums.insert(f.nums.end(), {ed.radius, ed.startAngle, ed.endAngle});
+        }
+      }
+      for (const auto& pl : h.patternLines) {
+        f.nums.push_back(pl.angle);
+        f.p(pl.offset);
+      }
+      break;
+    }
+    case EntityKind::Viewport: {
+      auto& v = static_cast<const Viewport&>(e);
+      f.p(v.center);
+      f.p(v.viewCenter);
+      f.nums.insert(f.nums.end(), {v.width, v.height, double(v.number), v.viewHeight});
+      break;
+    }
+    default:
+      if (e.isKindOf(EntityKind::Dimension)) {
+        auto& d = static_cast<const Dimension&>(e);
+        f.nums.push_back(d.type());
+        f.p(d.defPoint);
+        f.p(d.textPoint);
+        if (d.type() != 3 && d.type() != 4) {
+          f.p(d.p13);
+          f.p(d.p14);
+        }
+        if (d.type() == 2 || d.type() == 3 || d.type() == 4 || d.type() == 5) f.p(d.p15);
+        if (d.type() == 2) f.p(d.p16);
+        f.nums.insert(f.nums.end(), {d.rotation, d.leaderLength});
+        f.texts.insert(f.texts.end(), {d.block, upperName(d.style), d.text});
+      }
+      break;
+  }
+  return f;
+}
+
+void expectSame(const BlockRecord& a, const BlockRecord& b, const std::string& where) {
+  ASSERT_EQ(a.entities.size(), b.entities.size()) << where;
+  for (std::size_t i = 0; i < a.entities.size(); ++i) {
+    Print pa = printOf(*a.entities[i]);
+    Print pb = printOf(*b.entities[i]);
+    EXPECT_EQ(pa.texts, pb.texts) << where << " entity " << i;
+    ASSERT_EQ(pa.nums.size(), pb.nums.size()) << where << " entity " << i << " " << pa.texts[0];
+    for (std::size_t k = 0; k < pa.nums.size(); ++k)
+      EXPECT_NEAR(pa.nums[k], pb.nums[k], 1e-9) << where << " entity " << i << " " << pa.texts[0] << " value " << k;
+  }
+}
+
+std::unique_ptr<Database> roundTrip(Database& db, Release r, FileType type, Status* writeStatus = nullptr) {
+  std::string data;
+  Status ws = writeData(db, type, r, data);
+  EXPECT_TRUE(ws.ok) << ws.message;
+  if (writeStatus) *writeStatus = ws;
+  std::unique_ptr<Database> back;
+  Status rs = readData(data, back);
+  EXPECT_TRUE(rs.ok) << rs.message;
+  return back;
+}
+
+class KitRoundTrip : public ::testing::TestWithParam<std::pair<Release, FileType>> {};
+
+TEST_P(KitRoundTrip, KeepsEveryEntityTheReleaseHas) {
+  auto [release, type] = GetParam();
+  auto db = kitdemo::makeDemo();
+  auto back = roundTrip(*db, release, type);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->release, release);
+  for (const auto& b : db->blocks()) {
+    const BlockRecord* other = back->blocks().find(b->name);
+    ASSERT_NE(other, nullptr) << b->name;
+    expectSame(*b, *other, b->name);
+  }
+  EXPECT_EQ(back->layers().size(), db->layers().size());
+  EXPECT_NE(back->dimStyles().find("BX_DIST"), nullptr);
+  EXPECT_EQ(back->dimStyles().find("BX_DIST")->get(DimVar::Dimtxt), 3.5);
+  EXPECT_EQ(back->dimStyles().find("BX_DIST")->textStyle, "ISO");
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, KitRoundTrip,
+                         ::testing::Values(std::pair{Release::R2000, FileType::Dxf},
+                                           std::pair{Release::R2004, FileType::Dxf},
+                                           std::pair{Release::R2007, FileType::Dxf},
+                                           std::pair{Release::R2010, FileType::Dxf},
+                                           std::pair{Release::R2013, FileType::Dxf},
+                                           std::pair{Release::R2018, FileType::Dxf},
+                                           std::pair{Release::R2000, FileType::DxfBinary},
+                                           std::pair{Release::R2013, FileType::DxfBinary}));
+
+std::map<std::string, int> countsOf(const BlockRecord& b) {
+  std::map<std::string, int> c;
+  for (const auto& e : b.entities) ++c[std::string(dxfName(e->kind()))];
+  return c;
+}
+
+// Older releases: what they have stays, what they lack is converted, and
+// every conversion is reported.
+TEST(KitRoundTripOlder, ConvertsWhatTheReleaseLacks) {
+  struct Case {
+    Release release;
+    FileType type;
+    std::map<std::string, int> modelSpace;
+  };
+  const std::map<std::string, int> r12 = {{"ARC", 1},   {"CIRCLE", 1}, {"DIMENSION", 7}, {"INSERT", 1},
+                                          {"LINE", 1},  {"POINT", 1},  {"POLYLINE", 8},  {"SOLID", 1},
+                                          {"TEXT", 5}};
+  const std::map<std::string, int> r13 = {{"ARC", 1},    {"CIRCLE", 1}, {"DIMENSION", 7}, {"ELLIPSE", 1},
+                                          {"HATCH", 2},  {"INSERT", 1}, {"LEADER", 1},    {"LINE", 1},
+                                          {"MTEXT", 1},  {"POINT", 1},  {"POLYLINE", 2},  {"SOLID", 1},
+                                          {"SPLINE", 2}, {"TEXT", 2}};
+  std::map<std::string, int> r14 = r13;
+  r14["POLYLINE"] = 1;
+  r14["LWPOLYLINE"] = 1;
+  for (const Case& c : {Case{Release::R12, FileType::Dxf, r12}, Case{Release::R2_5, FileType::Dxf, r12},
+                        Case{Release::R10, FileType::DxfBinary, r12}, Case{Release::R13, FileType::Dxf, r13},
+                        Case{Release::R14, FileType::Dxf, r14}}) {
+    SCOPED_TRACE(std::string(releaseName(c.release)));
+    auto db = kitdemo::makeDemo();
+    Status ws;
+    auto back = roundTrip(*db, c.release, c.type, &ws);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(countsOf(*back->modelSpace()), c.modelSpace);
+    EXPECT_FALSE(ws.notes.empty());
+    // Entities the release has keep their values.
+    const BlockRecord* door = back->blocks().find("DOOR");
+    ASSERT_NE(door, nullptr);
+    expectSame(*db->blocks().find("DOOR"), *door, "DOOR");
+    // The view of a viewport (extended data in R12) and paper space stay.
+    expectSame(*db->paperSpace(), *back->paperSpace(), "paper space");
+    // Names longer than 31 characters are cut, and the entities follow.
+    EXPECT_EQ(back->layers().find(kitdemo::kLongLayer), nullptr);
+    std::string cut = std::string(kitdemo::kLongLayer).substr(0, 31);
+    EXPECT_NE(back->layers().find(cut), nullptr);
+    int onCut = 0;
+    for (const auto& e : back->modelSpace()->entities) onCut += upperName(e->layer) == upperName(cut);
+    EXPECT_EQ(onCut, 1);
+  }
+}
+
+TEST(KitRoundTripOlder, R12SubstitutesFollowTheGeometry) {
+  auto db = createDatabase();
+  auto el = std::make_unique<Ellipse>();
+  el->center = {1, 2, 0};
+  el->majorAxis = {4, 0, 0};
+  el->ratio = 0.5;
+  db->appendEntity(db->modelSpace(), std::move(el));
+  auto mt = std::make_unique<MText>();
+  mt->contents = "{\\fArial|b1;Top}\\PNext \\S1^2;";
+  mt->location = {0, 10, 0};
+  mt->height = 3;
+  db->appendEntity(db->modelSpace(), std::move(mt));
+  auto back = roundTrip(*db, Release::R12, FileType::Dxf);
+  ASSERT_TRUE(back);
+  auto& ents = back->modelSpace()->entities;
+  ASSERT_EQ(ents.size(), 3u);
+  auto& pl = static_cast<const Polyline&>(*ents[0]);
+  ASSERT_EQ(pl.kind(), EntityKind::Polyline2d);
+  EXPECT_TRUE(pl.closed());
+  for (const auto& v : pl.vertices) {
+    double x = (v->position.x - 1) / 4, y = (v->position.y - 2) / 2;
+    EXPECT_NEAR(x * x + y * y, 1.0, 1e-9);
+  }
+  auto& t1 = static_cast<const Text&>(*ents[1]);
+  auto& t2 = static_cast<const Text&>(*ents[2]);
+  EXPECT_EQ(t1.text, "Top");
+  EXPECT_EQ(t2.text, "Next 1/2");
+  EXPECT_NEAR(t1.position.y - t2.position.y, 5.0, 1e-9);
+}
+
+TEST(KitRoundTripOlder, LeavesOutAndReportsKindsWithoutAForm) {
+  // A 3-D solid read from a 2000 file has no form in R12.
+  std::string src =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+      "0\n3DSOLID\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbModelerGeometry\n70\n1\n"
+      "0\nLINE\n5\n2B\n100\nAcDbEntity\n8\n0\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  std::unique_ptr<Database> db;
+  ASSERT_TRUE(readData(src, db).ok);
+  EXPECT_EQ(countsOf(*db->modelSpace()), (std::map<std::string, int>{{"3DSOLID", 1}, {"LINE", 1}}));
+  Status ws;
+  auto r12 = roundTrip(*db, Release::R12, FileType::Dxf, &ws);
+  EXPECT_EQ(countsOf(*r12->modelSpace()), (std::map<std::string, int>{{"LINE", 1}}));
+  ASSERT_EQ(ws.notes.size(), 1u);
+  EXPECT_NE(ws.notes[0].find("3DSOLID left out"), std::string::npos);
+  auto r2018 = roundTrip(*db, Release::R2018, FileType::Dxf);
+  EXPECT_EQ(countsOf(*r2018->modelSpace()), (std::map<std::string, int>{{"3DSOLID", 1}, {"LINE", 1}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KitRoundTripTables, RecordsKeepTheirProperties) {
+  using namespace kit;
+  for (Release r : {Release::R12, Release::R14, Release::R2000, Release::R2018}) {
+    SCOPED_TRACE(std::string(releaseName(r)));
+    auto db = kitdemo::makeDemo();
+    auto back = roundTrip(*db, r, FileType::Dxf);
+    ASSERT_TRUE(back);
+    const LayerRecord* walls = back->layers().find("WALLS");
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls->color, 1);
+    EXPECT_EQ(upperName(walls->linetype), "DASHED");
+    std::string longName = kitdemo::kLongLayer;
+    if (!atLeast(r, Release::R2000)) longName.resize(31);
+    const LayerRecord* frozen = back->layers().find(longName);
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->frozen());
+    const LinetypeRecord* dashed = back->linetypes().find("DASHED");
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(dashed->dashes, (std::vector<double>{5.0, -2.5}));
+    EXPECT_EQ(dashed->patternLength(), 7.5);
+    EXPECT_EQ(dashed->description, "__ __ __");
+    const TextStyleRecord* iso = back->textStyles().find("ISO");
+    ASSERT_NE(iso, nullptr);
+    EXPECT_EQ(iso->fontFile, "isocp.shx");
+    const BlockRecord* door = back->blocks().find("DOOR");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->origin, (Vec3{1, 2, 0}));
+    EXPECT_NE(back->appIds().find("ODA"), nullptr);
+    EXPECT_EQ(back->header().getInt("$MEASUREMENT", 1), 1);
+    EXPECT_EQ(back->header().getInt("$TILEMODE"), 1);
+  }
+}
+
+TEST(KitRoundTripTables, ObjectsOfTheFileStayReachable) {
+  using namespace kit;
+  auto db = kitdemo::makeDemo();
+  auto xr = std::make_unique<PlainObject>();
+  xr->name = "XRECORD";
+  xr->owner = db->rootDictionary()->handle;
+  xr->groups = {{100, "AcDbXrecord"}, {280, "1"}, {1, "kept \xE4"}, {40, "2.5"}};
+  Handle h = db->addObject(std::move(xr))->handle;
+  db->rootDictionary()->set("TRELVIN_DATA", h);
+  for (auto type : {FileType::Dxf, FileType::DxfBinary}) {
+    auto back = roundTrip(*db, Release::R2018, type);
+    ASSERT_TRUE(back);
+    Handle found = back->rootDictionary()->find("TRELVIN_DATA");
+    EXPECT_EQ(found, h);
+    auto* obj = back->openAs<PlainObject>(ObjectId{found});
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->name, "XRECORD");
+    ASSERT_EQ(obj->groups.size(), 4u);
+    EXPECT_EQ(obj->groups[2].second, "kept \xE4");
+    EXPECT_EQ(std::stod(obj->groups[3].second), 2.5);
+    // Entities keep their handles, and new objects come above them.
+    EXPECT_EQ(back->modelSpace()->entities[0]->handle, db->modelSpace()->entities[0]->handle);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The groups of one entity as each form writes them: subclass markers,
+// handles and owner from R13 on, optional groups left out at their default.
+TEST(KitWriterLayout, EntityGroupsPerForm) {
+  using namespace kit;
+  auto db = createDatabase();
+  auto line = std::make_unique<Line>();
+  line->start = {1, 2, 0};
+  line->end = {3.5, 0.1, 0};
+  line->layer = "WALLS";
+  line->color = 1;
+  Handle h = db->appendEntity(db->modelSpace(), std::move(line)).handle;
+  auto text = [](Handle v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(v));
+    return std::string(buf);
+  };
+  struct Case {
+    Release release;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {Release::R12, "  0\nLINE\n  8\nWALLS\n 62\n     1\n 10\n1.0\n 20\n2.0\n 30\n0.0\n 11\n3.5\n 21\n0.1\n 31\n0.0\n  0\n"},
+      {Release::R2000, "  0\nLINE\n  5\n" + text(h) + "\n330\n" + text(db->modelSpace()->handle) +
+                           "\n100\nAcDbEntity\n  8\nWALLS\n 62\n     1\n100\nAcDbLine\n 10\n1.0\n 20\n2.0\n 30\n0.0\n"
+                           " 11\n3.5\n 21\n0.1\n 31\n0.0\n  0\n"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_TRUE(writeData(*db, FileType::Dxf, c.release, out).ok);
+    auto at = out.find("  0\nLINE\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(out.substr(at, c.expected.size()), c.expected) << releaseName(c.release);
+  }
+}
+
+}  // namespace

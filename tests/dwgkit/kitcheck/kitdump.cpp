@@ -1,0 +1,153 @@
+// kitdump: loads a drawing through the kit and prints, as JSON, its
+// release, the entity counts per type in model space, paper space and each
+// block, and the layer, line-type and block names. With --write it also
+// converts the drawing: kitdump IN --write OUT --release 2000 --type dxf.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "demo_drawing.h"
+#include "kit/kit.h"
+
+namespace {
+
+std::string jsonText(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c >= 0x80) {
+      // Latin-1 to UTF-8 for the JSON reader.
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string countsOf(const kit::BlockRecord& b) {
+  std::map<std::string, int> counts;
+  for (const auto& e : b.entities) {
+    if (e->erased) continue;
+    std::string name(kit::dxfName(e->kind()));
+    if (auto* g = dynamic_cast<const kit::GenericEntity*>(e.get())) name = g->name;
+    ++counts[name];
+  }
+  std::string out = "{";
+  for (const auto& [k, v] : counts) out += (out.size() > 1 ? ", " : "") + jsonText(k) + ": " + std::to_string(v);
+  return out + "}";
+}
+
+kit::Release releaseArg(const char* s) {
+  static const std::map<std::string, kit::Release> names = {
+      {"2.5", kit::Release::R2_5}, {"2.6", kit::Release::R2_6}, {"9", kit::Release::R9},
+      {"10", kit::Release::R10},   {"12", kit::Release::R12},   {"13", kit::Release::R13},
+      {"14", kit::Release::R14},   {"2000", kit::Release::R2000}, {"2004", kit::Release::R2004},
+      {"2007", kit::Release::R2007}, {"2010", kit::Release::R2010}, {"2013", kit::Release::R2013},
+      {"2018", kit::Release::R2018}};
+  auto it = names.find(s);
+  return it == names.end() ? kit::Release::Unknown : it->second;
+}
+
+class PrintAudit : public kit::AuditInfo {
+ public:
+  void reportError(const std::string& n, const std::string& v, const std::string& val, const std::string& d) override {
+    std::fprintf(stderr, "audit: %s %s %s %s\n", n.c_str(), v.c_str(), val.c_str(), d.c_str());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: kitdump FILE [--audit] [--write OUT --release R --type dxf|dxfb]\n"
+                         "       kitdump --demo OUT [--release R --type dxf|dxfb]\n");
+    return 2;
+  }
+  const bool demo = !std::strcmp(argv[1], "--demo");
+  if (demo && argc < 3) return 2;
+  const char* out = nullptr;
+  kit::Release release = kit::Release::R2000;
+  kit::FileType type = kit::FileType::Dxf;
+  bool audit = false;
+  for (int i = demo ? 3 : 2; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--write") && i + 1 < argc) out = argv[++i];
+    else if (!std::strcmp(argv[i], "--release") && i + 1 < argc) release = releaseArg(argv[++i]);
+    else if (!std::strcmp(argv[i], "--type") && i + 1 < argc) {
+      std::string t = argv[++i];
+      type = t == "dwg" ? kit::FileType::Dwg : t == "dxfb" ? kit::FileType::DxfBinary : kit::FileType::Dxf;
+    } else if (!std::strcmp(argv[i], "--audit")) audit = true;
+    else {
+      std::fprintf(stderr, "kitdump: unknown argument %s\n", argv[i]);
+      return 2;
+    }
+  }
+  kit::startUp();
+  std::unique_ptr<kit::Database> db;
+  if (demo) {
+    db = kitdemo::makeDemo();
+    kit::Status ws = kit::writeFile(*db, argv[2], type, release);
+    if (!ws) {
+      std::fprintf(stderr, "kitdump: %s\n", ws.message.c_str());
+      return 1;
+    }
+    for (const auto& n : ws.notes) std::fprintf(stderr, "note: %s\n", n.c_str());
+    return 0;
+  }
+  kit::Status st = kit::readFile(argv[1], db);
+  if (!st) {
+    std::fprintf(stderr, "kitdump: %s\n", st.message.c_str());
+    return 1;
+  }
+  for (const auto& n : st.notes) std::fprintf(stderr, "note: %s\n", n.c_str());
+  if (audit) {
+    PrintAudit info;
+    db->audit(info);
+  }
+  if (out) {
+    if (release == kit::Release::Unknown) {
+      std::fprintf(stderr, "kitdump: unknown release\n");
+      return 2;
+    }
+    kit::Status ws = kit::writeFile(*db, out, type, release);
+    if (!ws) {
+      std::fprintf(stderr, "kitdump: %s\n", ws.message.c_str());
+      return 1;
+    }
+    for (const auto& n : ws.notes) std::fprintf(stderr, "note: %s\n", n.c_str());
+  }
+  std::string json = "{\n  \"release\": " + jsonText(std::string(kit::acadVersion(db->release))) + ",\n";
+  json += "  \"modelspace\": " + (db->modelSpace() ? countsOf(*db->modelSpace()) : "{}") + ",\n";
+  json += "  \"paperspace\": " + (db->paperSpace() ? countsOf(*db->paperSpace()) : "{}") + ",\n";
+  json += "  \"blocks\": {";
+  bool first = true;
+  for (const auto& b : db->blocks()) {
+    if (b->isLayout()) continue;
+    json += std::string(first ? "\n    " : ",\n    ") + jsonText(b->name) + ": " + countsOf(*b);
+    first = false;
+  }
+  json += "\n  },\n  \"layers\": [";
+  first = true;
+  for (const auto& l : db->layers()) {
+    json += (first ? "" : ", ") + jsonText(l->name);
+    first = false;
+  }
+  json += "],\n  \"linetypes\": [";
+  first = true;
+  for (const auto& l : db->linetypes()) {
+    json += (first ? "" : ", ") + jsonText(l->name);
+    first = false;
+  }
+  json += "]\n}\n";
+  std::fputs(json.c_str(), stdout);
+  kit::shutDown();
+  return 0;
+}
