@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/run_records.h"
 #include "igesmodel/geom.h"
 
 class IGES_TRMT;
@@ -172,23 +173,8 @@ struct COL_TAB {
   int read(const char* text);
 };
 
-// Section part of a section message.
-struct SECT_MELD {
-  std::int32_t numm = 0;
-  std::int32_t wert[3] = {};
-  std::string sect_name;
-  void init() { *this = SECT_MELD{}; }
-  void reset() { init(); }
-};
-
-// Insertion data of a section message.
-struct EINF_MELD {
-  std::vector<std::int32_t> ints;
-  std::vector<double> reals;
-  std::vector<std::string> texts;
-  void init() { *this = EINF_MELD{}; }
-  void reset() { init(); }
-};
+// The message records SECT_MELD and EINF_MELD are those of the message
+// layer (driver/run_records.h).
 
 // Entry of the kit adapter's line-style tables.
 struct LineStyleEntry {
