@@ -1,5 +1,6 @@
 #include "igesio/vds_parm.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,17 +90,32 @@ std::string vds012_strg(const std::string& s) {
   return std::to_string(t.size()) + "H" + t + ",";
 }
 
+namespace {
+
+// "%dH%s": a number, an 'H' and at least one further non-blank character.
+bool ist_hollerith(const std::string& t) {
+  std::size_t i = 0;
+  while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  const std::size_t ziffern = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  if (i == ziffern || i >= t.size() || t[i] != 'H') return false;
+  for (++i; i < t.size(); ++i)
+    if (!std::isspace(static_cast<unsigned char>(t[i]))) return true;
+  return false;
+}
+
+}  // namespace
+
 void vds860_best_satz_type(IGES_PARM_FORM* form) {
   std::string& t = *form->text;
   form->laenge = static_cast<std::int32_t>(t.size());
   form->h_posi = 0;
-  int n = 0;
-  char rest[4];
-  double d = 0.0;
-  if (std::sscanf(t.c_str(), "%dH%3s", &n, rest) == 2) {
+  char* ende = nullptr;
+  if (ist_hollerith(t)) {
     form->art = VDS_HOLL;
     form->h_posi = static_cast<std::int32_t>(t.find('H'));
-  } else if (std::sscanf(t.c_str(), "%lf", &d) == 1 && t.find('.') != std::string::npos) {
+  } else if (t.find('.') != std::string::npos && (std::strtod(t.c_str(), &ende), ende != t.c_str())) {
     form->art = VDS_REAL;
     std::size_t e = t.find_first_of("EeDd");
     if (e != std::string::npos) {
@@ -109,7 +125,7 @@ void vds860_best_satz_type(IGES_PARM_FORM* form) {
       t.erase(k, e - k);
     }
     form->laenge = static_cast<std::int32_t>(t.size());
-  } else if (std::sscanf(t.c_str(), "%d", &n) == 1) {
+  } else if (std::strtol(t.c_str(), &ende, 10), ende != t.c_str()) {
     form->art = VDS_INTG;
   } else {
     form->art = VDS_ANDR;
