@@ -55,6 +55,12 @@ int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
       mfa100_meld_fehl("vds800", 7102, 2);
       return -1;
     }
+  // The sequence numbers have seven columns.
+  if (SECT_ZEIL_STRC.D + 1 > 9999999) {
+    FEHL_MELD_STRC.zahl = SECT_ZEIL_STRC.D + 1;
+    mfa100_meld_fehl("vds800", 7102, 2);
+    return -1;
+  }
   char status[9];
   std::snprintf(status, sizeof status, "%-8.8s", e->status);
   char label[9];
