@@ -2,6 +2,8 @@
 
 #include "driver/mfa_meld.h"
 #include "igesio/igs_hooks.h"
+#include "igesmodel/ldv_schritte.h"
+#include "qxl/ses_select.h"
 
 SttHooks STT_HOOKS;
 
@@ -13,6 +15,8 @@ void stt001_verbinde_schritte() {
   static bool done = false;
   if (done) return;
   done = true;
+  ldv002_verbinde_schritte(STT_HOOKS);
+  ses002_verbinde_schritte(STT_HOOKS);
   igs000_verbinde_schritte(STT_HOOKS);
 }
 
