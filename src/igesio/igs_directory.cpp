@@ -63,7 +63,7 @@ bool passt(std::int32_t v) { return v <= 99999999 && v >= -9999999; }
 
 }  // namespace
 
-int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
+int vds801_pruef_dirc(const DIRC_ENTR* e) {
   const std::int32_t werte[] = {e->type,  e->parm_ptr, e->struktur,    e->line_font, e->level, e->view,
                                 e->trmt,  e->label_disp, e->type2,     e->line_weight, e->color, e->parm_anzl,
                                 e->form,  e->subscript + 1};
@@ -79,6 +79,11 @@ int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
     mfa100_meld_fehl("vds800", 7102, 2);
     return -1;
   }
+  return 0;
+}
+
+int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
+  if (vds801_pruef_dirc(e) != 0) return -1;
   char status[9];
   std::snprintf(status, sizeof status, "%-8.8s", e->status);
   char label[9];
