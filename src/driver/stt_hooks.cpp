@@ -1,6 +1,7 @@
 #include "driver/stt_hooks.h"
 
 #include "driver/mfa_meld.h"
+#include "igesio/igs_hooks.h"
 #include "igesmodel/ldv_schritte.h"
 #include "qxl/ses_select.h"
 
@@ -16,6 +17,7 @@ void stt001_verbinde_schritte() {
   done = true;
   ldv002_verbinde_schritte(STT_HOOKS);
   ses002_verbinde_schritte(STT_HOOKS);
+  igs000_verbinde_schritte(STT_HOOKS);
 }
 
 void stt002_schritt_fehlt(const char* step) { mfa100_meld_fehl(step, 990, 50); }
