@@ -1,27 +1,348 @@
 #include "driver/mfa_meld.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "driver/globals.h"
+#include "driver/scl.h"
+#include "driver/trc_hooks.h"
+#include "driver/trc_trap.h"
 
 namespace {
-int report(const char* heading, int level, const char* module, int number) {
-  if (IGES_MESS_ART >= level)
-    std::fprintf(stderr, "\n%s (%d) %s\n", heading, number, module ? module : "");
-  FEHL_MELD_STRC.clear();
-  return 0;
+
+struct MeldText {
+  std::int16_t numm;
+  std::string text;
+};
+
+// MELD_TEXT_FELD: the loaded texts in file order, and the first entry of each
+// number for the lookup.
+std::vector<MeldText> g_texte;
+std::unordered_map<std::int16_t, std::size_t> g_index;
+
+MfaZeileAbfrage g_zeilen_abfrage = nullptr;
+MfaBeobachter g_beobachter;
+
+// Numbers whose text inserts the text of FEHL_MELD_STRC.
+bool inserts_text(int n) {
+  switch (n) {
+    case 121: case 122: case 123: case 124: case 126: case 150: case 156: case 157: case 158:
+    case 461: case 860: case 870: case 891: case 892: case 895: case 896: case 897: case 935:
+    case 955: case 965: case 980:
+      return true;
+    default:
+      return false;
+  }
 }
+
+std::string heading_text(int number) {
+  std::string t;
+  int len = 0;
+  mfa051_hole_meld_text(number, MELD_TEXT_LAENGE, &len, t);
+  return t;
+}
+
+std::string format(const char* fmt, auto... args) {
+  int n = std::snprintf(nullptr, 0, fmt, args...);
+  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+  std::snprintf(s.data(), s.size() + 1, fmt, args...);
+  return s;
+}
+
+std::string now_text() { return scl805_SYS_form_tim_dat(2, scl802_get_time()); }
+
+bool protocol_open() { return DTEI_NAME_STRC.prot.fp != nullptr; }
+
+void to_protocol(const std::string& text) {
+  std::FILE* fp = DTEI_NAME_STRC.prot.fp;
+  std::fputs(text.c_str(), fp);
+  // Keep the protocol on disk up to the last message, so that a trap report
+  // written straight to the file follows it in order.
+  std::fflush(fp);
+}
+
+// Destinations of the reporting functions and of mfa125.
+void route(int destination, const std::string& text) {
+  bool console = false, protocol = false;
+  switch (destination) {
+    case 0: case 8:
+      console = true;
+      break;
+    case 1: case 22:
+      (protocol_open() ? protocol : console) = true;
+      break;
+    case 2: case 50:
+      protocol = protocol_open();
+      console = true;
+      break;
+    default:
+      break;
+  }
+  if (protocol) to_protocol(text);
+  if (console) mfa010_prnt_meld(text.c_str());
+}
+
+int report(char kind, long& counter, int level, int heading, const char* module, int number, int destination) {
+  ++counter;
+  if (g_beobachter) g_beobachter(kind, module ? module : "", number);
+  if (IGES_MESS_ART < level) {
+    FEHL_MELD_STRC.clear();
+    return 0;
+  }
+  const char* mod = module ? module : "";
+  std::string kopf = heading_text(heading);
+  std::string zeit = now_text();
+  std::string text = mfa800_hole_fehl_meld(number);
+  std::string out;
+  if (number == 860)
+    out = format("\n%s (%d), %s\n%s : %s\n", kopf.c_str(), number, zeit.c_str(), text.c_str(), mod);
+  else
+    out = format("\n%s (%d) %s %s, %s\n%s\n", kopf.c_str(), number, heading_text(MELD_WORT_MODUL).c_str(), mod,
+                 zeit.c_str(), text.c_str());
+  if (kind == 'N') SECT_MELD_STRC.type = 0;
+  return mfa700_meld_fehl_warn(module, number, destination, out.c_str());
+}
+
 }  // namespace
 
-int mfa100_meld_fehl(const char* module, int number, int) {
-  ++IGES_ERRO_ANZ;
-  return report("Error", 1, module, number);
+void mfa001_lade_fehl_dtei(const char* name) {
+  TrcScope trc("mfa000");
+  mfa900_free_text();
+  std::FILE* fp = name && *name ? std::fopen(name, "r") : nullptr;
+  if (fp) {
+    std::string line;
+    while (scl510_read_line(fp, line, 256)) {
+      char* end = nullptr;
+      long v = std::strtol(line.c_str(), &end, 10);
+      auto numm = static_cast<std::int16_t>(v);
+      if (numm == 0) continue;
+      if (g_texte.size() >= static_cast<std::size_t>(MAXM_MELD_TEXT)) {
+        std::printf("mfa000 : Fehlermeldungsanzahl zu gross (> MAXM_MELD_TEXT)\n");
+        break;
+      }
+      std::size_t pos = static_cast<std::size_t>(end - line.c_str());
+      std::string text = pos < line.size() ? line.substr(pos + 1) : std::string();
+      g_index.try_emplace(numm, g_texte.size());
+      g_texte.push_back({numm, std::move(text)});
+    }
+    std::fclose(fp);
+  }
+  // The trap report is prepared in advance; it takes the new texts.
+  trc015_prep_trap_text();
 }
-int mfa110_meld_warn(const char* module, int number, int) {
-  ++IGES_WARN_ANZ;
-  return report("Warning", 2, module, number);
+
+void mfa000_hole_fehl_dtei() { mfa001_lade_fehl_dtei(DTEI_NAME_STRC.meld.name.c_str()); }
+
+int mfa051_hole_meld_text(int number, int limit, int* length, std::string& text) {
+  text.clear();
+  if (length) *length = 0;
+  auto it = g_index.find(static_cast<std::int16_t>(number));
+  if (it == g_index.end()) return -1;
+  const std::string& t = g_texte[it->second].text;
+  if (static_cast<long>(t.size()) > limit) return -1;
+  text = t;
+  if (length) *length = static_cast<int>(t.size());
+  return 0;
 }
-int mfa120_meld_meld(const char* module, int number, int) {
-  ++IGES_MESS_ANZ;
-  return report("Note", 3, module, number);
+
+int mfa050_hole_meld_text(int number, std::span<const int> ints, std::string_view text, int limit,
+                          std::string& out) {
+  out.clear();
+  std::string t;
+  int len = 0;
+  if (mfa051_hole_meld_text(number, MELD_TEXT_LAENGE, &len, t) != 0) return -1;
+  std::size_t next_int = 0;
+  std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
+  std::size_t i = 0;
+  while (i < t.size() && out.size() < lim) {
+    char c = t[i];
+    char n = i + 1 < t.size() ? t[i + 1] : '\0';
+    if (c == '&' && n == 'i') {
+      int v = next_int < ints.size() ? ints[next_int] : 0;
+      ++next_int;
+      out += std::to_string(v);
+      i += 4;
+    } else if (c == '&' && n == 't' && !text.empty()) {
+      out.append(text);
+      i += 4;
+    } else if (c == '\\') {
+      ++i;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  if (out.size() > lim) out.resize(lim);
+  return 0;
 }
+
+const char* mfa800_hole_fehl_meld(int number) {
+  static std::string result;
+  std::vector<int> ints;
+  std::string text;
+  SECT_MELD& ctx = SECT_MELD_STRC;
+  if (inserts_text(number)) {
+    text = FEHL_MELD_STRC.text;
+  } else if (number == 835 || number == 915 || number == 975) {
+    ints.push_back(FEHL_MELD_STRC.zahl);
+  } else if (number == 911) {
+    ints = {ctx.type, ctx.poin};
+    if (ctx.wert != 0) ints.push_back(ctx.wert);
+    text = ctx.sect;
+    ctx.zust = 0;
+  } else if (number == 912 || number == 913) {
+    ints.push_back(ctx.wert);
+  } else if (number == 914) {
+    ints.push_back(ctx.poin);
+    ctx.zust = 0;
+  }
+  int status = mfa050_hole_meld_text(number, ints, text, MELD_TEXT_LAENGE, result);
+  FEHL_MELD_STRC.clear();
+  if (status != 0) result = LEER_FEHL_MELD.empty() ? "errormessage" : LEER_FEHL_MELD;
+  return result.c_str();
+}
+
+int mfa100_meld_fehl(const char* module, int number, int destination) {
+  TrcScope trc("mfa100");
+  return report('E', IGES_ERRO_ANZ, 1, MELD_KOPF_FEHL, module, number, destination);
+}
+
+int mfa110_meld_warn(const char* module, int number, int destination) {
+  TrcScope trc("mfa110");
+  return report('W', IGES_WARN_ANZ, 2, MELD_KOPF_WARN, module, number, destination);
+}
+
+int mfa120_meld_meld(const char* module, int number, int destination) {
+  TrcScope trc("mfa120");
+  return report('N', IGES_MESS_ANZ, 3, MELD_KOPF_MELD, module, number, destination);
+}
+
+int mfa700_meld_fehl_warn(const char*, int, int destination, const char* text) {
+  TrcScope trc("mfa700");
+  if (SECT_MELD_STRC.zust == 2) return 0;
+  std::string out = text ? text : "";
+  if (SECT_MELD_STRC.type != 0) {
+    out += mfa800_hole_fehl_meld((SYST_MODE & MODE_DXF) ? 914 : 911);
+    out += "\n\n";
+  }
+  route(destination, out);
+  return 0;
+}
+
+void meld200_meld_ausgabe(const char* text) {
+  std::fputs(text ? text : "", stderr);
+  std::fflush(stderr);
+}
+
+void mfa010_prnt_meld(const char* text) { meld200_meld_ausgabe(text); }
+
+void meld500_status_ausgabe(const char*, long, long) {}
+
+void mfa900_free_text() {
+  std::vector<MeldText>().swap(g_texte);
+  g_index.clear();
+}
+
+void mfa131_setz_zeilen_abfrage(MfaZeileAbfrage lookup) { g_zeilen_abfrage = lookup; }
+
+void mfa130_setz_parm(int row, int value) {
+  TrcScope trc("mfa130");
+  SECT_MELD& ctx = SECT_MELD_STRC;
+  if (row == 0) {
+    ctx.zust = 2;
+    return;
+  }
+  int type = 0, pointer = 0;
+  if (g_zeilen_abfrage && !g_zeilen_abfrage(row, &type, &pointer)) type = pointer = 0;
+  ctx.type = type;
+  ctx.poin = pointer;
+  ctx.wert = value;
+  ctx.zust = 1;
+}
+
+void mfa124_init_einf(EINF_MELD& einf, SECT_MELD& sect) {
+  einf.init();
+  sect.init();
+}
+
+int mfa125_meld_norm(const char* module, int number, int destination, int level, const EINF_MELD& einf,
+                     const SECT_MELD& sect) {
+  TrcScope trc("mfa125");
+  char kind = 0;
+  switch (level) {
+    case 1: ++IGES_ERRO_ANZ; kind = 'E'; break;
+    case 2: ++IGES_WARN_ANZ; kind = 'W'; break;
+    case 3: ++IGES_MESS_ANZ; kind = 'N'; break;
+    default: break;
+  }
+  if (kind && g_beobachter) g_beobachter(kind, module ? module : "", number);
+  if (IGES_MESS_ART < level) return 0;
+  std::string out;
+  if (level > 0) {
+    int kopf = level == 1 ? MELD_KOPF_FEHL : level == 2 ? MELD_KOPF_WARN : MELD_KOPF_MELD;
+    out = format("\n%s (%d) %s %s, %s\n", heading_text(kopf).c_str(), number,
+                 heading_text(MELD_WORT_MODUL).c_str(), module ? module : "", now_text().c_str());
+  }
+  std::string text;
+  std::string_view einf_text = einf.texts.empty() ? std::string_view() : std::string_view(einf.texts.front());
+  if (mfa050_hole_meld_text(number, einf.ints, einf_text, MELD_TEXT_LAENGE, text) != 0)
+    text = LEER_FEHL_MELD.empty() ? "errormessage" : LEER_FEHL_MELD;
+  out += text + "\n";
+  if (sect.type != 0 || sect.poin != 0 || sect.wert != 0) {
+    std::string ctx;
+    if (sect.wert != 0) {
+      int v[3] = {sect.type, sect.poin, sect.wert};
+      mfa050_hole_meld_text(910, v, sect.sect, MELD_TEXT_LAENGE, ctx);
+    } else {
+      int v[2] = {sect.type, sect.poin};
+      mfa050_hole_meld_text(911, v, sect.sect, MELD_TEXT_LAENGE, ctx);
+    }
+    out += ctx + "\n";
+  }
+  switch (destination) {
+    case 0: mfa010_prnt_meld(out.c_str()); break;
+    case 1:
+      if (protocol_open())
+        to_protocol(out);
+      else
+        mfa010_prnt_meld(out.c_str());
+      break;
+    case 2:
+      if (protocol_open()) to_protocol(out);
+      mfa010_prnt_meld(out.c_str());
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+int mfa126_iges_meld(const char* module, int number, int destination, int level, int nints, const int* ints,
+                     int nreals, const double* reals, const char* text, const MELD_POSI& posi) {
+  TrcScope trc("mfa126");
+  EINF_MELD einf;
+  SECT_MELD sect;
+  mfa124_init_einf(einf, sect);
+  for (int i = 0; ints && i < nints; ++i) einf.ints.push_back(ints[i]);
+  for (int i = 0; reals && i < nreals; ++i) einf.reals.push_back(reals[i]);
+  if (text) einf.texts.emplace_back(text);
+  const SECT_MELD& cur = SECT_MELD_STRC;
+  sect.type = posi.type == -1 ? cur.type : posi.type;
+  sect.poin = posi.pointer == -1 ? cur.poin : posi.pointer;
+  sect.wert = posi.value == -1 ? cur.wert : posi.value;
+  switch (posi.section) {
+    case 1: sect.sect = "GLOBAL"; break;
+    case 2: sect.sect = "DIRECTORY"; break;
+    case 3: sect.sect = "PARAMETER"; break;
+    case 4: sect.sect = "TERMINATE"; break;
+    case -1: sect.sect = cur.sect; break;
+    default: break;
+  }
+  return mfa125_meld_norm(module, number, destination, level, einf, sect);
+}
+
+void mfa140_setz_beobachter(MfaBeobachter observer) { g_beobachter = std::move(observer); }

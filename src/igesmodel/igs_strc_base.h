@@ -1,0 +1,198 @@
+// Records shared by every entity record: status bytes, graphic attributes,
+// directory-entry fields, text fonts, subfigure instance data, the user-
+// symbol list entry, the export-side symbol data, colour entries and the
+// small message and line-style records.
+//
+// Pattern of every record: init (defaults, named per record), reset (free
+// what the record owns, then init) and copy (deep copy into a freshly
+// initialised record). Owned texts and arrays are std::string / std::vector,
+// so an empty text stands for the absent (null) text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/run_records.h"
+#include "igesmodel/geom.h"
+
+class IGES_TRMT;
+
+// Opaque object id of the DWG/DXF kit, copied as a plain value.
+using KIT_OBJ_ID = std::uint64_t;
+
+// The four status values of an element.
+struct STATUS {
+  std::uint8_t blank = 0;        // 0 visible, 1 blanked
+  std::uint8_t subordinate = 0;  // 0 independent .. 3 both dependencies
+  std::uint8_t use = 0;          // 0 geometry .. 5 2-D parametric
+  std::uint8_t hierarchy = 0;    // 0 top-down, 1 defer, 2 property
+
+  void init() { blank = subordinate = use = hierarchy = 0; }
+  void reset() { init(); }
+  void set(int b, int s, int u, int h);
+  void set(const STATUS& o) { *this = o; }
+  bool operator==(const STATUS&) const = default;
+};
+
+// Graphic attributes of one element.
+class VELM_ATTR {
+ public:
+  std::int32_t line_form = 0;
+  std::int32_t line_form_aux = 0;
+  std::string style_name;  // text style used by the kit builders
+  std::int32_t level = 0;
+  std::int32_t level_aux = 0;  // 1 when taken from a directory entry
+  std::int32_t line_dick = 0;
+  std::int32_t line_dick_aux = 0;
+  std::int32_t farb_numm = 0;  // < 0: minus the DE of a colour definition
+  std::string LayerName;
+  std::int32_t layer_aux = 0;
+  STATUS status;
+  double scale = 0.0;  // 1.0 after set()
+
+  VELM_ATTR() = default;
+  // Copies go through copy(): layer_aux is not carried over.
+  VELM_ATTR(const VELM_ATTR& o) { copy(&o); }
+  VELM_ATTR& operator=(const VELM_ATTR& o) {
+    if (this != &o) copy(&o);
+    return *this;
+  }
+  VELM_ATTR(VELM_ATTR&&) noexcept = default;
+  VELM_ATTR& operator=(VELM_ATTR&&) noexcept = default;
+
+  void init();
+  void reset() { init(); }
+  void set();                  // init, scale 1.0
+  void set(const STATUS& st);  // init, scale 1.0, status
+  // Deep copy; null source does nothing; layer_aux becomes 0.
+  void copy(const VELM_ATTR* src);
+};
+
+// Fields of one IGES directory entry.
+struct DIRC_ENTR {
+  std::int32_t type = 0;
+  std::int32_t parm_ptr = 0;
+  std::int32_t struktur = 0;
+  std::int32_t line_font = 0;
+  std::int32_t level = 0;
+  std::int32_t view = 0;
+  std::int32_t trmt = 0;
+  std::int32_t label_disp = 0;
+  char status[10] = {};  // eight digits
+  std::int32_t seq1 = 0;
+  std::int32_t type2 = 0;
+  std::int32_t line_weight = 0;
+  std::int32_t color = 0;
+  std::int32_t parm_anzl = 0;
+  std::int32_t form = 0;
+  char label[10] = {};  // eight characters
+  std::int32_t subscript = 0;
+  std::int32_t seq2 = 0;
+
+  void init() { *this = DIRC_ENTR{}; }
+  void reset() { init(); }
+  // Structure, view, transformation, label display and form 0, status
+  // "00000000", label eight blanks (or the given label, at most 8 chars).
+  void set();
+  void set(const char* label_text);
+};
+
+// Font of a text string.
+class IGES_FONT {
+ public:
+  std::int32_t number = 0;
+  std::int32_t kind = 0;  // 20: an SHX font file
+  std::string style_name;
+  std::string Font;       // font name (without ".shx" for SHX fonts)
+  std::string font_file;  // file name with extension (SHX only)
+  double size1 = 0.0, size2 = 0.0, size3 = 0.0;
+
+  void init();
+  void reset() { init(); }
+  void copy(const IGES_FONT* src);
+  std::string dup_font() const { return Font; }
+  void set(const char* style, const char* file, int num, double real1, double real2, double real3);
+  void set_names(const char* font, const char* file, const char* style);
+  void set_font(const char* file);
+};
+
+// How one subfigure instance places its definition.
+class SBFG_INST_DATN {
+ public:
+  std::int32_t mirr = 0;  // 0 none, 1 in y, 2 in x, 3 both
+  VEKTOR scale{1.0, 1.0, 1.0};
+  double rotation = 0.0;
+  PUNKT base;
+  VEKTOR insert;
+
+  void init();
+  void reset() { init(); }
+  // Fills out; returns 1 (only the identity flag set) or 0. May toggle mirr.
+  int ezge_trmt(IGES_TRMT* out);
+};
+
+// One subfigure definition already created in a run.
+struct VELM_UTBI_LIST {
+  std::int32_t row = 0;
+  std::int32_t use_count = 0;
+  PUNKT pnkt;
+  std::int32_t int1 = 0, int2 = 0;
+  double real1 = 0.0, real2 = 0.0;
+  std::string other_name;
+  std::string name;
+  std::int32_t int3 = 0;
+  std::int32_t out_number = 0;
+  KIT_OBJ_ID kit_id = 0;
+
+  void init();  // everything but the kit id
+  void reset() { init(); }
+};
+
+// Export-side symbol data of a row.
+struct VELM_SYMB_DATN {
+  std::int32_t id1 = 0, id2 = 0;
+  std::string name;
+  std::int32_t name_anzl = 0;
+  PUNKT posi;
+  double real1 = 0.0, real2 = 0.0;
+
+  void init();
+  void reset() { init(); }
+};
+
+// One colour: number, red, green, blue (16 bits each) and a name.
+struct COL_TAB {
+  std::int16_t numm = 0, red = 0, green = 0, blue = 0;
+  std::string name;
+
+  void init();
+  void reset() { init(); }
+  void copy(const COL_TAB* src) { *this = *src; }
+  // "%d %d %d %d %s" (name at most 131 characters); returns 0.
+  int read(const char* text);
+};
+
+// The message records SECT_MELD and EINF_MELD are those of the message
+// layer (driver/run_records.h).
+
+// Entry of the kit adapter's line-style tables.
+struct LineStyleEntry {
+  std::int32_t number = 0;
+  std::int32_t flags = 0;
+  std::string name;
+  std::string pattern;
+  std::int32_t dash_anzl = 0;
+  double dash[6] = {};
+  double scale = 0.0;
+  std::int32_t aux = 0;
+  void init() { *this = LineStyleEntry{}; }
+  void reset() { init(); }
+};
+
+// One owned string of a string list.
+struct STRG_ELEM {
+  std::string text;
+  void init() { text.clear(); }
+  void reset() { init(); }
+};

@@ -1,0 +1,366 @@
+#include "igesmodel/ldv_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <array>
+#include <cstdio>
+#include <new>
+
+#include "driver/globals.h"
+#include "driver/mfa_meld.h"
+#include "driver/trc_hooks.h"
+#include "igesmodel/chk_level.h"
+#include "qxl/ses_status.h"
+
+LDV_LAUF LDV_STATE;
+
+namespace {
+// Priority ranks: 0 .. 20 by place, 21 for 99.
+constexpr int RANG_ANZ = 22;
+int rang(int prio) {
+  if (prio >= 0 && prio <= 20) return prio;
+  return prio == 99 ? 21 : -1;
+}
+}  // namespace
+
+struct SOHN_ENDEN {
+  std::array<sohn_knot*, RANG_ANZ> ende{};  // last node of each priority
+  sohn_knot* letzt = nullptr;              // last node of the list
+  bool sortiert = true;                    // list in priority order
+};
+
+// ---------------------------------------------------------------- the row
+
+IGES_LIST::IGES_LIST() { init(); }
+IGES_LIST::~IGES_LIST() { sohn_listen_frei(); }
+
+void IGES_LIST::init() {
+  iges_type = form = ersz_type = ersz_form = ebne_kenn = lstf_bits = 0;
+  phys_abhg = 0;
+  dirc_entr.init();
+  sohn_anzl = 0;
+  sohn_list = sohn_posi = utbi_posi = nullptr;
+  vatr_anzl = 0;
+  vatr_list = vatr_posi = nullptr;
+  status = 0;
+  velm_anzl = velm_numm = 0;
+  asso_anzl = prop_anzl = 0;
+}
+
+void IGES_LIST::sohn_listen_frei() {
+  for (sohn_knot* s = sohn_list; s;) {
+    sohn_knot* next = s->next;
+    delete s;
+    s = next;
+  }
+  for (vatr_knot* v = vatr_list; v;) {
+    vatr_knot* next = v->next;
+    delete v;
+    v = next;
+  }
+  sohn_list = sohn_posi = utbi_posi = nullptr;
+  vatr_list = vatr_posi = nullptr;
+  enden_.reset();
+}
+
+void IGES_LIST::reset() {
+  symb_datn.reset();
+  trmt.reset();
+  asso_list.reset();
+  prop_list.reset();
+  sohn_listen_frei();
+  velm_numm_feld.reset();
+  // The record is freed as its own class; a type without a record class
+  // is reported so that the table of types can be completed.
+  if (elem && !igs_hat_recd(iges_type, form, false))
+    std::printf("\n-> Unbekannter Typ (%d) beim freigeben (igs_strc), bitte eintragen !!!\n\n", iges_type);
+  elem.reset();
+  init();
+}
+
+void IGES_LIST::reset(int type) {
+  iges_type = type;
+  reset();
+}
+
+std::int32_t IGES_LIST::hole_farb_numm() const {
+  if (!elem || iges_type == 404) return 0;
+  if (iges_type == 402 && !(form == 1 || form == 7 || form == 13 || form == 14 || form == 15)) return 0;
+  const VELM_ATTR* attr = const_cast<IGES_RECORD*>(elem.get())->attr_ptr();
+  return attr ? attr->farb_numm : 0;
+}
+
+void IGES_LIST::sohn_einfuegen(sohn_knot* node, bool sortiert) {
+  ++LDV_STATE.link_stand;
+  if (!enden_) enden_.reset(new SOHN_ENDEN);
+  SOHN_ENDEN& e = *enden_;
+  const int r = rang(node->prio);
+  if (!sohn_list) {
+    node->next = nullptr;
+    sohn_list = sohn_posi = utbi_posi = node;
+    sohn_anzl = 1;
+    e.ende.fill(nullptr);
+    e.sortiert = r >= 0;
+    if (r >= 0) e.ende[r] = node;
+    e.letzt = node;
+    return;
+  }
+  if (!sortiert) {
+    // Appended as the last son, whatever its priority.
+    node->next = nullptr;
+    if (e.sortiert && r >= 0 && node->prio >= e.letzt->prio)
+      e.ende[r] = node;
+    else
+      e.sortiert = false;
+    e.letzt->next = node;
+    e.letzt = node;
+    sohn_anzl += 1;
+    return;
+  }
+  if (node->prio < sohn_list->prio) {
+    node->next = sohn_list;
+    sohn_list = sohn_posi = utbi_posi = node;
+    if (e.sortiert && r >= 0) e.ende[r] = node;
+    sohn_anzl += 1;
+    return;
+  }
+  sohn_knot* vor = nullptr;  // the node to insert after
+  if (e.sortiert && r >= 0) {
+    for (int k = r; k >= 0 && !vor; --k) vor = e.ende[k];
+  } else {
+    // Before the first later node whose priority is greater than its own.
+    vor = sohn_list;
+    while (vor->next && vor->next->prio <= node->prio) vor = vor->next;
+    e.sortiert = false;
+  }
+  node->next = vor->next;
+  vor->next = node;
+  if (e.sortiert) e.ende[r] = node;
+  if (!node->next) e.letzt = node;
+  sohn_anzl += 1;
+}
+
+// ---------------------------------------------------------------- storage
+
+bool IGES_TABELLE::sichern(long n) {
+  if (n <= kapazitaet_) return true;
+  const long bloecke = (n + BLOCK - 1) / BLOCK;
+  while (static_cast<long>(blocks_.size()) < bloecke) {
+    std::unique_ptr<IGES_LIST[]> block(new (std::nothrow) IGES_LIST[BLOCK]);
+    if (!block) return false;
+    blocks_.push_back(std::move(block));
+  }
+  kapazitaet_ = n;
+  return true;
+}
+
+void IGES_TABELLE::freigeben() {
+  // Each block's rows free their own lists and records.
+  blocks_.clear();
+  kapazitaet_ = 0;
+}
+
+bool ldv010_zeile_gueltig(long row, bool null_ok) {
+  if (row < (null_ok ? 0 : 1)) return false;
+  return row <= KNOT_ANZL && row < IGES_LIST_GROESSE && row < IGES_ELEM_LIST.kapazitaet();
+}
+
+// ---------------------------------------------------------------- table
+
+int ldv130_allc_lokl_datn_strc(int n) {
+  TrcScope trc("ldv130");
+  ++LDV_STATE.link_stand;
+  IGES_ELEM_LIST.freigeben();
+  const long rows = static_cast<long>(n) + 1;
+  if (n < 0 || rows > LDV_STATE.zeilen_grenze || !IGES_ELEM_LIST.sichern(rows)) {
+    IGES_ELEM_LIST.freigeben();
+    IGES_LIST_GROESSE = 0;
+    return -1;
+  }
+  IGES_LIST_GROESSE = static_cast<int>(rows);
+  return 0;
+}
+
+int ldv131_reallc_lokl_datn_strc() {
+  TrcScope trc("ldv131");
+  const int alt = IGES_LIST_GROESSE;
+  const long neu = std::min(static_cast<long>(alt) + 500, 2L * alt);
+  if (neu <= alt || neu > LDV_STATE.zeilen_grenze || !IGES_ELEM_LIST.sichern(neu)) {
+    if (IGES_TEST_ART > 4)
+      std::printf("-> ldv131 : Datenstruktur zu klein\n          vergroessern von %d auf %ld nicht moeglich !!!!\n",
+                  alt, neu);
+    return -1;
+  }
+  if (IGES_TEST_ART > 4)
+    std::printf("-> ldv131 : Datenstruktur zu klein\n          vergroessern von %d auf %ld\n", alt, neu);
+  IGES_LIST_GROESSE = static_cast<int>(neu);
+  return 0;
+}
+
+int ldv125_get_next_free_index() {
+  if (IGES_ELEM_ANZ + 1 >= IGES_LIST_GROESSE && ldv131_reallc_lokl_datn_strc() != 0) return -1;
+  const int n = ++IGES_ELEM_ANZ;
+  IGES_GESA_ANZ = n;
+  KNOT_ANZL = n;
+  IGES_ELEM_LIST[n].status = 'w';
+  if (IGES_TEST_ART == 99) std::printf("-> ldv125 : Neuer Index : %d\n", n);
+  return n;
+}
+
+void ldv135_free_lokl_datn_strc() {
+  ++LDV_STATE.link_stand;
+  IGES_ELEM_LIST.freigeben();
+  KNOT_ANZL = IGES_ELEM_ANZ = IGES_GESA_ANZ = IGES_LIST_GROESSE = 0;
+}
+
+int ldv060_vorb_ldst_vars() {
+  IGES_SET_DONE = 1;
+  KNOT_ANZL = IGES_DONE_ANZ = IGES_ELEM_ANZ = IGES_GESA_ANZ = 0;
+  for (int& c : LDV_STATE.merk_posi) c = 1;
+  return 0;
+}
+
+// ---------------------------------------------------------------- status
+
+int ldv701_setz_stat_flag(int row, char c) {
+  if (!ldv010_zeile_gueltig(row)) {
+    FEHL_MELD_STRC.zahl = row;
+    mfa100_meld_fehl("ldv701", 975, 2);
+    return -1;
+  }
+  IGES_LIST& z = IGES_ELEM_LIST[row];
+  if (c != 'r' && c != 'w' && (z.status == 'w' || z.status == 'r')) {
+    if (IGES_SET_DONE == 1) IGES_DONE_ANZ += 1;
+    meld500_status_ausgabe("ldv701", IGES_DONE_ANZ, IGES_GESA_ANZ);
+    // No rows: no percentage to compute; never beyond 100.
+    int prozent = IGES_GESA_ANZ > 0 ? static_cast<int>(100LL * IGES_DONE_ANZ / IGES_GESA_ANZ) : 0;
+    ses905_write_status(std::clamp(prozent, 0, 100));
+  }
+  z.status = c;
+  return 0;
+}
+
+int ldv700_setz_stat_return(int row, int result, const char* module) {
+  switch (result) {
+    case 0:
+      return ldv701_setz_stat_flag(row, 'd');
+    case -88:
+      return ldv701_setz_stat_flag(row, 'c');
+    case -99:
+      return ldv701_setz_stat_flag(row, 'i');
+    case -1:
+      mfa126_iges_meld(module, 790, 1, 0, 0, nullptr, 0, nullptr, nullptr, MELD_POSI{});
+      return ldv701_setz_stat_flag(row, 'e');
+    default:
+      mfa130_setz_parm(row, 0);
+      mfa110_meld_warn(module, 560, 1);
+      return ldv701_setz_stat_flag(row, 'e');
+  }
+}
+
+void ldv600_hole_status(VELM_ATTR* attr, const DIRC_ENTR* dirc) {
+  const char* s = dirc->status;
+  auto digit = [s](int pos, char hi) {
+    const char ch = s[pos];
+    return (ch >= '1' && ch <= hi) ? ch - '0' : 0;
+  };
+  // The status text may be shorter than eight characters.
+  const std::size_t len = ::strnlen(s, sizeof dirc->status);
+  auto at = [&](int pos, char hi) { return static_cast<std::size_t>(pos) < len ? digit(pos, hi) : 0; };
+  attr->status.set(at(1, '1'), at(3, '3'), at(5, '5'), at(7, '2'));
+}
+
+// ---------------------------------------------------------------- links
+
+namespace {
+
+int index_fehler(const char* module, int zahl) {
+  FEHL_MELD_STRC.zahl = zahl;
+  mfa100_meld_fehl(module, 975, 2);
+  return -1;
+}
+
+sohn_knot* neuer_sohn(int b, const char* module) {
+  auto* node = new (std::nothrow) sohn_knot;
+  if (!node) {
+    mfa100_meld_fehl(module, 370, 2);
+    return nullptr;
+  }
+  node->sohn = b;
+  node->prio = b < 0 ? 99 : chk210_prio_kmpl(IGES_ELEM_LIST[b].iges_type, b);
+  return node;
+}
+
+vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
+  auto* node = new (std::nothrow) vatr_knot;
+  if (!node) {
+    mfa100_meld_fehl(module, 370, 2);
+    return nullptr;
+  }
+  node->vatr = vatr;
+  ++LDV_STATE.link_stand;
+  node->next = sohn.vatr_list;
+  sohn.vatr_list = node;
+  sohn.vatr_anzl += 1;
+  return node;
+}
+
+}  // namespace
+
+int ldv846_spch_refz_datn(int a, int b, char c) {
+  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv846", 2 * b - 2);
+  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv846", 2 * a - 2);
+  if (c == 'f') {
+    if (b == 0) b = SOHN_LEER;
+    sohn_knot* node = neuer_sohn(b, "ldv846");
+    if (!node) return -1;
+    IGES_ELEM_LIST[a].sohn_einfuegen(node, true);
+    return 0;
+  }
+  IGES_LIST& sohn = IGES_ELEM_LIST[a];
+  vatr_knot* node = neuer_vatr(sohn, b, "ldv846");
+  if (!node) return -1;
+  sohn.vatr_posi = node;
+  return 0;
+}
+
+int ldv847_write_sohn_nosort(int a, int b) {
+  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv847", b);
+  // Row a is not checked by the callers' contract; an impossible row is
+  // still refused rather than written past the table.
+  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv847", a);
+  if (b == 0) b = SOHN_LEER;
+  sohn_knot* node = neuer_sohn(b, "ldv847");
+  if (!node) return -1;
+  IGES_ELEM_LIST[a].sohn_einfuegen(node, false);
+  return 0;
+}
+
+int ldv848_write_sohn_sort(int a, int b) {
+  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv848", b);
+  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv848", a);
+  sohn_knot* node = neuer_sohn(b, "ldv848");
+  if (!node) return -1;
+  IGES_ELEM_LIST[a].sohn_einfuegen(node, true);
+  IGES_LIST& sohn = IGES_ELEM_LIST[b];
+  const bool hatte = sohn.vatr_list != nullptr;
+  vatr_knot* v = neuer_vatr(sohn, a, "ldv848");
+  if (!v) return -1;
+  if (hatte) sohn.vatr_posi = v;
+  return 0;
+}
+
+int ldv215_delete_sohn_vater(int row) {
+  if (!ldv010_zeile_gueltig(row)) return 0;
+  for (vatr_knot* v = IGES_ELEM_LIST[row].vatr_list; v; v = v->next) {
+    if (!ldv010_zeile_gueltig(v->vatr)) continue;
+    for (sohn_knot* s = IGES_ELEM_LIST[v->vatr].sohn_list; s; s = s->next) {
+      if (s->sohn == row) {
+        s->sohn = SOHN_GELOESCHT;
+        ++LDV_STATE.link_stand;
+        break;
+      }
+    }
+  }
+  return 0;
+}
