@@ -138,7 +138,11 @@ int dxf150_write_layer() {
   }
   gruppe(fp, 0, "ENDTAB");
   gruppe(fp, 0, "ENDSEC");
-  return ergebnis(fp);
+  // The last step of the parts: whatever could not be written shows now.
+  int r = 0;
+  for (std::FILE* f : {start_teil(), header_teil(), tables_teil(), blocks_teil(), entities_teil()})
+    if (f && (std::fflush(f) != 0 || std::ferror(f))) r = -1;
+  return r;
 }
 
 int dxf211_add_linetype_from_zuor(int line_form, const char* name, const char* beschreibung, double laenge,
