@@ -111,6 +111,43 @@ int text_row(int type, bool mit_font, const char* modul) {
   return r;
 }
 
+// What a POLYLINE's row takes from its own groups: layer, line type,
+// colour, flags, thickness, elevation and extrusion.
+struct PolyKopf {
+  char layer[256], ltype[256];
+  std::int32_t farbe = 0, flags = 0, flag66 = 0, flag67 = 0;
+  double dicke = 0;
+  VEKTOR elevation, extrusion;
+
+  static void kopie(char* dst, const char* src) {
+    const std::size_t n = std::strlen(src);
+    std::memcpy(dst, src, n + 1);
+  }
+  void sichern(const DXF_PARAMETER& b) {
+    kopie(layer, b.text[7]);
+    kopie(ltype, b.text[5]);
+    farbe = b.farbe;
+    flags = b.int7x[0];
+    flag66 = b.flag66;
+    flag67 = b.flag67;
+    dicke = b.dicke;
+    elevation = b.pnkt[8];
+    extrusion = b.extrusion;
+  }
+  void zurueck(DXF_PARAMETER& b) const {
+    b.reset(0);
+    kopie(b.text[7], layer);
+    kopie(b.text[5], ltype);
+    b.farbe = farbe;
+    b.int7x[0] = flags;
+    b.flag66 = flag66;
+    b.flag67 = flag67;
+    b.dicke = dicke;
+    b.pnkt[8] = elevation;
+    b.extrusion = extrusion;
+  }
+};
+
 std::unique_ptr<IGES_TRMT> neue_matrix() { return std::make_unique<IGES_TRMT>(); }
 
 // Moves everything of row `von` into row `nach`; `nach` keeps its sons,
@@ -388,12 +425,14 @@ int ldv812_dxf_add_attrib(int* row) {
 int ldv813_dxf_add_poly(std::FILE* fp, int* row, int* code, char* value, int size) {
   TrcScope trc("ldv813");
   *row = 0;
-  // The POLYLINE's own groups, kept while the vertices pass through the buffer.
-  auto poly = std::make_unique<DXF_PARAMETER>(DXF_PARAMETER_STRC);
+  // The POLYLINE's own groups that its row needs, kept while the vertices
+  // pass through the buffer.
+  PolyKopf poly;
+  poly.sichern(DXF_PARAMETER_STRC);
   std::vector<PUNKT> pnkt;
   std::vector<double> bulge;
   int ende = 0;
-  if (poly->flag66 != 0) {
+  if (poly.flag66 != 0) {
     for (;;) {
       if (*code == 0 && std::strcmp(value, "VERTEX") == 0) {
         long start = 0;
@@ -417,7 +456,7 @@ int ldv813_dxf_add_poly(std::FILE* fp, int* row, int* code, char* value, int siz
     }
   }
   g_poly_eof = ende != 0;
-  DXF_PARAMETER_STRC = *poly;
+  poly.zurueck(DXF_PARAMETER_STRC);
   const DXF_PARAMETER& b = DXF_PARAMETER_STRC;
   const int f = b.int7x[0] & 0x7f;
   const bool zu = (f & 1) != 0;

@@ -1,8 +1,10 @@
 #include "igesio/dxf_group.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 
 #include "driver/mfa_meld.h"
 #include "driver/stt_roads.h"
@@ -15,33 +17,60 @@ namespace {
 // Byte position of the reader in the file, counted as lines are read.
 long g_posi = 0;
 
-// One line into buf (at most size - 1 characters, line end removed); the
-// rest of a longer line is read and dropped. Bytes consumed into *bytes.
-// false at the end of the file with nothing read.
+// The exchange file is read in large blocks; lines are cut from the block.
+struct Puffer {
+  static constexpr std::size_t kGroesse = 1 << 20;
+  std::FILE* fp = nullptr;
+  std::vector<char> daten;
+  std::size_t pos = 0, ende = 0;
+
+  void neu(std::FILE* f) {
+    fp = f;
+    pos = ende = 0;
+  }
+  bool fuellen() {
+    if (daten.size() < kGroesse) daten.resize(kGroesse);
+    pos = 0;
+    ende = fp ? std::fread(daten.data(), 1, kGroesse, fp) : 0;
+    return ende > 0;
+  }
+};
+Puffer g_puffer;
+
+// One line into buf (at most size - 1 characters, its line end "\n" or
+// "\r\n" removed); the rest of a longer line is read and dropped. Bytes
+// consumed into *bytes. false at the end of the file with nothing read.
 bool lies_zeile(std::FILE* fp, char* buf, int size, long* bytes) {
-  if (size < 2) size = 2;
-  if (!std::fgets(buf, size, fp)) {
-    buf[0] = '\0';
-    return false;
+  Puffer& p = g_puffer;
+  if (p.fp != fp) p.neu(fp);
+  const std::size_t platz = size > 1 ? static_cast<std::size_t>(size - 1) : 1;
+  std::size_t n = 0, laenge = 0;
+  bool gelesen = false, zeilenende = false, cr = false;
+  *bytes = 0;
+  for (;;) {
+    if (p.pos == p.ende && !p.fuellen()) break;
+    gelesen = true;
+    const char* anfang = p.daten.data() + p.pos;
+    const std::size_t da = p.ende - p.pos;
+    const char* nl = static_cast<const char*>(std::memchr(anfang, '\n', da));
+    const std::size_t stueck = nl ? static_cast<std::size_t>(nl - anfang) : da;
+    const std::size_t kopie = std::min(stueck, platz - n);
+    std::memcpy(buf + n, anfang, kopie);
+    n += kopie;
+    laenge += stueck;
+    if (stueck > 0) cr = anfang[stueck - 1] == '\r';
+    const std::size_t weiter = stueck + (nl ? 1 : 0);
+    p.pos += weiter;
+    *bytes += static_cast<long>(weiter);
+    if (nl) {
+      zeilenende = true;
+      break;
+    }
   }
-  std::size_t n = std::strlen(buf);
-  *bytes = static_cast<long>(n);
-  if (n > 0 && buf[n - 1] == '\n') {
-    buf[--n] = '\0';
-    if (n > 0 && buf[n - 1] == '\r') buf[--n] = '\0';
-    return true;
-  }
-  // No line end in the buffer: a long line (dropped to its end) or the
-  // last line of the file.
-  int c;
-  bool cut = false;
-  while ((c = getc_unlocked(fp)) != EOF) {
-    ++*bytes;
-    if (c == '\n') break;
-    cut = true;
-  }
+  buf[n] = '\0';
+  if (!gelesen) return false;
   // A carriage return right before the line end belongs to the line end.
-  if (!cut && n > 0 && buf[n - 1] == '\r' && c == '\n') buf[--n] = '\0';
+  if (zeilenende && cr && laenge == n && n > 0) buf[--n] = '\0';
   return true;
 }
 
@@ -54,11 +83,18 @@ const char* ohne_blanks(const char* s) {
 }  // namespace
 
 int dxf_atoi(const char* s) {
-  const char* p = ohne_blanks(s);
-  int v = 0;
-  auto r = std::from_chars(p, p + std::strlen(p), v);
-  if (r.ec == std::errc()) return v;
-  return std::atoi(s);
+  // As atoi: blanks, a sign, then digits up to the first other character;
+  // values beyond the range of int are held at its bounds.
+  while (*s == ' ' || *s == '\t') ++s;
+  bool neg = false;
+  if (*s == '+' || *s == '-') neg = *s++ == '-';
+  long long v = 0;
+  while (*s >= '0' && *s <= '9') {
+    if (v < 10000000000LL) v = v * 10 + (*s - '0');
+    ++s;
+  }
+  if (neg) v = -v;
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 long dxf_atol(const char* s) {
@@ -133,6 +169,7 @@ void DXF_PARAMETER::release() {
 // ------------------------------------------------------------ reading
 
 void dxf_reset_lookahead(std::FILE* fp) {
+  g_puffer.neu(fp);
   g_posi = fp ? std::ftell(fp) : 0;
   if (g_posi < 0) g_posi = 0;
 }

@@ -58,8 +58,10 @@ extern DXF_PARAMETER DXF_PARAMETER_STRC;
 // "\n") and nothing else. A line longer than size - 1 characters is read to
 // its end; the value keeps its first size - 1 characters.
 int scl520_read_dxf_group(std::FILE* fp, int* code, char* value, int size);
-// Forgets what the reader knows of the file position (a new file, or the
-// file moved by a seek).
+// Forgets what the reader knows of the file and its position (a new file,
+// or the file about to be moved by a seek): the reader reads the file in
+// blocks ahead of the groups it hands out, so nothing else may read or
+// move the file between two groups without calling this.
 void dxf_reset_lookahead(std::FILE* fp);
 
 // Stores one group into DXF_PARAMETER_STRC; codes without a slot are ignored.

@@ -340,8 +340,10 @@ int stt840_dxf_read_header(std::FILE* fp) {
     }
   }
   if (!header) {
-    // The caller moves the file back to where it was: so does the count.
+    // The caller moves the file back to where it was: so does the count,
+    // and what was read ahead is forgotten.
     DXF_LINE = line0;
+    dxf_reset_lookahead(fp);
     return -1;
   }
   return 0;
