@@ -56,7 +56,7 @@ constexpr unsigned kText = 1, kReplace = 2, kDir = 4;
 constexpr int kMaxProtocolTries = 1000;
 constexpr int kLineSize = 256;
 
-enum class Special { None, Type, Acad, Tarquel };
+enum class Handling { None, Type, Acad, Tarquel };
 
 struct ConfigKey {
   const char* key;
@@ -64,74 +64,74 @@ struct ConfigKey {
   int slot;                        // EING_PARM slot, 0 for none
   std::string DTEI_NAME::*dir;     // directory keys
   unsigned marks;
-  Special special;
+  Handling handling;
 };
 
 // In the order in which keys are recognised.
 constexpr ConfigKey kKeys[] = {
-    {"_ZUOR", 5, 0, &DTEI_NAME::zuor_verz, kDir | kReplace, Special::None},
-    {"_MEDI", 5, 0, &DTEI_NAME::medi_verz, kDir, Special::None},
-    {"_QXLI", 5, 0, &DTEI_NAME::qxli_verz, kDir, Special::None},
-    {"_PARA", 5, 0, &DTEI_NAME::para_verz, kDir, Special::None},
-    {"_TYPE", 5, 0, nullptr, 0, Special::Type},
-    {"_ACAD", 5, 0, nullptr, 0, Special::Acad},
-    {"_PROT", 5, 0, &DTEI_NAME::prot_verz, kDir, Special::None},
-    {"_TEMP", 5, 0, &DTEI_NAME::temp_verz, kDir, Special::None},
-    {"_UBBL", 5, 0, &DTEI_NAME::ubbl_verz, kDir, Special::None},
-    {"_PATH", 5, 0, &DTEI_NAME::path_verz, kDir, Special::None},
-    {"_PFAD", 5, 0, &DTEI_NAME::path_verz, kDir, Special::None},
-    {"_SPLINE", 7, EP_SPLI, nullptr, 0, Special::None},
-    {"_SPLI", 5, EP_SPLI, nullptr, 0, Special::None},
-    {"_MASS", 5, EP_MASS, nullptr, 0, Special::None},
-    {"_GRAF", 5, EP_GRAF, nullptr, 0, Special::None},
-    {"_USER", 5, EP_USER, nullptr, 0, Special::None},
-    {"_TEXT", 5, EP_TEXT, nullptr, 0, Special::None},
-    {"_VIEW", 5, EP_VIEW, nullptr, 0, Special::None},
-    {"_VINR", 5, EP_VINR, nullptr, 0, Special::None},
-    {"_TIME", 5, EP_TIME, nullptr, 0, Special::None},
-    {"_TCAD", 5, EP_TCAD, nullptr, 0, Special::None},
-    {"_NAME", 5, EP_NAME, nullptr, 0, Special::None},
-    {"_GINF", 5, EP_GINF, nullptr, 0, Special::None},
-    {"_DATP", 5, EP_DATP, nullptr, 0, Special::None},
-    {"_STAT", 5, EP_STAT, nullptr, 0, Special::None},
-    {"_BLAN", 5, EP_BLAN, nullptr, 0, Special::None},
-    {"_UBIS", 5, EP_UBIS, nullptr, 0, Special::None},
-    {"_UNIT", 5, EP_UNIT, nullptr, 0, Special::None},
-    {"_MESS", 5, EP_MESS, nullptr, 0, Special::None},
-    {"_GRUP", 5, EP_GRUP, nullptr, 0, Special::None},
-    {"_TEST", 5, EP_TEST, nullptr, 0, Special::None},
-    {"_SIST", 5, EP_SIST, nullptr, 0, Special::None},
-    {"_INBI", 5, EP_INBI, nullptr, 0, Special::None},
-    {"_LAYR", 5, EP_LAYR, nullptr, 0, Special::None},
-    {"_SPEZ", 5, EP_SPEZ, nullptr, 0, Special::None},
-    {"_SPEC", 5, EP_SPEZ, nullptr, 0, Special::None},
-    {"_WORL", 5, EP_WORL, nullptr, 0, Special::None},
-    {"_WELT", 5, EP_WORL, nullptr, 0, Special::None},
-    {"_POIN", 5, EP_POIN, nullptr, 0, Special::None},
-    {"_PUNK", 5, EP_POIN, nullptr, 0, Special::None},
-    {"_KRBG", 5, EP_KRBG, nullptr, 0, Special::None},
-    {"_ARC", 4, EP_KRBG, nullptr, 0, Special::None},
-    {"_ELLI", 5, EP_ELLI, nullptr, 0, Special::None},
-    {"_BRXV", 5, EP_BRXV, nullptr, 0, Special::None},
-    {"_PREC", 5, EP_PREC, nullptr, 0, Special::None},
-    {"_WTEXT", 6, EP_WTXT, nullptr, 0, Special::None},
-    {"_WTXT", 5, EP_WTXT, nullptr, 0, Special::None},
-    {"_SCALE", 6, EP_SCALE, nullptr, 0, Special::None},
-    {"_Tarquel_Font", 13, 0, nullptr, 0, Special::Tarquel},
-    {"_STUF", 5, EP_STUF, nullptr, kReplace, Special::None},
-    {"_LANG", 5, EP_LANG, nullptr, kReplace, Special::None},
-    {"_FIRM", 5, EP_FIRM, nullptr, kText | kReplace, Special::None},
-    {"_ASPR", 5, EP_ASPR, nullptr, kText | kReplace, Special::None},
-    {"_TEL", 4, EP_TEL, nullptr, kText | kReplace, Special::None},
-    {"_ADRS", 5, EP_ADRS, nullptr, kText | kReplace, Special::None},
-    {"_PROJ", 5, EP_PROJ, nullptr, kText | kReplace, Special::None},
-    {"_PROK", 5, EP_PROK, nullptr, kText | kReplace, Special::None},
-    {"_VARI", 5, EP_VARI, nullptr, kText | kReplace, Special::None},
-    {"_VERT", 5, EP_VERT, nullptr, kText | kReplace, Special::None},
-    {"_GDAT", 5, EP_GDAT, nullptr, kText | kReplace, Special::None},
-    {"_AUTH", 5, EP_AUTH, nullptr, kText | kReplace, Special::None},
-    {"_EFA", 4, EP_EFA, nullptr, kText | kReplace, Special::None},
-    {"_ENA", 4, EP_ENA, nullptr, kText | kReplace, Special::None},
+    {"_ZUOR", 5, 0, &DTEI_NAME::zuor_verz, kDir | kReplace, Handling::None},
+    {"_MEDI", 5, 0, &DTEI_NAME::medi_verz, kDir, Handling::None},
+    {"_QXLI", 5, 0, &DTEI_NAME::qxli_verz, kDir, Handling::None},
+    {"_PARA", 5, 0, &DTEI_NAME::para_verz, kDir, Handling::None},
+    {"_TYPE", 5, 0, nullptr, 0, Handling::Type},
+    {"_ACAD", 5, 0, nullptr, 0, Handling::Acad},
+    {"_PROT", 5, 0, &DTEI_NAME::prot_verz, kDir, Handling::None},
+    {"_TEMP", 5, 0, &DTEI_NAME::temp_verz, kDir, Handling::None},
+    {"_UBBL", 5, 0, &DTEI_NAME::ubbl_verz, kDir, Handling::None},
+    {"_PATH", 5, 0, &DTEI_NAME::path_verz, kDir, Handling::None},
+    {"_PFAD", 5, 0, &DTEI_NAME::path_verz, kDir, Handling::None},
+    {"_SPLINE", 7, EP_SPLI, nullptr, 0, Handling::None},
+    {"_SPLI", 5, EP_SPLI, nullptr, 0, Handling::None},
+    {"_MASS", 5, EP_MASS, nullptr, 0, Handling::None},
+    {"_GRAF", 5, EP_GRAF, nullptr, 0, Handling::None},
+    {"_USER", 5, EP_USER, nullptr, 0, Handling::None},
+    {"_TEXT", 5, EP_TEXT, nullptr, 0, Handling::None},
+    {"_VIEW", 5, EP_VIEW, nullptr, 0, Handling::None},
+    {"_VINR", 5, EP_VINR, nullptr, 0, Handling::None},
+    {"_TIME", 5, EP_TIME, nullptr, 0, Handling::None},
+    {"_TCAD", 5, EP_TCAD, nullptr, 0, Handling::None},
+    {"_NAME", 5, EP_NAME, nullptr, 0, Handling::None},
+    {"_GINF", 5, EP_GINF, nullptr, 0, Handling::None},
+    {"_DATP", 5, EP_DATP, nullptr, 0, Handling::None},
+    {"_STAT", 5, EP_STAT, nullptr, 0, Handling::None},
+    {"_BLAN", 5, EP_BLAN, nullptr, 0, Handling::None},
+    {"_UBIS", 5, EP_UBIS, nullptr, 0, Handling::None},
+    {"_UNIT", 5, EP_UNIT, nullptr, 0, Handling::None},
+    {"_MESS", 5, EP_MESS, nullptr, 0, Handling::None},
+    {"_GRUP", 5, EP_GRUP, nullptr, 0, Handling::None},
+    {"_TEST", 5, EP_TEST, nullptr, 0, Handling::None},
+    {"_SIST", 5, EP_SIST, nullptr, 0, Handling::None},
+    {"_INBI", 5, EP_INBI, nullptr, 0, Handling::None},
+    {"_LAYR", 5, EP_LAYR, nullptr, 0, Handling::None},
+    {"_SPEZ", 5, EP_SPEZ, nullptr, 0, Handling::None},
+    {"_SPEC", 5, EP_SPEZ, nullptr, 0, Handling::None},
+    {"_WORL", 5, EP_WORL, nullptr, 0, Handling::None},
+    {"_WELT", 5, EP_WORL, nullptr, 0, Handling::None},
+    {"_POIN", 5, EP_POIN, nullptr, 0, Handling::None},
+    {"_PUNK", 5, EP_POIN, nullptr, 0, Handling::None},
+    {"_KRBG", 5, EP_KRBG, nullptr, 0, Handling::None},
+    {"_ARC", 4, EP_KRBG, nullptr, 0, Handling::None},
+    {"_ELLI", 5, EP_ELLI, nullptr, 0, Handling::None},
+    {"_BRXV", 5, EP_BRXV, nullptr, 0, Handling::None},
+    {"_PREC", 5, EP_PREC, nullptr, 0, Handling::None},
+    {"_WTEXT", 6, EP_WTXT, nullptr, 0, Handling::None},
+    {"_WTXT", 5, EP_WTXT, nullptr, 0, Handling::None},
+    {"_SCALE", 6, EP_SCALE, nullptr, 0, Handling::None},
+    {"_Tarquel_Font", 13, 0, nullptr, 0, Handling::Tarquel},
+    {"_STUF", 5, EP_STUF, nullptr, kReplace, Handling::None},
+    {"_LANG", 5, EP_LANG, nullptr, kReplace, Handling::None},
+    {"_FIRM", 5, EP_FIRM, nullptr, kText | kReplace, Handling::None},
+    {"_ASPR", 5, EP_ASPR, nullptr, kText | kReplace, Handling::None},
+    {"_TEL", 4, EP_TEL, nullptr, kText | kReplace, Handling::None},
+    {"_ADRS", 5, EP_ADRS, nullptr, kText | kReplace, Handling::None},
+    {"_PROJ", 5, EP_PROJ, nullptr, kText | kReplace, Handling::None},
+    {"_PROK", 5, EP_PROK, nullptr, kText | kReplace, Handling::None},
+    {"_VARI", 5, EP_VARI, nullptr, kText | kReplace, Handling::None},
+    {"_VERT", 5, EP_VERT, nullptr, kText | kReplace, Handling::None},
+    {"_GDAT", 5, EP_GDAT, nullptr, kText | kReplace, Handling::None},
+    {"_AUTH", 5, EP_AUTH, nullptr, kText | kReplace, Handling::None},
+    {"_EFA", 4, EP_EFA, nullptr, kText | kReplace, Handling::None},
+    {"_ENA", 4, EP_ENA, nullptr, kText | kReplace, Handling::None},
 };
 
 constexpr bool keys_sound() {
@@ -305,7 +305,7 @@ void config_line(char* raw, EING_PARM* parm, DTEI_NAME* names, PathName& pn, Rea
   for (const ConfigKey& k : kKeys) {
     if (std::strncmp(under, k.key, static_cast<size_t>(k.length)) != 0) continue;
     const char* after = under + k.length;
-    if (k.special == Special::Tarquel) {
+    if (k.handling == Handling::Tarquel) {
       while (*after == ' ' || *after == '\t') ++after;
       size_t n = std::strcspn(after, " \t");
       IGES_SPEZ_ART = 4;
@@ -313,11 +313,11 @@ void config_line(char* raw, EING_PARM* parm, DTEI_NAME* names, PathName& pn, Rea
       return;
     }
     std::string value = value_after(after, (k.marks & kText) != 0);
-    if (k.special == Special::Type) {
+    if (k.handling == Handling::Type) {
       st.type = value, st.type_set = true;
       return;
     }
-    if (k.special == Special::Acad) {
+    if (k.handling == Handling::Acad) {
       st.acad = value, st.acad_set = true;
       return;
     }
@@ -403,9 +403,10 @@ void stt502_setz_schalter(EING_PARM* parm) {
   }
   if (parm->has(EP_VINR)) {
     std::string v = value(EP_VINR);
-    long n = 0;
+    char* end = nullptr;
+    long n = std::strtol(v.c_str(), &end, 10);
     if (v == "false" || v == "nein") IGES_VIEW_NUM = 0;
-    else if (std::sscanf(v.c_str(), "%ld", &n) == 1) IGES_VIEW_NUM = n;
+    else if (end != v.c_str()) IGES_VIEW_NUM = n;
   }
   if (parm->has(EP_TCAD)) IGES_TIME_CAD = value(EP_TCAD) == "true" ? 1 : 0;
   if (parm->has(EP_BLAN)) IGES_BLAN_ART = value(EP_BLAN) == "true" ? 1 : 0;
@@ -416,12 +417,16 @@ void stt502_setz_schalter(EING_PARM* parm) {
     else if (v == "latest") IGES_BRX_VERSION = 99;
   }
   if (parm->has(EP_WTXT)) {
-    double f = 0;
-    if (std::sscanf(value(EP_WTXT).c_str(), "%lf", &f) == 1 && f >= 0.1 && f <= 2.9) IGES_WTXT_FAKT = f;
+    std::string v = value(EP_WTXT);
+    char* end = nullptr;
+    double f = std::strtod(v.c_str(), &end);
+    if (end != v.c_str() && f >= 0.1 && f <= 2.9) IGES_WTXT_FAKT = f;
   }
   if (parm->has(EP_SCALE)) {
-    double f = 0;
-    if (std::sscanf(value(EP_SCALE).c_str(), "%lf", &f) == 1) IGES_SCAL_FAKT = f;
+    std::string v = value(EP_SCALE);
+    char* end = nullptr;
+    double f = std::strtod(v.c_str(), &end);
+    if (end != v.c_str()) IGES_SCAL_FAKT = f;
   }
   if (parm->has(EP_PREC)) value(EP_PREC);
 }

@@ -2,10 +2,22 @@
 
 #include "driver/mfa_meld.h"
 #include "igesio/dxf_hooks.h"
+#include "igesmodel/ldv_schritte.h"
+#include "qxl/ses_select.h"
 
 SttHooks STT_HOOKS;
 
-// Each part of the program that the roads call enters its functions here.
-void stt001_verbinde_schritte() { dxf001_verbinde_schritte(); }
+// Each part of the program that the roads call enters its functions here,
+// once per process: the steps of STT_HOOKS, and what the assignment tables
+// (ZTI_HOOKS) and the configuration reader (KIT_CONFIG_HOOKS) ask of the
+// entity table, the DXF tables and the drawing kit.
+void stt001_verbinde_schritte() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ldv002_verbinde_schritte(STT_HOOKS);
+  ses002_verbinde_schritte(STT_HOOKS);
+  dxf001_verbinde_schritte();
+}
 
 void stt002_schritt_fehlt(const char* step) { mfa100_meld_fehl(step, 990, 50); }

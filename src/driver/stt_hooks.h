@@ -99,7 +99,8 @@ struct SttHooks {
 };
 extern SttHooks STT_HOOKS;
 
-// Fills STT_HOOKS with the parts this program holds. Called by start.
+// Fills STT_HOOKS with the parts this program holds, once per process (a
+// later call changes nothing). Called by start.
 void stt001_verbinde_schritte();
 
 // Reports a missing step: error 990 with the step as module, destination 50.

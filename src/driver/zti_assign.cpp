@@ -86,7 +86,26 @@ void warn_860(const char* key, const std::string& value) {
 }
 
 // Two numbers "%ld,%ld" from a physical line; false when the line has not both.
-bool scan_pair(const char* line, long* a, long* b) { return std::sscanf(line, "%ld,%ld", a, b) == 2; }
+// Numbers out of range are clamped (no wrap).
+bool scan_pair(const char* line, long* a, long* b) {
+  char* end = nullptr;
+  long x = std::strtol(line, &end, 10);
+  if (end == line || *end != ',') return false;
+  const char* p = end + 1;
+  long y = std::strtol(p, &end, 10);
+  if (end == p) return false;
+  *a = x, *b = y;
+  return true;
+}
+
+// The next number of a blank-separated list, 0 when there is none.
+long next_long(const char*& p) {
+  char* end = nullptr;
+  long v = std::strtol(p, &end, 10);
+  if (end == p) return 0;
+  p = end;
+  return v;
+}
 
 // --- global.cfg ---------------------------------------------------------
 
@@ -191,10 +210,11 @@ void glob_text(const GlobKey& k, const char* line) {
 
 void glob_line(const char* line) {
   char key[kLineSize + 1] = "";
-  float value = 0;
-  long unused = 0;
-  int got = std::sscanf(line, "%82s %f %ld", key, &value, &unused);
-  if (got < 1) return;
+  int used = 0;
+  if (std::sscanf(line, "%82s%n", key, &used) < 1) return;
+  char* end = nullptr;
+  float value = std::strtof(line + used, &end);
+  int got = end == line + used ? 1 : 2;
   const GlobKey* k = nullptr;
   for (const GlobKey& g : kGlobKeys)
     if (std::strcmp(g.key, key) == 0) k = &g;
@@ -209,7 +229,7 @@ void glob_line(const char* line) {
   double v = value;
   bool ok = got >= 2;
   switch (k->kind) {
-    case GlobKind::Any: break;
+    case GlobKind::Any: ok = ok && std::isfinite(v); break;  // no NaN or infinite tolerance
     case GlobKind::IntRange:
     case GlobKind::Factor:
     case GlobKind::Angle: ok = ok && in_range(v, *k); break;
@@ -402,8 +422,10 @@ int zti510_lese_farb_def(const std::string& path) {
   char line[kLineSize];
   while (scl510_read_line(f.get(), line, kLineSize)) {
     char name[kLineSize + 1] = "";
-    long number = 0, red = 0, green = 0, blue = 0;
-    std::sscanf(line, "%82s %ld %ld %ld %ld", name, &number, &red, &green, &blue);
+    int used = 0;
+    std::sscanf(line, "%82s%n", name, &used);
+    const char* p = line + used;
+    long number = next_long(p), red = next_long(p), green = next_long(p), blue = next_long(p);
     if (IGES_TEST_ART >= 5)
       std::printf("-> zti510 : Name : %s (%ld,%ld,%ld), nummer = %ld\n", name, red, green, blue, number);
     COL_TAB entry;

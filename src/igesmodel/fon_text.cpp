@@ -8,7 +8,7 @@
 #include "driver/globals.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/fon_tables.h"
-#include "igesmodel/switches_pending.h"
+#include "driver/stt_switches.h"
 
 namespace {
 

@@ -61,12 +61,21 @@ void VELM_ATTR::copy(const VELM_ATTR* src) {
 
 void DIRC_ENTR::set() { set("        "); }
 
+namespace {
+void store8(char (&field)[10], const char* text) {
+  std::memset(field, 0, sizeof field);
+  if (text) std::memcpy(field, text, std::min<size_t>(std::strlen(text), 8));
+}
+}  // namespace
+
 void DIRC_ENTR::set(const char* label_text) {
   struktur = view = trmt = label_disp = form = 0;
-  std::memcpy(status, "00000000", 9);
-  std::memset(label, 0, sizeof label);
-  if (label_text) std::memcpy(label, label_text, std::min<size_t>(std::strlen(label_text), 8));
+  store8(status, "00000000");
+  store8(label, label_text);
 }
+
+void DIRC_ENTR::set_status(const char* text) { store8(status, text); }
+void DIRC_ENTR::set_label(const char* text) { store8(label, text); }
 
 // ---- IGES_FONT ----
 

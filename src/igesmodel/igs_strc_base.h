@@ -96,6 +96,9 @@ struct DIRC_ENTR {
   // "00000000", label eight blanks (or the given label, at most 8 chars).
   void set();
   void set(const char* label_text);
+  // Bounded stores of the two text fields (at most 8 characters).
+  void set_status(const char* text);
+  void set_label(const char* text);
 };
 
 // Font of a text string.

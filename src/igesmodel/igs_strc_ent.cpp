@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "driver/globals.h"
 #include "igesmodel/igs_strc_mass.h"
@@ -808,6 +809,15 @@ bool igs_hat_recd(int type, int form, bool child) {
     }
   }
   return true;
+}
+
+void igs_frei_recd(int type, int form, std::unique_ptr<IGES_RECORD>& r) {
+  if (class_of(type, form) != Cls::NONE) {
+    r.reset();
+    return;
+  }
+  if (type == 402) return;  // other forms of 402 own no record
+  std::printf("\n-> Unbekannter Typ (%d) beim freigeben (igs_strc), bitte eintragen !!!\n\n", type);
 }
 
 int igs_copy_recd(int type, int form, IGES_RECORD* dst, const IGES_RECORD* src) {

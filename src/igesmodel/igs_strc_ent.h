@@ -460,6 +460,10 @@ class POLY_PKT_LIST {
 // 124, 314, 404, 410, 444 and 8888).
 std::unique_ptr<IGES_RECORD> igs_neu_recd(int type, int form);
 bool igs_hat_recd(int type, int form, bool child);
+// Releases the record of a row of (type, form). A type without a record
+// class is reported on standard output ("Unbekannter Typ") and its record
+// is left to its owner.
+void igs_frei_recd(int type, int form, std::unique_ptr<IGES_RECORD>& r);
 // Copies src into dst, both of the class of (type, form); 0, or -1 when the
 // type has no record or a pointer is null.
 int igs_copy_recd(int type, int form, IGES_RECORD* dst, const IGES_RECORD* src);

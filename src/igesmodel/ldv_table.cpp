@@ -1,8 +1,8 @@
 #include "igesmodel/ldv_table.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <new>
 
@@ -160,12 +160,19 @@ void IGES_TABELLE::freigeben() {
   kapazitaet_ = 0;
 }
 
-bool ldv010_zeile_gueltig(long row, bool null_ok) {
-  if (row < (null_ok ? 0 : 1)) return false;
-  return row <= KNOT_ANZL && row < IGES_LIST_GROESSE && row < IGES_ELEM_LIST.kapazitaet();
-}
 
 // ---------------------------------------------------------------- table
+
+namespace {
+// How the message layer learns the entity type and parameter pointer of the
+// row a message is about.
+bool zeilen_abfrage(int row, int* type, int* pointer) {
+  if (!ldv010_zeile_gueltig(row)) return false;
+  *type = IGES_ELEM_LIST[row].iges_type;
+  *pointer = IGES_ELEM_LIST[row].dirc_entr.parm_ptr;
+  return true;
+}
+}  // namespace
 
 int ldv130_allc_lokl_datn_strc(int n) {
   TrcScope trc("ldv130");
@@ -178,6 +185,7 @@ int ldv130_allc_lokl_datn_strc(int n) {
     return -1;
   }
   IGES_LIST_GROESSE = static_cast<int>(rows);
+  mfa131_setz_zeilen_abfrage(zeilen_abfrage);
   return 0;
 }
 
@@ -308,8 +316,8 @@ vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
 }  // namespace
 
 int ldv846_spch_refz_datn(int a, int b, char c) {
-  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv846", 2 * b - 2);
-  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv846", 2 * a - 2);
+  if (!ldv010_zeile_gueltig(b, true)) return index_fehler("ldv846", static_cast<int>(2L * b - 2));
+  if (!ldv010_zeile_gueltig(a, true)) return index_fehler("ldv846", static_cast<int>(2L * a - 2));
   if (c == 'f') {
     if (b == 0) b = SOHN_LEER;
     sohn_knot* node = neuer_sohn(b, "ldv846");

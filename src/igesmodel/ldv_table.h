@@ -146,7 +146,10 @@ inline int& IGES_SET_DONE = LDV_STATE.set_done;
 
 // True for a row a link or walk may use: 1 .. KNOT_ANZL within the table
 // (row 0 too when `null_ok`).
-bool ldv010_zeile_gueltig(long row, bool null_ok = false);
+inline bool ldv010_zeile_gueltig(long row, bool null_ok = false) {
+  if (row < (null_ok ? 0 : 1)) return false;
+  return row <= KNOT_ANZL && row < IGES_LIST_GROESSE && row < IGES_ELEM_LIST.kapazitaet();
+}
 
 // Table and row indices.
 int ldv130_allc_lokl_datn_strc(int n);  // n + 1 rows; 0 / -1

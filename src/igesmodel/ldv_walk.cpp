@@ -7,7 +7,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
-#include "igesmodel/switches_pending.h"
+#include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 
 namespace {
@@ -20,6 +20,7 @@ struct WalkMerk {
   std::unordered_map<int, std::vector<std::uint8_t>> oben;  // 0 unknown, 1 none above, 2 above, 3 on the way
   std::vector<std::uint32_t> marke;
   std::uint32_t gang = 0;
+  std::vector<int> kette;  // work list of the matrix chain
 
   void pruefe() {
     if (stand == LDV_STATE.link_stand) return;
@@ -51,7 +52,7 @@ IGES_LIST& zeile(int row) { return IGES_ELEM_LIST[row]; }
 // The same broken link is reported once per walk.
 void zyklus_melden(int row) {
   FEHL_MELD_STRC.zahl = row;
-  mfa110_meld_warn("ldv001", 976, 1);
+  mfa110_meld_warn("ldv001", 447, 1);
 }
 
 bool ist_mass(int type) {
@@ -162,6 +163,7 @@ int ldv005_ezge_hier_ldst(int* row, int* id, int* number) {
     while (posi <= KNOT_ANZL) {
       const int r = posi++;
       IGES_LIST& z = zeile(r);
+      if (type > 0 && z.iges_type != type) continue;  // the type first: one cache line per row
       if (z.status != 'w') continue;
       if (stufe == 0 || stufe == 16) {
         if (stufe == 0 ? z.iges_type != 8888 : z.iges_type == 124) continue;
@@ -336,7 +338,8 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
   TrcScope trc("ldv500");
   if (row < 0 || !gueltig(row)) return -1;
   const std::uint32_t gang = MERK.neuer_gang();
-  std::vector<int> kette;  // innermost first
+  std::vector<int>& kette = MERK.kette;  // innermost first
+  kette.clear();
   auto fertig = [&](int result) {
     list->insert(list->begin(), kette.rbegin(), kette.rend());
     return result;
@@ -347,10 +350,12 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
     const IGES_LIST& z = zeile(r);
     const int p = z.dirc_entr.trmt;
     if (p == 0) return fertig(0);
-    const int m = std::abs(p) / 2 + 1;
+    // |p| / 2 + 1, without overflow for the most negative pointer.
+    const long m_lang = std::labs(static_cast<long>(p)) / 2 + 1;
+    const int m = m_lang > IGES_LIST_GROESSE ? -1 : static_cast<int>(m_lang);
     const MELD_POSI posi{z.iges_type, z.dirc_entr.seq1, 7, 2};
     if (!gueltig(m)) {
-      mfa126_iges_meld("ldv500", 978, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
+      mfa126_iges_meld("ldv500", 449, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
       return fertig(-1);
     }
     if (zeile(m).iges_type != 124) {
@@ -359,7 +364,7 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
     }
     if (p < 0) mfa126_iges_meld("ldv500", 441, 1, 2, 1, &p, 0, nullptr, nullptr, posi);
     if (MERK.marke[m] == gang) {
-      mfa126_iges_meld("ldv500", 977, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
+      mfa126_iges_meld("ldv500", 448, 2, 1, 1, &p, 0, nullptr, nullptr, posi);
       return fertig(-1);
     }
     MERK.marke[m] = gang;

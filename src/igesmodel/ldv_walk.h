@@ -54,7 +54,7 @@ int ldv401_get_vater_of_type(int row, int type);
 // along the newest fathers: 0 found (father and id out), -1 not.
 int ldv400_check_if_son(int mode, int row, int unused, int* father, int* id);
 // Chain of transformation matrices: 0, or -1 (442 pointer to no matrix,
-// 977 a cycle, 978 a pointer outside the table, 370).
+// 448 a cycle, 449 a pointer outside the table, 370).
 int ldv500_hole_abhg_trmt(int row, trmt_list* list);
 int ldv200_setz_reku_fehl(int row, char c);  // status on the row and its sons
 void ldv201_set_stat_all(char c);            // status on all eligible rows

@@ -1,14 +1,13 @@
 #include "igesmodel/sta_statistik.h"
 
 #include <cstdio>
-#include <fstream>
 #include <new>
 #include <vector>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
-#include "igesmodel/sta_lines.h"
+#include "driver/scl.h"
 
 iges_statistic STATISTIK;
 
@@ -114,10 +113,11 @@ NameRecord parse_record(const std::string& text) {
 }
 
 // Reads the next record: logical lines joined until one ends with "$".
-bool next_record(StaLineReader& in, NameRecord& r) {
+bool next_record(std::FILE* in, NameRecord& r) {
+  constexpr int ZEILE = 250;  // a longer line arrives in pieces, joined here
   std::string joined, line;
   bool any = false;
-  while (in.next(line)) {
+  while (scl510_read_line(in, line, ZEILE)) {
     any = true;
     joined += line;
     if (!line.empty() && line.back() == '$') break;
@@ -256,13 +256,12 @@ int sta154_free_statistik(iges_statistic* st) {
 
 int sta600_hole_iges_namen(iges_statistic* st, const char* file_name) {
   TrcScope trc("sta600");
-  std::ifstream file(file_name ? file_name : "", std::ios::binary);
-  if (!file_name || !file) {
+  std::FILE* in = file_name ? std::fopen(file_name, "rb") : nullptr;
+  if (!in) {
     if (file_name) FEHL_MELD_STRC.text = file_name;
     mfa100_meld_fehl("sta600", 155, 2);
     return -1;
   }
-  StaLineReader in(file);
   NameRecord rec;
   bool have = next_record(in, rec);
   for (ELEM_BAUM* e = sta160_erst_elem(st->elem_baum); e && have; e = e->rechts) {
@@ -290,5 +289,6 @@ int sta600_hole_iges_namen(iges_statistic* st, const char* file_name) {
       }
     }
   }
+  std::fclose(in);
   return 0;
 }

@@ -196,6 +196,9 @@ TEST(Program, VersionUsageAndMissingArguments) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.output, "-> Data Translator (LINUX) V2015.2, Datum : " + date + "\n");
 
+  r = run(trelvin() + " -v -lang");  // no value: the texts stay English
+  EXPECT_EQ(r.output, "-> Data Translator (LINUX) V2015.2, build date : " + date + "\n");
+
   r = run(trelvin() + " '-?'");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.output.find("-> Data Translator (LINUX) V2015.2, build date"), 0u);

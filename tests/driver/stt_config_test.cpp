@@ -8,6 +8,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "driver/cmd_line.h"
@@ -302,13 +303,48 @@ TEST_F(ConfigTest, ProtocolNameKeepsTheDirectoryCase) {
   EXPECT_EQ(names_.prot.name, (dir_ / "Prot").string() + "/igesout_big.part_0.pro");
 }
 
+// Runs the reader as a user without root rights (in a child process when
+// the tests run as root); its result and the protocol name it chose.
+std::pair<int, std::string> run_unprivileged(EING_PARM* parm, DTEI_NAME* names, const fs::path& dir) {
+  fs::permissions(dir, fs::perms::all);
+  fs::permissions(fs::current_path(), fs::perms::all);
+  auto answer = dir / "answer.txt";
+  fflush(stdout);
+  fflush(stderr);
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    int r = stt500_hole_config_daten(parm, names);
+    std::ofstream(answer) << r << " " << names->prot.name;
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ifstream in(answer);
+  int r = -1;
+  std::string name;
+  in >> r >> name;
+  return {r, name};
+}
+
 TEST_F(ConfigTest, ReadOnlyProtocolRaisesTheRunNumber) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
   std::ofstream("igesout_part_0.pro") << "old";
   chmod("igesout_part_0.pro", 0444);
-  EXPECT_EQ(run(), 0);
-  EXPECT_EQ(names_.prot.name, "./igesout_part_1.pro");
-  EXPECT_EQ(names_.strt.name, "./strt" + std::to_string(getpid()) + "_0.tmp");
+  config("IGES_TEMP ./\n");
+  auto [r, name] = run_unprivileged(&parm_, &names_, dir_);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(name, "./igesout_part_1.pro");
+}
+
+TEST_F(ConfigTest, ProtocolNameSearchIsBounded) {
+  for (int n = 0; n < 1000; ++n) {
+    std::string name = "igesout_part_" + std::to_string(n) + ".pro";
+    std::ofstream(name) << "old";
+    chmod(name.c_str(), 0444);
+  }
+  config("IGES_TEMP ./\n");
+  auto [r, name] = run_unprivileged(&parm_, &names_, dir_);
+  EXPECT_EQ(r, 13);
 }
 
 TEST_F(ConfigTest, UnwritableOutputIs203) {

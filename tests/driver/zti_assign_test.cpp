@@ -83,6 +83,7 @@ TEST_F(ZtiTest, GlobalCfgNumberKeysTakeInRangeValuesAndWarnOtherwise) {
       {"MAXM_KRBG_ITPO", true, "MAXM_KRBG_ITPO", 33},       // number missing
       {"MAXM_KRBG_ITPO nan", true, "MAXM_KRBG_ITPO", 33},   // not a number
       {"ALLG_SYST_EPSL 0.01 0", false, "ALLG_SYST_EPSL", 0.01},
+      {"ALLG_SYST_EPSL inf", true, "ALLG_SYST_EPSL", 0.0001},
       {"UNKNOWN_KEY 5 0", false, "MAXM_KRBG_ITPO", 33},     // ignored, no message
   };
   for (const GlobCase& c : cases) {
@@ -357,6 +358,42 @@ TEST_F(ZtiTest, RgbColourDefinitionsInPlusRuns) {
   c.rot = -1;
   zti521_hole_iges_farb_def(c, &iges, &def);
   EXPECT_EQ(def, -2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZtiTest, TablesSurviveJunkOverlongLinesAndHugeNumbers) {
+  std::string junk("\x01\xff\x00\x7f,,,\n", 8);
+  junk += std::string(400, '7') + "\n";
+  junk += "99999999999999999999,99999999999999999999\n";
+  junk += "-5,-5\n3,\n,3\n\"\",\"\"\n";
+  std::string path = write("junk", junk);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(zti200_lese_line_form(path), 0);
+  EXPECT_EQ(zti500_lese_farb_numm(path), 0);
+  EXPECT_EQ(zti600_lese_mspf_form(path), 0);
+  EXPECT_EQ(zti201_lese_dxf_ltypes(path), 0);
+  EXPECT_EQ(zti510_lese_farb_def(path), 0);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(LINE_FORM_STRC.iges_line_form[0], 2147483647);  // clamped, not wrapped
+  EXPECT_EQ(LINE_FORM_STRC.iges_line_form[1], 2);           // -5 is no line font
+}
+
+TEST_F(ZtiTest, DxfAndDwgRunsReadNoLineStyles) {
+  DTEI_NAME_STRC.zuor_verz = dir_.string() + "/";
+  write("linestyle.cfg", "1,5\n");
+  write("color.cfg", "1,1\n");
+  for (int mode : {0x4011, 0x8001}) {
+    ZTI_TABELLEN.reset();
+    SYST_MODE = mode;
+    TOOLKIT_MODE = mode == 0x8001;
+    EXPECT_EQ(stt320_init_zuor(), 0);
+    for (int i = 0; i < LINE_FORM::kSlots; ++i) EXPECT_EQ(LINE_FORM_STRC.iges_line_form[i], 0);
+  }
+  TOOLKIT_MODE = 0;
+  DTEI_NAME_STRC.zuor_verz.clear();
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/globals.h"
+#include "igesmodel/fon_color_tree.h"
 #include "igesmodel/fon_tables.h"
 #include "igesmodel/fon_text.h"
+#include "igesmodel/fon_str_um.h"
 #include "test_support.h"
 
 namespace {
@@ -225,4 +228,32 @@ TEST(FontEscape, QxlLiteral) {
   EXPECT_EQ(fon150_str_erw(static_cast<const char*>(nullptr)), "");
 }
 
+}  // namespace
+
+namespace {
+TEST_F(FontTest, StringOfANoteConvertedWithItsFontCode) {
+  IGES_STRING s;
+  s.font_code = 1;
+  s.string = "x%%dy";
+  s.char_anzl = 5;
+  fon130_str_um(&s);
+  EXPECT_EQ(s.string, "x\x1ey");
+  EXPECT_EQ(s.char_anzl, 3);
+}
+}  // namespace
+
+namespace {
+TEST(FontColorTree, ElementsByColourInAscendingOrder) {
+  FRB_BAUM tree(5, new ELIST(10));
+  EXPECT_EQ(tree.insert(2, new ELIST(11)), 0);
+  EXPECT_EQ(tree.insert(5, new ELIST(12)), 0);
+  EXPECT_EQ(tree.insert(9, new ELIST(13)), 0);
+  std::ostringstream out;
+  tree.output(out);
+  EXPECT_EQ(out.str(), "inrect_color ( 2,{E11} )\ninrect_color ( 5,{E10,E12} )\ninrect_color ( 9,{E13} )\n");
+  KOPF leer;
+  std::ostringstream o2;
+  leer.output(o2);
+  EXPECT_EQ(o2.str(), ", {} )  /*  leere Liste */ \n");
+}
 }  // namespace

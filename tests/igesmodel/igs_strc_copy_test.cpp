@@ -14,6 +14,12 @@ namespace {
 std::ostream& operator<<(std::ostream& o, const VEKTOR& v) {
   return o << '(' << v.x << ',' << v.y << ',' << v.z << ')';
 }
+template <class C>
+void seq(std::ostream& o, const C& c) {
+  o << '[' << c.size() << ':';
+  for (const auto& e : c) o << e << ',';
+  o << ']';
+}
 void dump_attr(std::ostream& o, const VELM_ATTR& a) {
   o << "attr" << a.line_form << ',' << a.line_form_aux << ',' << a.style_name << ',' << a.level << ','
     << a.level_aux << ',' << a.line_dick << ',' << a.line_dick_aux << ',' << a.farb_numm << ','
@@ -101,7 +107,9 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       << e->D << e->E << e->F << e->zt << e->anfg << e->ende;
   } else if (auto* c = igs_recd_as<IGES_COPD>(r)) {
     if (fill) c->ip = 2, c->pnkt = {PUNKT(1, 2, 0), PUNKT(3, 4, 0)}, c->wert = {0.5, 0.25};
-    o << c->ip << c->pnkt.size() << c->pnkt[0] << c->pnkt[1] << c->wert[1];
+    o << c->ip;
+    seq(o, c->pnkt);
+    seq(o, c->wert);
   } else if (auto* p = igs_recd_as<IGES_PLANE>(r)) {
     if (fill) p->A = 1, p->B = 2, p->C = 3, p->D = 4, p->pnkt = PUNKT(5, 6, 7), p->size = 8;
     o << p->A << p->B << p->C << p->D << p->pnkt << p->size;
@@ -116,7 +124,11 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       s->end_data[11] = 9;
     }
     o << s->ctype << s->h_grad << s->ndim << s->periodic << s->n_segm << s->anfg << s->ende
-      << s->t_break.size() << s->x_koef[1] << s->y_koef[2] << s->z_koef.size() << s->end_data[11];
+      << s->end_data[11];
+    seq(o, s->t_break);
+    seq(o, s->x_koef);
+    seq(o, s->y_koef);
+    seq(o, s->z_koef);
   } else if (auto* pk = igs_recd_as<IGES_PNKT>(r)) {
     if (fill) pk->pnkt = PUNKT(1, 2, 3);
     o << pk->pnkt;
@@ -132,8 +144,10 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       b->K = 1, b->M = 1, b->prop1 = 1, b->prop3 = 1, b->knots = {0, 0, 1, 1}, b->weights = {1, 1};
       b->ctrl = {PUNKT(0, 0, 0), PUNKT(2, 1, 0)}, b->v0 = 0, b->v1 = 1, b->normal = PUNKT(0, 0, 1);
     }
-    o << b->K << b->M << b->prop1 << b->prop2 << b->prop3 << b->prop4 << b->knots.size() << b->weights.size()
-      << b->ctrl[1] << b->v0 << b->v1 << b->normal;
+    o << b->K << b->M << b->prop1 << b->prop2 << b->prop3 << b->prop4 << b->v0 << b->v1 << b->normal;
+    seq(o, b->knots);
+    seq(o, b->weights);
+    seq(o, b->ctrl);
   } else if (auto* m = igs_recd_as<IGES_MASS>(r)) {
     if (fill) {
       m->pnkt = PUNKT(1, 1, 0), m->style_index = 2, m->text = "<>", m->kind = 216;
@@ -148,12 +162,14 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       m->geom.push_back(child(4));
       m->geom_found = 1, m->block_name = "*D12", m->kit_id = 77;
     }
-    o << m->pnkt << m->style_index << m->text << m->kind << m->abma()->p2 << m->abma()->angle
-      << m->abma()->aligned << *m->texts.value_text << *m->texts.symbol << *m->terms.names[0]
-      << m->terms.colours[0] << m->offs_flag << m->offs_pnkt << m->short2 << m->real1 << m->geom_found
-      << m->block_name << m->kit_id;
-    dump_soehne(o, m->parts.at(0));
-    dump_soehne(o, m->geom.at(0));
+    o << m->pnkt << m->style_index << m->text << m->kind << m->offs_flag << m->offs_pnkt << m->short2
+      << m->real1 << m->geom_found << m->block_name << m->kit_id;
+    if (m->abma()) o << m->abma()->p1 << m->abma()->p2 << m->abma()->angle << m->abma()->aligned;
+    o << m->texts.value_text.value_or("-") << m->texts.symbol.value_or("-") << m->texts.value_height;
+    for (size_t i = 0; i < m->terms.names.size(); ++i)
+      o << m->terms.names[i].value_or("-") << m->terms.kinds[i] << m->terms.colours[i];
+    for (const auto& c : m->parts) dump_soehne(o, c);
+    for (const auto& c : m->geom) dump_soehne(o, c);
   } else if (auto* g = igs_recd_as<IGES_GLAB>(r)) {
     if (fill) {
       g->notes.resize(1);
@@ -161,8 +177,8 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       g->leaders.push_back(child(5));
       g->p1 = PUNKT(1, 0, 0), g->p3 = PUNKT(0, 0, 3);
     }
-    dump_text(o, g->notes.at(0));
-    dump_soehne(o, g->leaders.at(0));
+    for (const auto& t : g->notes) dump_text(o, t);
+    for (const auto& c : g->leaders) dump_soehne(o, c);
     o << g->p1 << g->p2 << g->p3;
   } else if (auto* tx = igs_recd_as<IGES_TEXT>(r)) {
     if (fill) fill_text(*tx);
@@ -172,7 +188,8 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       ms->pfeil_hoeh = 1, ms->pfeil_brei = 0.5, ms->zt = 2, ms->pfeil = PUNKT(3, 3, 0);
       ms->pnkt = {PUNKT(4, 4, 0), PUNKT(5, 4, 0)};
     }
-    o << ms->pfeil_hoeh << ms->pfeil_brei << ms->zt << ms->pfeil << ms->pnkt.size() << ms->pnkt[1];
+    o << ms->pfeil_hoeh << ms->pfeil_brei << ms->zt << ms->pfeil;
+    seq(o, ms->pnkt);
   } else if (auto* sy = igs_recd_as<IGES_SYMBOL>(r)) {
     if (fill) {
       sy->name = "SYM1";
@@ -182,8 +199,8 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       sy->int1 = 1, sy->int2 = 2, sy->p2 = PUNKT(2, 2, 2);
     }
     o << sy->name << sy->int1 << sy->int2 << sy->p1 << sy->p2 << sy->p3;
-    dump_text(o, sy->notes.at(0));
-    dump_soehne(o, sy->children.at(0));
+    for (const auto& t : sy->notes) dump_text(o, t);
+    for (const auto& c : sy->children) dump_soehne(o, c);
   } else if (auto* fl = igs_recd_as<IGES_FLAECHE>(r)) {
     if (fill) {
       fl->int1 = 1, fl->pattern = 31, fl->srff_pnkt = PUNKT(1, 1, 0), fl->abst = 2, fl->wnkl = 0.7;
@@ -205,7 +222,7 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
     o << co->red << co->green << co->blue << co->name << co->numm;
   } else if (auto* d = igs_recd_as<IGES_DRAW>(r)) {
     if (fill) d->view_orig = {PUNKT(1, 1, 0), PUNKT(2, 2, 0)};
-    o << d->view_orig.size() << d->view_orig.at(1);
+    seq(o, d->view_orig);
   } else if (auto* pr = igs_recd_as<IGES_PROP>(r)) {
     if (fill) pr->anzl = 2, pr->wert = "value";
     o << pr->anzl << pr->wert;
@@ -215,14 +232,33 @@ std::string fill_and_dump(int type, int form, IGES_RECORD* r, bool fill) {
       v->trmt = std::make_unique<IGES_TRMT>();
       v->trmt->r11 = 1, v->trmt->t1 = 5;
     }
-    o << v->numm << v->name << v->scale << *v->p1 << (v->p2 ? "p2" : "-");
-    dump_mat(o, *v->trmt);
+    o << v->numm << v->name << v->scale;
+    if (v->p1) o << *v->p1;
+    if (v->p2) o << *v->p2;
+    if (v->trmt) dump_mat(o, *v->trmt);
   } else if (auto* lr = igs_recd_as<LayerRow>(r)) {
     if (fill) lr->name = "L1", lr->colour.read("3 255 0 0 red");
     o << lr->name << lr->colour.numm << lr->colour.red << lr->colour.name;
   }
   (void)type, (void)form;
   return o.str();
+}
+
+// reset() of the record's own class.
+template <class... T>
+bool reset_as(IGES_RECORD* r) {
+  return ((dynamic_cast<T*>(r) ? (dynamic_cast<T*>(r)->reset(), true) : false) || ...);
+}
+void reset_record(IGES_RECORD* r) {
+  if (auto* t = dynamic_cast<IGES_TRMT*>(r)) {
+    t->ig_reset();
+    return;
+  }
+  const bool done = reset_as<IGES_KRBG, IGES_KONTUR, IGES_ELBG, IGES_COPD, IGES_PLANE, IGES_LINE, IGES_SPLI,
+                             IGES_PNKT, IGES_UNKNOWN, IGES_FLASH, IGES_BSPL, IGES_MASS, IGES_GLAB, IGES_TEXT,
+                             IGES_MSPF, IGES_SYMBOL, IGES_FLAECHE, IGES_SBFG, IGES_COLOR, IGES_DRAW, IGES_PROP,
+                             IGES_VIEW, LayerRow>(r);
+  ASSERT_TRUE(done);
 }
 
 struct TypeCase {
@@ -253,6 +289,33 @@ TEST(RecordCopy, EveryRecordTypeSurvivesADeepCompare) {
     if (auto* e = dynamic_cast<IGES_ENTY*>(dst.get())) {
       EXPECT_EQ(e->zusa_anzl(), 0);
     }
+    // reset gives back a fresh record, except what init leaves alone: a
+    // subfigure's attribute list, the kit ids, the conic's end points, the
+    // spline's end data, a layer row's colour and attributes.
+    reset_record(src.get());
+    auto fresh = igs_neu_recd(c.type, c.form);
+    if (auto* sb = igs_recd_as<IGES_SBFG>(src.get())) {
+      EXPECT_EQ(sb->attr_list.count, 1);
+      sb->attr_list.reset();
+      sb->kit_id = 0;
+    }
+    if (auto* fl = igs_recd_as<IGES_FLAECHE>(src.get())) {
+      EXPECT_EQ(fl->kit_id, 99u);
+      fl->kit_id = 0;
+    }
+    if (auto* m = igs_recd_as<IGES_MASS>(src.get())) m->kit_id = 0;
+    if (auto* el = igs_recd_as<IGES_ELBG>(src.get())) el->anfg = el->ende = PUNKT();
+    if (auto* sp = igs_recd_as<IGES_SPLI>(src.get())) sp->end_data[11] = 0;
+    if (auto* lr = igs_recd_as<LayerRow>(src.get())) {
+      EXPECT_TRUE(lr->name.empty());
+      lr->colour.init();
+      lr->attr.init();
+    }
+    if (auto* e = dynamic_cast<IGES_ENTY*>(src.get())) {
+      EXPECT_EQ(e->zusa_anzl(), 0);
+    }
+    EXPECT_EQ(fill_and_dump(c.type, c.form, src.get(), false),
+              fill_and_dump(c.type, c.form, fresh.get(), false));
   }
 }
 
@@ -268,4 +331,17 @@ TEST(RecordCopy, TypeTable) {
   IGES_LINE line;
   IGES_KRBG arc;
   EXPECT_EQ(igs_copy_recd(110, 0, &arc, &line), -1);  // classes differ
+}
+
+TEST(RecordCopy, ReleaseByType) {
+  auto r = igs_neu_recd(110, 0);
+  igs_frei_recd(110, 0, r);
+  EXPECT_EQ(r, nullptr);
+  auto odd = std::unique_ptr<IGES_RECORD>(new IGES_UNKNOWN);
+  testing::internal::CaptureStdout();
+  igs_frei_recd(143, 0, odd);
+  igs_frei_recd(402, 3, odd);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\n-> Unbekannter Typ (143) beim freigeben (igs_strc), bitte eintragen !!!\n\n");
+  EXPECT_NE(odd, nullptr);  // left to its owner
 }

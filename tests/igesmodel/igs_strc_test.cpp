@@ -57,6 +57,8 @@ TEST(Records, DircEntrSetKeepsTheNumbers) {
   EXPECT_STREQ(d.label, "A_MUCH_L");
   d.set();
   EXPECT_STREQ(d.label, "        ");
+  d.set_status("0101000100");
+  EXPECT_STREQ(d.status, "01010001");
 }
 
 TEST(Records, SubfigureInstanceTransformation) {

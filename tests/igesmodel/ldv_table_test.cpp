@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "igesmodel/chk_level.h"
+#include "qxl/ses_status.h"
 #include "ldv_fixture.h"
 
 namespace {
@@ -151,6 +152,28 @@ TEST_F(LdvTest, FinishingRowsCountsOnlyLeavingAPendingState) {
   IGES_GESA_ANZ = 0;
   IGES_ELEM_LIST[3].status = 'w';
   EXPECT_EQ(ldv701_setz_stat_flag(3, 'd'), 0);
+}
+
+TEST_F(LdvTest, ProgressLineNeverPassesHundred) {
+  tabelle({110, 110});
+  std::FILE* qxl = std::tmpfile();
+  SES_STATUS = SES_STATUS_LAUF{};
+  SES_STATUS.qxl = qxl;
+  SES_STATUS.anweisungen = 1;
+  IGES_DONE_ANZ = 5;  // rows finished once per view
+  ldv701_setz_stat_flag(1, 'd');
+  EXPECT_EQ(SES_STATUS.letzt_prozent, 100);
+  IGES_GESA_ANZ = 0;
+  IGES_DONE_ANZ = 0;
+  SES_STATUS.anweisungen = 1;
+  ldv701_setz_stat_flag(2, 'd');
+  EXPECT_EQ(SES_STATUS.letzt_prozent, 0);
+  std::rewind(qxl);
+  char buf[128] = {};
+  EXPECT_EQ(std::fread(buf, 1, sizeof buf - 1, qxl), 50u);
+  EXPECT_STREQ(buf, "show_status_percent (100)\nshow_status_percent (0)\n");
+  std::fclose(qxl);
+  SES_STATUS = SES_STATUS_LAUF{};
 }
 
 TEST_F(LdvTest, ConversionResultsBecomeStatus) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
 #include <vector>
 
-#include "igesmodel/switches_pending.h"
+#include "driver/stt_switches.h"
 #include "ldv_fixture.h"
 
 namespace {
@@ -156,7 +158,8 @@ TEST_F(LdvTest, MatrixChainOutermostFirst) {
   EXPECT_EQ(list, (std::vector<int>{3, 2}));
   EXPECT_EQ(meldungen, std::vector<int>{441});
 
-  const std::pair<int, int> broken[] = {{7, 442}, {99, 978}};  // row 4 is a line; row 50 does not exist
+  // Row 4 is a line; rows 50 and beyond do not exist.
+  const std::pair<int, int> broken[] = {{7, 442}, {99, 449}, {INT_MIN, 449}, {INT_MAX, 449}};
   for (auto [pointer, message] : broken) {
     meldungen.clear();
     list.clear();
@@ -190,7 +193,7 @@ TEST_F(LdvTest, EveryWalkEndsOnCycles) {
   trmt_list list;
   meldungen.clear();
   EXPECT_EQ(ldv500_hole_abhg_trmt(5, &list), -1);
-  EXPECT_EQ(meldungen, std::vector<int>{977});
+  EXPECT_EQ(meldungen, std::vector<int>{448});
   EXPECT_EQ(list, (std::vector<int>{4, 3}));
 
   ldv201_set_stat_all('w');
@@ -205,4 +208,49 @@ TEST_F(LdvTest, DirectoryPointerCheck) {
   EXPECT_EQ(meldungen, (std::vector<int>{430, 430}));
 }
 
+}  // namespace
+
+namespace {
+// Broken files: random links with cycles and self-links, matrix pointers
+// anywhere. Every walk must end and stay inside the table.
+TEST_F(LdvTest, RandomBrokenLinksAllWalksEnd) {
+  const int types[] = {402, 308, 408, 102, 110, 124, 216, 406, 230, 100};
+  std::mt19937 rng(11);
+  for (int round = 0; round < 30; ++round) {
+    const int n = 40;
+    std::vector<int> t;
+    for (int i = 0; i < n; ++i) t.push_back(types[rng() % std::size(types)]);
+    ldv060_vorb_ldst_vars();
+    ASSERT_EQ(ldv130_allc_lokl_datn_strc(n), 0);
+    for (int i = 1; i <= n; ++i) {
+      ldv125_get_next_free_index();
+      IGES_ELEM_LIST[i].iges_type = t[i - 1];
+      IGES_ELEM_LIST[i].dirc_entr.trmt = static_cast<int>(rng() % 120) - 30;
+    }
+    for (int k = 0; k < 80; ++k) {
+      const int a = 1 + rng() % n, b = 1 + rng() % n;
+      ldv846_spch_refz_datn(a, b, 'f');
+      ldv846_spch_refz_datn(b, a, 'b');
+    }
+    int row = 0, id = 0, number = 0, son = 0, calls = 0;
+    while (ldv005_ezge_hier_ldst(&row, &id, &number) == 0 && ++calls < 10 * n) {
+      int sons = 0;
+      while (ldv011_hole_next_abhg(row, &id, &number, &son) == 0) ASSERT_LT(++sons, 200);
+      int defs = 0;
+      while (ldv012_hole_next_utbi(row, &id, &number, &son) == 0) ASSERT_LT(++defs, 200);
+      if (rng() % 3 == 0) ldv251_setz_done(row, 'd');
+      else ldv701_setz_stat_flag(row, 'd');
+    }
+    EXPECT_LT(calls, 10 * n);
+    for (int r = 1; r <= n; ++r) {
+      trmt_list list;
+      ldv500_hole_abhg_trmt(r, &list);
+      EXPECT_LE(list.size(), static_cast<std::size_t>(n));
+      ldv401_get_vater_of_type(r, 444);
+      ldv001_ncht_abhg_elem(r, 308);
+    }
+    ldv200_setz_reku_fehl(1, 'w');
+    ldv201_set_stat_all('w');
+  }
+}
 }  // namespace
