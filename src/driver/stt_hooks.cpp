@@ -2,6 +2,7 @@
 
 #include "driver/mfa_meld.h"
 #include "igesio/dxf_hooks.h"
+#include "igesio/igs_hooks.h"
 #include "igesmodel/ldv_schritte.h"
 #include "qxl/ses_select.h"
 
@@ -17,6 +18,7 @@ void stt001_verbinde_schritte() {
   done = true;
   ldv002_verbinde_schritte(STT_HOOKS);
   ses002_verbinde_schritte(STT_HOOKS);
+  igs000_verbinde_schritte(STT_HOOKS);
   dxf001_verbinde_schritte();
 }
 

@@ -4,12 +4,12 @@
 
 #include "driver/globals.h"
 #include "driver/stt_hooks.h"
-#include "driver/zti_assign.h"
 #include "igesio/dxf_draw_list.h"
 #include "igesio/dxf_entities.h"
 #include "igesio/dxf_group.h"
 #include "igesio/dxf_tables.h"
 #include "igesio/dxf_writer.h"
+#include "inbound/cee800_best_velm_attr.h"
 
 namespace {
 
@@ -34,12 +34,6 @@ void listen_frei() {
   DRAW_ANZ = DRAW_GROESSE = 0;
 }
 
-int ltype_add(const DxfLinetypeRecord& r) {
-  std::vector<double> dash(r.dashes.begin(), r.dashes.end());
-  return dxf211_add_linetype_from_zuor(static_cast<int>(r.number), r.name.c_str(), r.description.c_str(), r.length,
-                                       static_cast<int>(dash.size()), dash.data());
-}
-
 }  // namespace
 
 void dxf001_verbinde_schritte() {
@@ -61,9 +55,8 @@ void dxf001_verbinde_schritte() {
   // Shared with the IGES reader: entered only when no other part did.
   if (!h.run_listen_frei) h.run_listen_frei = listen_frei;
   if (!h.sbfg_anzl_null) h.sbfg_anzl_null = [] { UBBL_ANZL = 0; };
+  // The attributes of the records the IGES pointer resolution creates.
+  if (!POV_HOOKS.cee800_best_velm_attr) POV_HOOKS.cee800_best_velm_attr = cee800_best_velm_attr;
 
-  ZtiHooks& z = ZTI_HOOKS;
-  z.dxf_ltype_count = [] { return DXF_LTYPE_ANZ; };
-  z.dxf_ltype_number = [](int i) { return static_cast<long>(DXF_LTYPE_ARRAY[static_cast<std::size_t>(i)].line_font); };
-  z.dxf_add_linetype = ltype_add;
+  dxf002_zti_hooks();
 }

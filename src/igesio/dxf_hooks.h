@@ -3,3 +3,6 @@
 #pragma once
 
 void dxf001_verbinde_schritte();
+
+// The DXF line-type table in the lookups of the assignment tables.
+void dxf002_zti_hooks();

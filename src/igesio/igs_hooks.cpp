@@ -1,0 +1,84 @@
+#include "igesio/igs_hooks.h"
+
+#include <string>
+
+#include "driver/stt_hooks.h"
+#include "igesio/gte_global.h"
+#include "igesio/hvd_parm.h"
+#include "igesio/igs_directory.h"
+#include "igesio/igs_layout.h"
+#include "igesio/igs_treiber.h"
+#include "igesio/vds_parm.h"
+#include "igesio/pov_resolve.h"
+#include "igesio/sse_start.h"
+#include "igesmodel/igs_strc.h"
+#include "igesmodel/ldv_table.h"
+
+namespace {
+
+void listen_frei() {
+  pov001_listen_frei();
+  HVD_PARM_ZEILEN.reset();
+}
+
+int farb_defn(long row, double rgb[3], long* numm) {
+  if (row < 1 || row > IGES_ELEM_ANZ) return -1;
+  const IGES_COLOR* c = igs_recd_as<IGES_COLOR>(IGES_ELEM_LIST[row].elem.get());
+  if (!c) return -1;
+  rgb[0] = c->red;
+  rgb[1] = c->green;
+  rgb[2] = c->blue;
+  *numm = c->numm;
+  return 0;
+}
+
+}  // namespace
+
+void igs000_verbinde_schritte(SttHooks& h) {
+  h.sect_zeil_vorb = [] {
+    igs010_vorb_sect_zeil();
+    vds841_filler_zuruecksetzen();
+    sse001_slots_init();
+  };
+  h.sect_zeil_final = igs011_ende_sect_zeil;
+  h.stt810_vorb_glob_sect = [] {
+    stt810_vorb_glob_sect();
+    return 0;
+  };
+  h.hvd_reset_line_end = [] { IGES_ZEIL_ENDE = -1; };
+  h.stt820_hole_strt_sect = stt820_hole_strt_sect;
+  h.stt830_hole_glob_sect = stt830_hole_glob_sect;
+  h.glob_sender = [](std::string* native, std::string* product) {
+    *native = IGES_GLOB_STRC.native_sys_id;
+    *product = IGES_GLOB_STRC.send_prod_id;
+  };
+  h.glob_unit_flag = [](int f) { IGES_GLOB_STRC.unit_flag = f; };
+  h.glob_min_reso = [](double v) { IGES_GLOB_STRC.min_resolution = v; };
+  h.hvd950_ezge_sect_zeil_strc = [](long* d) {
+    const int r = hvd950_ezge_sect_zeil_strc();
+    *d = SECT_ZEIL_STRC.D;
+    return r;
+  };
+  h.stt950_setz_elem_sect = [](const char* s) { return stt950_setz_elem_sect(s && *s ? s[0] : 'D'); };
+  h.ldv966_post_setz_verw_parm = ldv966_post_setz_verw_parm;
+  h.gte100_ezge_glob_sect = gte100_ezge_glob_sect;
+  h.sse100_ezge_strt_sect = sse100_ezge_strt_sect;
+  h.gte200_ezge_term_sect = gte200_ezge_term_sect;
+  h.sbfg_anzl_null = [] { UBBL_ANZL = 0; };
+  if (!h.run_listen_frei) h.run_listen_frei = listen_frei;
+
+  // The entity table, as far as its owner has not entered it.
+  if (!h.ldv060_vorb_ldst_vars) h.ldv060_vorb_ldst_vars = [] { ldv060_vorb_ldst_vars(); };
+  if (!h.ldv130_allc_lokl_datn_strc)
+    h.ldv130_allc_lokl_datn_strc = [](long n) { return ldv130_allc_lokl_datn_strc(static_cast<int>(n)); };
+  if (!h.ldv135_free_lokl_datn_strc) h.ldv135_free_lokl_datn_strc = ldv135_free_lokl_datn_strc;
+  if (!h.ldv_alle_ignorieren)
+    h.ldv_alle_ignorieren = [] {
+      for (int r = 1; r <= IGES_ELEM_ANZ; ++r) ldv701_setz_stat_flag(r, 'i');
+    };
+
+  pov319_zti_hooks_eintragen(farb_defn, [](double* w, long* g) {
+    *w = IGES_GLOB_STRC.max_line_width;
+    *g = IGES_GLOB_STRC.line_grad;
+  });
+}

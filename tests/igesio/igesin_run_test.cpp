@@ -1,0 +1,68 @@
+// The program on real IGES files: the IGES steps of the inbound road.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "../driver/driver_test_util.h"
+#include "test_support.h"
+
+namespace {
+
+struct Lauf {
+  int code;
+  std::string protokoll;
+};
+
+Lauf igesin(const std::filesystem::path& datei, const std::string& name) {
+  const auto dir = testsupport::scratch_dir("igesin_" + name);
+  std::filesystem::copy_file(datei, dir / "in.igs");
+  drivertest::write_file(dir / "iges.config", "I_MESS 4\n");
+  const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() +
+                                 " -igesin in.igs out.qxl iges.config");
+  Lauf l{r.code, {}};
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() == ".pro") l.protokoll = drivertest::read_file(e.path());
+  // No work file stays behind.
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+  std::filesystem::remove_all(dir);
+  return l;
+}
+
+// Numbers of the errors and warnings in a protocol.
+std::string gemeldet(const std::string& protokoll) {
+  std::string out;
+  static const std::regex kopf(R"(\n(Fehler|Error|Warnung|Warning) \((\d+)\))");
+  for (std::sregex_iterator i(protokoll.begin(), protokoll.end(), kopf), e; i != e; ++i) out += (*i)[2].str() + " ";
+  return out;
+}
+
+TEST(IgesinRun, DrawingsPassEveryIgesStep) {
+  TRELVIN_REQUIRE_SAMPLES();
+  for (const char* name : {"apdwg1.igs", "cals1.igs", "ientity.igs"}) {
+    const Lauf l = igesin(testsupport::samples_dir() / "iges" / name, name);
+    const std::string m = gemeldet(l.protokoll);
+    SCOPED_TRACE(name + std::string(": ") + m);
+    // The reader and the resolution report nothing; the run goes on to the
+    // QXL writer.
+    for (const char* n : {"305 ", "310 ", "325 ", "330 ", "340 ", "350 ", "900 ", "908 ", "909 ", "930 ", "7101 "})
+      EXPECT_EQ(m.find(n), std::string::npos) << n;
+    EXPECT_NE(l.code, 15);
+    EXPECT_NE(l.code, 16);
+    EXPECT_NE(l.code, 39);
+  }
+}
+
+TEST(IgesinRun, DamagedFilesEndWithTheirExitCodes) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const auto dir = testsupport::samples_dir() / "iges" / "malformed";
+  const Lauf start = igesin(dir / "igesio_first_line_82_cols.iges", "82");
+  EXPECT_EQ(start.code, 15);
+  const Lauf ende = igesin(dir / "igesio_up_to_line_7_of_DE_section.iges", "cut");
+  EXPECT_EQ(ende.code, 39);
+  EXPECT_NE(gemeldet(ende.protokoll).find("350 "), std::string::npos);
+}
+
+}  // namespace

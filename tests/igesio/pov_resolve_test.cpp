@@ -1,0 +1,144 @@
+// Pointer resolution: sons and fathers, records, drawings, views, colours.
+#include "iges_fixture.h"
+
+#include "driver/stt_switches.h"
+
+using igestest::Entity;
+
+void igestest_farb_tabelle(int numm, int r, int g, int b);
+
+namespace {
+
+class ResolveTest : public IgesTest {
+ protected:
+  void TearDown() override {
+    igestest_farb_tabelle(-1, 0, 0, 0);
+    IgesTest::TearDown();
+  }
+  int lies(const std::vector<Entity>& e) { return lese_text(igestest::datei(e)); }
+  std::vector<int> vaeter(int row) const {
+    std::vector<int> out;
+    for (vatr_knot* v = IGES_ELEM_LIST[row].vatr_list; v; v = v->next) out.push_back(v->vatr);
+    return out;
+  }
+};
+
+const Entity LINE{110, 0, "0.,0.,0.,1.,1.,0.;"};
+const Entity POINT{116, 0, "1.,2.,0.;"};
+
+TEST_F(ResolveTest, FileWithoutDrawings) {
+  ASSERT_EQ(lies({LINE, POINT, Entity{102, 0, "2,1,3;"}}), 0);
+  EXPECT_EQ(VIEW_VORH, 0);
+  EXPECT_TRUE(LISTE_DRAW.empty());
+  EXPECT_EQ(soehne(3), (std::vector<int>{1, 2}));
+  EXPECT_EQ(vaeter(1), std::vector<int>{3});
+  EXPECT_NE(igs_recd_as<IGES_KONTUR>(IGES_ELEM_LIST[3].elem.get()), nullptr);
+}
+
+TEST_F(ResolveTest, DrawingKeepsOnlyItsViews) {
+  ASSERT_EQ(lies({Entity{410, 0, "1,1.0;"}, LINE, Entity{410, 0, "2,2.0;"}, LINE,
+                  Entity{404, 0, "3,1,10.,20.,3,30.,40.,5,50.,60.,3,3,0,7;"}}),
+            0);
+  EXPECT_TRUE(gemeldet(444));
+  ASSERT_EQ(DRAW_ANZ, 1);
+  const DRAW_LIST& d = LISTE_DRAW[0];
+  EXPECT_EQ(d.row, 5);
+  ASSERT_EQ(d.view_anzl, 2);
+  EXPECT_EQ(d.views[0].row, 1);
+  EXPECT_EQ(d.views[1].row, 3);
+  const IGES_DRAW* rec = igs_recd_as<IGES_DRAW>(IGES_ELEM_LIST[5].elem.get());
+  ASSERT_NE(rec, nullptr);
+  ASSERT_EQ(rec->view_anzl(), 2);
+  EXPECT_EQ(rec->view_orig[1].x, 50.0);
+  EXPECT_EQ(rec->view_orig[1].y, 60.0);
+  EXPECT_EQ(soehne(5), std::vector<int>{2});  // annotation 3, then 0 ends the list
+  EXPECT_EQ(IGES_ELEM_LIST[5].status, 'r');
+  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'r');
+  EXPECT_EQ(VIEW_VORH, 1);
+  const IGES_VIEW* v = igs_recd_as<IGES_VIEW>(IGES_ELEM_LIST[3].elem.get());
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->numm, 2);
+  EXPECT_EQ(v->scale, 2.0);
+}
+
+TEST_F(ResolveTest, DrawingWithImpossibleViewCount) {
+  ASSERT_EQ(lies({Entity{404, 0, "99999999,1,1.,1.;"}, LINE}), 0);
+  EXPECT_TRUE(gemeldet(7107));
+  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'e');
+  EXPECT_EQ(IGES_ELEM_LIST[2].status, 'w');
+}
+
+TEST_F(ResolveTest, GroupsByForm) {
+  // Form 1: a property and a point before the members leave the son list.
+  ASSERT_EQ(lies({Entity{406, 15, "1,2HAB;"}, POINT, LINE, Entity{402, 1, "3,1,3,5;"}}), 0);
+  EXPECT_EQ(soehne(4), std::vector<int>{3});
+  EXPECT_EQ(vaeter(1), std::vector<int>{4});
+  EXPECT_EQ(vaeter(2), std::vector<int>{4});
+  TearDown();
+  SetUp();
+  // Form 13: the first pointer and later points, lines and arcs only.
+  ASSERT_EQ(lies({Entity{216, 0, "0,0,0,0,0;"}, Entity{212, 0, "0;"}, LINE, Entity{402, 13, "1,2,1,3,5;"}}), 0);
+  EXPECT_EQ(soehne(4), (std::vector<int>{1, 3}));
+  TearDown();
+  SetUp();
+  // Form 2 is not read.
+  ASSERT_EQ(lies({LINE, Entity{402, 2, "1,1;"}}), 0);
+  EXPECT_TRUE(gemeldet(521));
+  EXPECT_TRUE(soehne(2).empty());
+}
+
+TEST_F(ResolveTest, ColourDefinitionMatchedToTheTable) {
+  igestest_farb_tabelle(2, 255, 0, 0);
+  ASSERT_EQ(lies({Entity{314, 0, "100.,0.,0.,3HRED;"}}), 0);
+  const IGES_COLOR* c = igs_recd_as<IGES_COLOR>(IGES_ELEM_LIST[1].elem.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->numm, 2);
+  EXPECT_EQ(c->name, "RED");
+  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'd');
+  TearDown();
+  SetUp();
+  DTEI_NAME_STRC.zuor_verz = dir_.string();  // no colour table there
+  ASSERT_EQ(lies({Entity{314, 0, "100.,0.,0.;"}}), 0);
+  c = igs_recd_as<IGES_COLOR>(IGES_ELEM_LIST[1].elem.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->numm, 1);
+  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'e');
+}
+
+TEST_F(ResolveTest, ViewsPropertiesAndSubfigures) {
+  ASSERT_EQ(lies({Entity{410, 0, "7,0.0;"}, Entity{406, 1, "1,1;"}, Entity{406, 6731, "2,1,7;"},
+                  Entity{308, 0, "0,7HA B C  ,1,7;"}}),
+            0);
+  const IGES_VIEW* v = igs_recd_as<IGES_VIEW>(IGES_ELEM_LIST[1].elem.get());
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->scale, 1.0);
+  EXPECT_TRUE(soehne(1).empty());
+  EXPECT_EQ(IGES_ELEM_LIST[1].asso_anzl, 0);
+  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'r');
+  EXPECT_TRUE(soehne(2).empty());
+  EXPECT_EQ(soehne(3), (std::vector<int>{1, 4}));
+  EXPECT_EQ(SICHT_PROP_VORH, 1);
+  const IGES_SBFG* s = igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[4].elem.get());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->name, "A_B_C");
+  EXPECT_TRUE(gemeldet(898));
+  EXPECT_EQ(soehne(4), std::vector<int>{4});
+}
+
+TEST_F(ResolveTest, BadPointersAreReportedNotFollowed) {
+  ASSERT_EQ(lies({LINE, LINE, Entity{102, 0, "4,1,4,99,-3;"}, Entity{102, 0, "999999,1;"}}), 0);
+  EXPECT_EQ(soehne(3), std::vector<int>{1});
+  EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 7101), 3);
+  EXPECT_TRUE(gemeldet(7107));
+  EXPECT_EQ(IGES_ELEM_LIST[4].status, 'e');
+}
+
+TEST_F(ResolveTest, PlaneConsistency) {
+  ASSERT_EQ(lies({LINE, Entity{108, 1, "0.,0.,1.,0.,0;"}, Entity{108, 0, "0.,0.,1.,0.,1,0.,0.,0.,1.;"}}), 0);
+  EXPECT_TRUE(gemeldet(912));
+  EXPECT_EQ(IGES_ELEM_LIST[2].form, 0);
+  EXPECT_TRUE(gemeldet(913));
+  EXPECT_TRUE(soehne(3).empty());
+}
+
+}  // namespace
