@@ -52,7 +52,7 @@ void meld_zeile(char art, const char* modul, int nummer, int ziel, long zeile) {
 
 // A new row of that type and form: its index, or 0 with error 370.
 int neue_zeile(int type, int form, const char* modul) {
-  const int r = ldv125_get_next_free_index();
+  const int r = ldv125_get_next_free_index();  // -1 when the table cannot grow
   if (r <= 0) {
     mfa100_meld_fehl(modul, 370, 2);
     return 0;
@@ -189,6 +189,13 @@ void zeile_uebernehmen(int nach, int von) {
 }
 
 }  // namespace
+
+int ldv132_ext_locl_datn_strc() {
+  const int r = ldv125_get_next_free_index();
+  if (r > 0) return r;
+  mfa100_meld_fehl("ldv132", 370, 2);
+  return 0;
+}
 
 void dxf800_reset_listen() {
   g_listen.inserts.clear();

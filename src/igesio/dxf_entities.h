@@ -48,5 +48,9 @@ int ldv818_dxf_add_dimension(int* row);
 // Extrusion direction to the row's transformation (arbitrary-axis rule).
 int ldv820_dxf_add_trmt(int row, const VEKTOR& extrusion);
 
+// Next row of the table as ldv125_get_next_free_index hands it out; 0
+// with error 370 when the table cannot grow.
+int ldv132_ext_locl_datn_strc();
+
 // Forgets the block, insert and dimension lists of a read (a new run).
 void dxf800_reset_listen();

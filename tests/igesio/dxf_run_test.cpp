@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cstring>
 #include <string>
 
 #include "../driver/driver_test_util.h"
@@ -22,11 +22,17 @@ Lauf dxf12in(const std::string& inhalt, const std::string& name) {
   const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() +
                                  " -dxf12in in.dxf out.qxl dxf.config");
   Lauf l{r.code, {}};
-  static const std::regex kopf(R"(\n(Error|Warning) \((\d+)\))");
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     if (e.path().extension() != ".pro") continue;
     const std::string p = drivertest::read_file(e.path());
-    for (std::sregex_iterator i(p.begin(), p.end(), kopf), end; i != end; ++i) l.meldungen += (*i)[2].str() + " ";
+    // Headings "\nError (n)" and "\nWarning (n)", in the order of the file.
+    for (std::size_t i = p.find('\n'); i != std::string::npos; i = p.find('\n', i + 1)) {
+      for (const char* kopf : {"\nError (", "\nWarning ("}) {
+        if (p.compare(i, std::strlen(kopf), kopf) != 0) continue;
+        const std::size_t a = i + std::strlen(kopf), b = p.find(')', a);
+        if (b != std::string::npos) l.meldungen += p.substr(a, b - a) + " ";
+      }
+    }
   }
   std::filesystem::remove_all(dir);
   return l;
