@@ -8,13 +8,13 @@
 #include "driver/build_info.h"
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
-#include "driver/stt_hooks.h"
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_treiber.h"
 #include "igesio/igs_layout.h"
 #include "igesio/vds_parm.h"
 #include "igesmodel/igs_strc_glob.h"
+#include "igesmodel/sta_parm_indx.h"
 
 namespace {
 
@@ -25,9 +25,6 @@ std::string gross(std::string s) {
 
 std::string text_token(const std::string& s) { return s.empty() ? std::string(",") : vds012_strg(s); }
 
-void parm_zaehlung(const char* section) {
-  if (STT_HOOKS.sta800_strt_parm_indx) STT_HOOKS.sta800_strt_parm_indx(section);
-}
 
 std::string gekuerzt(const std::string& s, std::size_t breite) { return s.substr(0, std::min(s.size(), breite)); }
 
@@ -157,10 +154,24 @@ const char* hvd800_hole_parm_begr(const char* text, char* delimiter) {
 
 int stt830_hole_glob_sect() {
   TrcScope trc("stt830");
-  parm_zaehlung("G");
+  sta800_strt_parm_indx(0, 0, 'G');
   std::string text;
   if (!hvd920_hole_glob_sect_inhl(text)) return -1;
   IGES_GLOB& g = IGES_GLOB_STRC;
+  // Each parameter is counted for the position of messages.
+  auto hvd280_hole_strg = [](const char* p, int* f, std::string* w) {
+    sta820_addi_parm_indx();
+    return ::hvd280_hole_strg(p, f, w);
+  };
+  auto hvd200_hole_intg = [](const char* p, int* f, std::int32_t* w) {
+    sta820_addi_parm_indx();
+    return ::hvd200_hole_intg(p, f, w);
+  };
+  auto hvd320_hole_dopp = [](const char* p, int* f, double* w) {
+    sta820_addi_parm_indx();
+    return ::hvd320_hole_dopp(p, f, w);
+  };
+  sta820_addi_parm_indx();
   char parm = ',';
   const char* pos = hvd800_hole_parm_begr(text.c_str(), &parm);
   if (!pos) return -2;

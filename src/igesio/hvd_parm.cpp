@@ -8,6 +8,7 @@
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
 #include "igesio/igs_layout.h"
+#include "igesmodel/sta_parm_indx.h"
 
 HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 double HVD_GEME_TIEF = 0.0;
@@ -365,6 +366,11 @@ const char* hvd320_hole_dopp(const char* pos, int* flags, double* value) {
 
 const char* hvd910_hole_pnkt(bool depth_known, int form, const char* pos, VEKTOR* point, int* flags) {
   double v = 0.0;
+  // Each value is counted for the position of messages.
+  auto hvd320_hole_dopp = [](const char* p, int* f, double* w) {
+    sta820_addi_parm_indx();
+    return ::hvd320_hole_dopp(p, f, w);
+  };
   switch (form) {
     case 1:
       if (depth_known) {

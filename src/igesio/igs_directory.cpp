@@ -12,6 +12,7 @@
 #include "igesio/igs_layout.h"
 #include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_table.h"
+#include "igesmodel/sta_parm_indx.h"
 
 int UBBL_ANZL = 0;
 char DIRC_1_PUFF[82];
@@ -22,6 +23,7 @@ namespace {
 // The number in 8 columns starting at column `col` (1-based), "%ld" style:
 // leading blanks, an optional sign, digits. False when there is none.
 bool feld_zahl(const char* satz, int col, long* out) {
+  sta820_addi_parm_indx();
   char f[9];
   std::memcpy(f, satz + col - 1, 8);
   f[8] = '\0';
@@ -55,6 +57,12 @@ int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
       mfa100_meld_fehl("vds800", 7102, 2);
       return -1;
     }
+  // The sequence numbers have seven columns.
+  if (SECT_ZEIL_STRC.D + 1 > 9999999) {
+    FEHL_MELD_STRC.zahl = SECT_ZEIL_STRC.D + 1;
+    mfa100_meld_fehl("vds800", 7102, 2);
+    return -1;
+  }
   char status[9];
   std::snprintf(status, sizeof status, "%-8.8s", e->status);
   char label[9];
@@ -148,7 +156,9 @@ int ldv954_einf_dirc_knot_zeil_eins(const char* satz) {
   e.init();
   z.status = 'w';
   long v = 0;
+  sta800_strt_parm_indx(0, 2 * row - 1, 'D');
   e.type = feld_zahl(satz, 1, &v) ? begrenzt(v) : 0;
+  SECT_MELD_STRC.type = e.type;
   z.iges_type = e.type;
   if (!feld_zahl(satz, 9, &v) || v < 0 || v > SECT_ZEIL_STRC.P) {
     e.parm_ptr = 0;
@@ -176,6 +186,7 @@ int ldv958_einf_dirc_knot_zeil_zwei(const char* satz) {
   IGES_LIST& z = IGES_ELEM_LIST[IGES_ELEM_ANZ];
   DIRC_ENTR& e = z.dirc_entr;
   long v = 0;
+  sta800_strt_parm_indx(z.iges_type, 2 * IGES_ELEM_ANZ - 1, 'D');
   e.type2 = feld_zahl(satz, 1, &v) ? begrenzt(v) : z.iges_type;
   if (feld_zahl(satz, 9, &v)) {
     e.line_weight = begrenzt(v);

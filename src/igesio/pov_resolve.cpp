@@ -13,6 +13,7 @@
 #include "igesio/igs_layout.h"
 #include "igesmodel/chk_level.h"
 #include "igesmodel/ldv_table.h"
+#include "igesmodel/sta_parm_indx.h"
 
 std::vector<DRAW_LIST> LISTE_DRAW;
 int DRAW_ANZ = 0;
@@ -43,14 +44,17 @@ bool lies_satz(int row) {
 }
 
 bool intg(std::int32_t* v) {
+  sta820_addi_parm_indx();
   parm_puff = hvd200_hole_intg(parm_puff, &flag, v);
   return parm_puff != nullptr;
 }
 bool real(double* v) {
+  sta820_addi_parm_indx();
   parm_puff = hvd320_hole_dopp(parm_puff, &flag, v);
   return parm_puff != nullptr;
 }
 bool strg(std::string* v) {
+  sta820_addi_parm_indx();
   parm_puff = hvd280_hole_strg(parm_puff, &flag, v);
   return parm_puff != nullptr;
 }
@@ -215,6 +219,7 @@ int ldv966_post_setz_verw_parm() {
     const int type = z.dirc_entr.type;
     if (Resolver f = resolver_von(type)) {
       g_zeile = row;
+      sta800_strt_parm_indx(type, 2 * row - 1, 'P');
       f(row);
       if (type == 404 || type == 410) VIEW_VORH = 1;
     }

@@ -7,7 +7,7 @@
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/scl.h"
-#include "driver/stt_hooks.h"
+#include "igesmodel/sta_parm_indx.h"
 #include "driver/stt_roads.h"
 #include "driver/trc_hooks.h"
 #include "igesio/igs_layout.h"
@@ -191,7 +191,7 @@ int stt820_hole_strt_sect(int level_check) {
     return fertig(154);
   }
   if (!gelesen || satz[72] != 'G') {
-    if (STT_HOOKS.sta800_strt_parm_indx) STT_HOOKS.sta800_strt_parm_indx("G");
+    sta800_strt_parm_indx(0, 0, 'G');
     mfa100_meld_fehl("stt820", 310, 2);
     return fertig(16);
   }

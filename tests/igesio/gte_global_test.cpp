@@ -7,7 +7,7 @@ using igestest::satz;
 
 namespace {
 
-class GlobalTest : public IgesTest {
+class IgsGlobalTest : public IgesTest {
  protected:
   // Reads a Global section given as text (cut into G records).
   int lies_global(const std::string& g) {
@@ -20,7 +20,7 @@ class GlobalTest : public IgesTest {
   }
 };
 
-TEST_F(GlobalTest, DelimitersHollerithOrDefault) {
+TEST_F(IgsGlobalTest, DelimitersHollerithOrDefault) {
   ASSERT_EQ(lies_global("1H,,1H;,2HAB,1HF,1HN,1HV,32,38,6,308,15,1HR,1.0,2,2HMM,10,1.0,1HD,0.001,10.0,1HA,1HO,11,0;"), 0);
   EXPECT_EQ(IGES_GLOB_STRC.parm_delim, ',');
   EXPECT_EQ(IGES_GLOB_STRC.rec_delim, ';');
@@ -41,7 +41,7 @@ TEST_F(GlobalTest, DelimitersHollerithOrDefault) {
   EXPECT_EQ(IGES_GLOB_STRC.max_coord, 10.0);
 }
 
-TEST_F(GlobalTest, DefaultsRepairsAndEarlyEnd) {
+TEST_F(IgsGlobalTest, DefaultsRepairsAndEarlyEnd) {
   IGES_GLOB_STRC.author = "KEEP";
   IGES_GLOB_STRC.version = 99;
   ASSERT_EQ(lies_global("1H,,1H;,2HAB,1HF,1HN,1HV,32,38,6,308,15,1HR,0.0,2,7HMILLIMM,,,1HD,0.00001,10.0;"), 0);
@@ -56,7 +56,7 @@ TEST_F(GlobalTest, DefaultsRepairsAndEarlyEnd) {
   EXPECT_EQ(g.version, 99);
 }
 
-TEST_F(GlobalTest, FailuresByParameter) {
+TEST_F(IgsGlobalTest, FailuresByParameter) {
   struct Fall {
     std::string g;
     int rc;
@@ -80,7 +80,7 @@ TEST_F(GlobalTest, FailuresByParameter) {
   EXPECT_EQ(stt830_hole_glob_sect(), -1);
 }
 
-TEST_F(GlobalTest, RoundKeepsFourDigits) {
+TEST_F(IgsGlobalTest, RoundKeepsFourDigits) {
   const std::pair<double, const char*> faelle[] = {{1.23456E-05, "1.234000000000E-05"},
                                                    {1.23496E-05, "1.235000000000E-05"},
                                                    {9.99990E-05, "1.000000000000E-04"},
@@ -93,7 +93,7 @@ TEST_F(GlobalTest, RoundKeepsFourDigits) {
   }
 }
 
-TEST_F(GlobalTest, WrittenSectionReadsBack) {
+TEST_F(IgsGlobalTest, WrittenSectionReadsBack) {
   schreib_anfang();
   EING_PARM_STRC.set(EP_STUF, "G1B1");
   EING_PARM_STRC.set(EP_IGES, "out.igs");

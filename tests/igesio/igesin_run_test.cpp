@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "../driver/driver_test_util.h"
@@ -34,8 +33,13 @@ Lauf igesin(const std::filesystem::path& datei, const std::string& name) {
 // Numbers of the errors and warnings in a protocol.
 std::string gemeldet(const std::string& protokoll) {
   std::string out;
-  static const std::regex kopf(R"(\n(Fehler|Error|Warnung|Warning) \((\d+)\))");
-  for (std::sregex_iterator i(protokoll.begin(), protokoll.end(), kopf), e; i != e; ++i) out += (*i)[2].str() + " ";
+  for (const char* kopf : {"\nFehler (", "\nError (", "\nWarnung (", "\nWarning ("}) {
+    for (std::size_t p = protokoll.find(kopf); p != std::string::npos; p = protokoll.find(kopf, p + 1)) {
+      const std::size_t a = p + std::char_traits<char>::length(kopf);
+      const std::size_t e = protokoll.find(')', a);
+      if (e != std::string::npos) out += protokoll.substr(a, e - a) + " ";
+    }
+  }
   return out;
 }
 

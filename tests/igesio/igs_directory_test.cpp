@@ -7,7 +7,7 @@ using igestest::Entity;
 namespace {
 
 // Reads a file of the given D records (and one P line per entry).
-class DirectoryTest : public IgesTest {
+class IgsDirectoryTest : public IgesTest {
  protected:
   int lies_d(const std::vector<std::string>& d, int p_count) {
     std::string text;
@@ -23,7 +23,7 @@ class DirectoryTest : public IgesTest {
   }
 };
 
-TEST_F(DirectoryTest, FieldsDefaultsAndChecks) {
+TEST_F(IgsDirectoryTest, FieldsDefaultsAndChecks) {
   IGES_GLOB_STRC.line_grad = 1000;
   IGES_GLOB_STRC.max_line_width = 2.0F;
   // Nine fields of 8 columns, then the letter and the number.
@@ -62,7 +62,7 @@ TEST_F(DirectoryTest, FieldsDefaultsAndChecks) {
   EXPECT_EQ(IGES_ELEM_LIST[2].iges_type, 124);
 }
 
-TEST_F(DirectoryTest, UnusableEntriesKeepTheirRowWithoutType) {
+TEST_F(IgsDirectoryTest, UnusableEntriesKeepTheirRowWithoutType) {
   auto d = igestest::d_eintrag(110, 5, 1, 0, 1);                  // P pointer beyond the section
   for (auto& r : igestest::d_eintrag(110, 1, 0, 0, 3)) d.push_back(r);  // no P lines
   for (auto& r : igestest::d_eintrag(110, 1, 9, 0, 5)) d.push_back(r);  // lines beyond the section
@@ -76,7 +76,7 @@ TEST_F(DirectoryTest, UnusableEntriesKeepTheirRowWithoutType) {
   EXPECT_TRUE(gemeldet(7104));
 }
 
-TEST_F(DirectoryTest, SectionErrors) {
+TEST_F(IgsDirectoryTest, SectionErrors) {
   auto d = igestest::d_eintrag(110, 1, 1, 0, 1);
   // More D records than the Terminate record gives.
   ASSERT_EQ(lies_d(d, 1), 0);
@@ -103,7 +103,7 @@ TEST_F(DirectoryTest, SectionErrors) {
   EXPECT_EQ(IGES_ELEM_LIST[2].dirc_entr.type, 0);
 }
 
-TEST_F(DirectoryTest, ParameterSectionIntoWorkFileAndMemory) {
+TEST_F(IgsDirectoryTest, ParameterSectionIntoWorkFileAndMemory) {
   const std::string text = igestest::datei({Entity{110, 0, "0.,0.,0.,1.,1.,0.;"}, Entity{116, 0, "1.,2.,3.;"}});
   ASSERT_EQ(lese_text(text), 0);
   EXPECT_EQ(HVD_PARM_ZEILEN.anzahl(), 2);
@@ -112,7 +112,7 @@ TEST_F(DirectoryTest, ParameterSectionIntoWorkFileAndMemory) {
   EXPECT_EQ(IGES_ELEM_LIST[2].iges_type, 116);
 }
 
-TEST_F(DirectoryTest, EntryWritten) {
+TEST_F(IgsDirectoryTest, EntryWritten) {
   schreib_anfang();
   DIRC_ENTR e;
   e.set("LABEL");

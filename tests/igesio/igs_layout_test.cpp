@@ -11,9 +11,9 @@ struct LineEndCase {
   int expected;
 };
 
-class LineEndTest : public IgesTest, public ::testing::WithParamInterface<LineEndCase> {};
+class IgsLineEndTest : public IgesTest, public ::testing::WithParamInterface<LineEndCase> {};
 
-TEST_P(LineEndTest, LearnsTheLineEndFromTheFirstRecord) {
+TEST_P(IgsLineEndTest, LearnsTheLineEndFromTheFirstRecord) {
   const std::string le = GetParam().le;
   igestest::schreibe(dir_ / "f.igs", satz("A", 'S', 1) + le + satz("B", 'S', 2) + le + satz("C", 'G', 1) + le);
   oeffne(dir_ / "f.igs");
@@ -28,7 +28,7 @@ TEST_P(LineEndTest, LearnsTheLineEndFromTheFirstRecord) {
   EXPECT_EQ(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, LineEndTest,
+INSTANTIATE_TEST_SUITE_P(Ends, IgsLineEndTest,
                          ::testing::Values(LineEndCase{"crlf", "\r\n", 2}, LineEndCase{"lf", "\n", 1},
                                            LineEndCase{"none", "", 0}),
                          [](const auto& info) { return std::string(info.param.name); });

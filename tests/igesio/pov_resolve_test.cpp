@@ -9,7 +9,7 @@ void igestest_farb_tabelle(int numm, int r, int g, int b);
 
 namespace {
 
-class ResolveTest : public IgesTest {
+class IgsResolveTest : public IgesTest {
  protected:
   void TearDown() override {
     igestest_farb_tabelle(-1, 0, 0, 0);
@@ -26,7 +26,7 @@ class ResolveTest : public IgesTest {
 const Entity LINE{110, 0, "0.,0.,0.,1.,1.,0.;"};
 const Entity POINT{116, 0, "1.,2.,0.;"};
 
-TEST_F(ResolveTest, FileWithoutDrawings) {
+TEST_F(IgsResolveTest, FileWithoutDrawings) {
   ASSERT_EQ(lies({LINE, POINT, Entity{102, 0, "2,1,3;"}}), 0);
   EXPECT_EQ(VIEW_VORH, 0);
   EXPECT_TRUE(LISTE_DRAW.empty());
@@ -35,7 +35,7 @@ TEST_F(ResolveTest, FileWithoutDrawings) {
   EXPECT_NE(igs_recd_as<IGES_KONTUR>(IGES_ELEM_LIST[3].elem.get()), nullptr);
 }
 
-TEST_F(ResolveTest, DrawingKeepsOnlyItsViews) {
+TEST_F(IgsResolveTest, DrawingKeepsOnlyItsViews) {
   ASSERT_EQ(lies({Entity{410, 0, "1,1.0;"}, LINE, Entity{410, 0, "2,2.0;"}, LINE,
                   Entity{404, 0, "3,1,10.,20.,3,30.,40.,5,50.,60.,3,3,0,7;"}}),
             0);
@@ -61,14 +61,14 @@ TEST_F(ResolveTest, DrawingKeepsOnlyItsViews) {
   EXPECT_EQ(v->scale, 2.0);
 }
 
-TEST_F(ResolveTest, DrawingWithImpossibleViewCount) {
+TEST_F(IgsResolveTest, DrawingWithImpossibleViewCount) {
   ASSERT_EQ(lies({Entity{404, 0, "99999999,1,1.,1.;"}, LINE}), 0);
   EXPECT_TRUE(gemeldet(7107));
   EXPECT_EQ(IGES_ELEM_LIST[1].status, 'e');
   EXPECT_EQ(IGES_ELEM_LIST[2].status, 'w');
 }
 
-TEST_F(ResolveTest, GroupsByForm) {
+TEST_F(IgsResolveTest, GroupsByForm) {
   // Form 1: a property and a point before the members leave the son list.
   ASSERT_EQ(lies({Entity{406, 15, "1,2HAB;"}, POINT, LINE, Entity{402, 1, "3,1,3,5;"}}), 0);
   EXPECT_EQ(soehne(4), std::vector<int>{3});
@@ -87,7 +87,7 @@ TEST_F(ResolveTest, GroupsByForm) {
   EXPECT_TRUE(soehne(2).empty());
 }
 
-TEST_F(ResolveTest, ColourDefinitionMatchedToTheTable) {
+TEST_F(IgsResolveTest, ColourDefinitionMatchedToTheTable) {
   igestest_farb_tabelle(2, 255, 0, 0);
   ASSERT_EQ(lies({Entity{314, 0, "100.,0.,0.,3HRED;"}}), 0);
   const IGES_COLOR* c = igs_recd_as<IGES_COLOR>(IGES_ELEM_LIST[1].elem.get());
@@ -105,7 +105,7 @@ TEST_F(ResolveTest, ColourDefinitionMatchedToTheTable) {
   EXPECT_EQ(IGES_ELEM_LIST[1].status, 'e');
 }
 
-TEST_F(ResolveTest, ViewsPropertiesAndSubfigures) {
+TEST_F(IgsResolveTest, ViewsPropertiesAndSubfigures) {
   ASSERT_EQ(lies({Entity{410, 0, "7,0.0;"}, Entity{406, 1, "1,1;"}, Entity{406, 6731, "2,1,7;"},
                   Entity{308, 0, "0,7HA B C  ,1,7;"}}),
             0);
@@ -125,7 +125,7 @@ TEST_F(ResolveTest, ViewsPropertiesAndSubfigures) {
   EXPECT_EQ(soehne(4), std::vector<int>{4});
 }
 
-TEST_F(ResolveTest, BadPointersAreReportedNotFollowed) {
+TEST_F(IgsResolveTest, BadPointersAreReportedNotFollowed) {
   ASSERT_EQ(lies({LINE, LINE, Entity{102, 0, "4,1,4,99,-3;"}, Entity{102, 0, "999999,1;"}}), 0);
   EXPECT_EQ(soehne(3), std::vector<int>{1});
   EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 7101), 3);
@@ -133,7 +133,7 @@ TEST_F(ResolveTest, BadPointersAreReportedNotFollowed) {
   EXPECT_EQ(IGES_ELEM_LIST[4].status, 'e');
 }
 
-TEST_F(ResolveTest, PlaneConsistency) {
+TEST_F(IgsResolveTest, PlaneConsistency) {
   ASSERT_EQ(lies({LINE, Entity{108, 1, "0.,0.,1.,0.,0;"}, Entity{108, 0, "0.,0.,1.,0.,1,0.,0.,0.,1.;"}}), 0);
   EXPECT_TRUE(gemeldet(912));
   EXPECT_EQ(IGES_ELEM_LIST[2].form, 0);

@@ -4,9 +4,9 @@
 
 namespace {
 
-class RoundTripTest : public IgesTest {};
+class IgsRoundTripTest : public IgesTest {};
 
-TEST_F(RoundTripTest, EveryWrittenValueReadsBack) {
+TEST_F(IgsRoundTripTest, EveryWrittenValueReadsBack) {
   schreib_anfang();
   igestest::AlleTypen alle;
   alle.schreibe();

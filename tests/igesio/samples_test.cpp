@@ -4,9 +4,9 @@
 
 namespace {
 
-class SampleTest : public IgesTest {};
+class IgsSampleTest : public IgesTest {};
 
-TEST_F(SampleTest, EveryWellFormedFileReadsIntoTheTable) {
+TEST_F(IgsSampleTest, EveryWellFormedFileReadsIntoTheTable) {
   TRELVIN_REQUIRE_SAMPLES();
   int dateien = 0;
   for (const auto& e : std::filesystem::directory_iterator(testsupport::samples_dir() / "iges")) {
@@ -28,7 +28,7 @@ TEST_F(SampleTest, EveryWellFormedFileReadsIntoTheTable) {
   EXPECT_GT(dateien, 40);
 }
 
-TEST_F(SampleTest, DrawingsWithViewsAndAnnotation) {
+TEST_F(IgsSampleTest, DrawingsWithViewsAndAnnotation) {
   TRELVIN_REQUIRE_SAMPLES();
   struct Fall {
     const char* name;
@@ -52,7 +52,7 @@ TEST_F(SampleTest, DrawingsWithViewsAndAnnotation) {
   }
 }
 
-TEST_F(SampleTest, CalsDrawingWithCtrlZAndDefaultDelimiters) {
+TEST_F(IgsSampleTest, CalsDrawingWithCtrlZAndDefaultDelimiters) {
   TRELVIN_REQUIRE_SAMPLES();
   ASSERT_EQ(lese_datei(testsupport::samples_dir() / "iges" / "cals1.igs"), 0);
   EXPECT_EQ(IGES_GLOB_STRC.parm_delim, ',');
@@ -61,7 +61,7 @@ TEST_F(SampleTest, CalsDrawingWithCtrlZAndDefaultDelimiters) {
   EXPECT_FALSE(gemeldet(350));
 }
 
-TEST_F(SampleTest, MalformedFilesEndWithTheirMessages) {
+TEST_F(IgsSampleTest, MalformedFilesEndWithTheirMessages) {
   TRELVIN_REQUIRE_SAMPLES();
   const auto dir = testsupport::samples_dir() / "iges" / "malformed";
   struct Fall {

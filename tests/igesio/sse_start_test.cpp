@@ -5,7 +5,7 @@ using igestest::satz;
 
 namespace {
 
-class SseStartTest : public IgesTest {
+class IgsStartTest : public IgesTest {
  protected:
   void TearDown() override {
     EING_PARM_STRC.init();
@@ -30,7 +30,7 @@ class SseStartTest : public IgesTest {
   }
 };
 
-TEST_F(SseStartTest, WrittenInVdaisLayout) {
+TEST_F(IgsStartTest, WrittenInVdaisLayout) {
   EING_PARM_STRC.set(EP_FIRM, "acme");
   EING_PARM_STRC.set(EP_PROJ, std::string(60, 'p'));
   const auto r = schreib("SENDEFIRMA         : site firm\nTELEFON            :   0815\n.TEXT.\nfree text\n");
@@ -55,7 +55,7 @@ TEST_F(SseStartTest, WrittenInVdaisLayout) {
   EXPECT_TRUE(fortsetzung);
 }
 
-TEST_F(SseStartTest, WithoutTextPartOrSiteFile) {
+TEST_F(IgsStartTest, WithoutTextPartOrSiteFile) {
   EING_PARM_STRC.set(EP_GDAT, "31.12.30");
   const auto r = schreib("SENDEFIRMA         : site firm\n");
   EXPECT_EQ(r.back().substr(0, 72), std::string(72, '*'));
@@ -66,7 +66,7 @@ TEST_F(SseStartTest, WithoutTextPartOrSiteFile) {
   EXPECT_TRUE(gemeldet(130));
 }
 
-TEST_F(SseStartTest, CheckedOnReading) {
+TEST_F(IgsStartTest, CheckedOnReading) {
   struct Fall {
     std::vector<std::string> saetze;
     int check;

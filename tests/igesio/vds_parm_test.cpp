@@ -3,7 +3,7 @@
 
 namespace {
 
-class WriterTest : public IgesTest {
+class IgsWriterTest : public IgesTest {
  protected:
   void SetUp() override {
     IgesTest::SetUp();
@@ -24,7 +24,7 @@ class WriterTest : public IgesTest {
   }
 };
 
-TEST_F(WriterTest, TokenFormats) {
+TEST_F(IgsWriterTest, TokenFormats) {
   EXPECT_EQ(vds011_real(1.5), "1.500000000000E+000,");
   EXPECT_EQ(vds011_real(-2.5e-12), "-2.500000000000E-012,");
   EXPECT_EQ(vds012_strg("a\nb"), "3Ha b,");
@@ -46,7 +46,7 @@ TEST_F(WriterTest, TokenFormats) {
   }
 }
 
-TEST_F(WriterTest, OneLineRecordAndItsEnd) {
+TEST_F(IgsWriterTest, OneLineRecordAndItsEnd) {
   IGES_PNKT p;
   p.pnkt = PUNKT(1.5, 0.0, 2.0);
   ASSERT_EQ(vds200_ezge_pnkt_satz(p), 0);
@@ -56,7 +56,7 @@ TEST_F(WriterTest, OneLineRecordAndItsEnd) {
   EXPECT_EQ(SECT_ZEIL_STRC.WP, 2);
 }
 
-TEST_F(WriterTest, RealsMoveWholeAndTextsSplit) {
+TEST_F(IgsWriterTest, RealsMoveWholeAndTextsSplit) {
   IGES_LINE l;
   l.line.anfg = PUNKT(111.125, 222.25, 5.0);
   l.line.ende = PUNKT(-333.5, 444.75, 7.0);
@@ -87,7 +87,7 @@ TEST_F(WriterTest, RealsMoveWholeAndTextsSplit) {
   EXPECT_NE(daten(p_saetze()).find("1H ,0,0;"), std::string::npos);
 }
 
-TEST_F(WriterTest, ColourAndGroupRecords) {
+TEST_F(IgsWriterTest, ColourAndGroupRecords) {
   IGES_COLOR c;
   c.red = 100.0;
   ASSERT_EQ(vds314_ezge_color_satz(c), 0);
@@ -108,7 +108,7 @@ TEST_F(WriterTest, ColourAndGroupRecords) {
   EXPECT_EQ(RAHMEN_ANZAHL, 0);
 }
 
-TEST_F(WriterTest, LabelAlwaysWritesItsLeaderCount) {
+TEST_F(IgsWriterTest, LabelAlwaysWritesItsLeaderCount) {
   IGES_GLAB g;
   std::vector<ELEM_SOEHNE> k(1);
   k[0].de_ptr = 11;
@@ -116,7 +116,7 @@ TEST_F(WriterTest, LabelAlwaysWritesItsLeaderCount) {
   EXPECT_EQ(p_saetze()[0].substr(0, 13), "210,11,0,0,0;");
 }
 
-TEST_F(WriterTest, WholeEntityGetsItsDirectoryEntry) {
+TEST_F(IgsWriterTest, WholeEntityGetsItsDirectoryEntry) {
   IGES_PNKT p;
   DIRC_ENTR e;
   e.set();
