@@ -1,5 +1,6 @@
 #include "igesio/dxf_entities.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr double PI = 3.141592653589793;
+// Most cells one MINSERT makes.
+constexpr int kMaxZellen = 65536;
 double rad(double grad) { return grad * PI / 180.0; }
 
 // Lists of the read: rows in file order.
@@ -375,8 +378,15 @@ int ldv810_dxf_add_insert(int* row, std::vector<int>* cells) {
   const double eps = ALLG_SYST_EPSL;
   const double sx = b.real4x[1], sy = b.real4x[2], sz = b.real4x[3];
   const double rot = rad(b.wnkl[0]);
-  const int spalten = b.int7x[0] > 1 ? b.int7x[0] : 1;  // 70
-  const int zeilen = b.int7x[1] > 1 ? b.int7x[1] : 1;   // 71
+  int spalten = b.int7x[0] > 1 ? b.int7x[0] : 1;  // 70
+  int zeilen = b.int7x[1] > 1 ? b.int7x[1] : 1;   // 71
+  // The counts come from the file: an array beyond kMaxZellen cells is
+  // made up to that many cells and reported.
+  if (static_cast<long long>(spalten) * zeilen > kMaxZellen) {
+    spalten = std::min(spalten, kMaxZellen);
+    zeilen = std::max(1, kMaxZellen / spalten);
+    meld_zeile('W', "ldv810", 790, 1, DXF_LINE);
+  }
   // Column steps along x, row steps along y, both turned by the rotation.
   VEKTOR schritt_sp(b.real4x[4], 0, 0), schritt_ze(0, b.real4x[5], 0);
   schritt_sp.rotate(rot);

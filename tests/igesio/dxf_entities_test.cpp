@@ -215,6 +215,13 @@ TEST_F(DxfEnt, InsertScaleAndArrays) {
   expect_punkt(cells[5], 21, 6, 0);
 }
 
+TEST_F(DxfEnt, HugeArrayIsBounded) {
+  lies(entities(g({{0, "INSERT"}, {2, "A"}, {70, "30000"}, {71, "30000"}, {44, "1"}, {45, "1"}})));
+  EXPECT_LE(IGES_ELEM_ANZ, 65536);
+  EXPECT_GE(IGES_ELEM_ANZ, 60000);
+  EXPECT_EQ(anzahl(790), 1);
+}
+
 TEST_F(DxfEnt, ExtrusionToMatrix) {
   lies(entities(g({{0, "CIRCLE"}, {40, "1"}, {210, "0"}, {220, "0"}, {230, "-1"},
                    {0, "CIRCLE"}, {40, "1"}, {210, "0"}, {220, "0"}, {230, "1"},
