@@ -745,8 +745,11 @@ int stt845_dxf_find_blocks() {
     auto b = bloecke.find(m->block_name);
     if (b == bloecke.end() || b->second.empty()) continue;
     const int blk = b->second.back();
+    // A dimension inside the block it names would become its own son.
+    bool drin = false;
+    for (vatr_knot* v = IGES_ELEM_LIST[dim].vatr_list; v; v = v->next) drin |= v->vatr == blk;
+    if (blk == dim || drin) continue;
     b->second.pop_back();
-    if (blk == dim) continue;
     IGES_ELEM_LIST[blk].elem.reset();
     zeile_uebernehmen(blk, dim);
     // The emptied row is finished: its entity lives on in the block's row.

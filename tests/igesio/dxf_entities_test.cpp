@@ -307,6 +307,13 @@ TEST_F(DxfEnt, DimensionInsideABlockKeepsItsFather) {
   EXPECT_TRUE(gefunden);
 }
 
+TEST_F(DxfEnt, DimensionInsideItsOwnBlockStaysApart) {
+  lies(section("BLOCKS", g({{0, "BLOCK"}, {2, "*D1"}, {0, "DIMENSION"}, {2, "*D1"}, {0, "ENDBLK"}})));
+  const int blk = zeile(308), dim = zeile(216);
+  ASSERT_TRUE(blk && dim);
+  EXPECT_EQ(IGES_ELEM_LIST[blk].sohn_list->sohn, dim);
+}
+
 TEST_F(DxfEnt, UnknownEntitiesAndViewports) {
   lies(tables() + entities(g({{0, "LINE"}, {0, "WIPEOUT"}, {8, "0"}, {10, "1"}, {0, "3DFACE"}, {8, "WALL"},
                               {62, "2"}, {0, "VIEWPORT"}, {68, "0"}, {69, "2"}, {0, "VIEWPORT"}, {68, "1"},
