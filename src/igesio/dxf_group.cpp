@@ -174,6 +174,13 @@ void dxf_reset_lookahead(std::FILE* fp) {
   if (g_posi < 0) g_posi = 0;
 }
 
+long dxf_position() { return g_posi; }
+
+void dxf_reset_lookahead(std::FILE* fp, long position) {
+  g_puffer.neu(fp);
+  g_posi = position;
+}
+
 int scl520_read_dxf_group(std::FILE* fp, int* code, char* value, int size) {
   char code_line[DXF_WERT_GROESSE];
   long n1 = 0, n2 = 0;

@@ -63,6 +63,10 @@ int scl520_read_dxf_group(std::FILE* fp, int* code, char* value, int size);
 // blocks ahead of the groups it hands out, so nothing else may read or
 // move the file between two groups without calling this.
 void dxf_reset_lookahead(std::FILE* fp);
+// Byte position of the next group in the file, and the same forgetting
+// for a file that its caller moves back to such a position.
+long dxf_position();
+void dxf_reset_lookahead(std::FILE* fp, long position);
 
 // Stores one group into DXF_PARAMETER_STRC; codes without a slot are ignored.
 void hvd500_add_dxf_parameter(int code, const char* value);

@@ -312,7 +312,7 @@ const HeaderVar* finde_var(const char* name) {
 
 int stt840_dxf_read_header(std::FILE* fp) {
   TrcScope trc("stt840");
-  const long line0 = DXF_LINE;
+  const long line0 = DXF_LINE, posi0 = dxf_position();
   int code = 0;
   char wert[DXF_WERT_GROESSE];
   bool found = false;
@@ -343,7 +343,7 @@ int stt840_dxf_read_header(std::FILE* fp) {
     // The caller moves the file back to where it was: so does the count,
     // and what was read ahead is forgotten.
     DXF_LINE = line0;
-    dxf_reset_lookahead(fp);
+    dxf_reset_lookahead(fp, posi0);
     return -1;
   }
   return 0;

@@ -149,6 +149,14 @@ TEST_F(DxfGroup, FirstSectionNotHeader) {
   std::FILE* fp = datei(entities(g({{0, "LINE"}, {8, "0"}})));
   EXPECT_EQ(stt840_dxf_read_header(fp), -1);
   EXPECT_EQ(DXF_LINE, 0);  // the caller rewinds: the line count starts again
+  // What was read ahead of the groups is forgotten: after the rewind the
+  // file is read from its beginning.
+  std::rewind(fp);
+  int code = 0;
+  char wert[DXF_WERT_GROESSE];
+  ASSERT_EQ(scl520_read_dxf_group(fp, &code, wert, sizeof wert), 0);
+  EXPECT_STREQ(wert, "SECTION");
+  EXPECT_EQ(INPUT_FILE_DONE, 10);
 }
 
 // ------------------------------------------------------------ tables
