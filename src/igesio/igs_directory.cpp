@@ -43,11 +43,27 @@ std::int32_t begrenzt(long v) {
   return static_cast<std::int32_t>(v);
 }
 
+// A DE pointer field of record 1: unreadable, negative or beyond the D
+// count gives 0; an even pointer names no entry and is reported.
+std::int32_t de_feld(const char* satz, int col, int row) {
+  long v = 0;
+  if (!feld_zahl(satz, col, &v) || v < 0 || v > SECT_ZEIL_STRC.D) return 0;
+  if (v % 2 == 0 && v != 0) {
+    const int werte[1] = {static_cast<int>(v)};
+    MELD_POSI posi;
+    posi.pointer = 2 * row - 1;
+    posi.section = 2;
+    mfa126_iges_meld("ldv954", 7101, 1, 2, 1, werte, 0, nullptr, nullptr, posi);
+    return 0;
+  }
+  return static_cast<std::int32_t>(v);
+}
+
 bool passt(std::int32_t v) { return v <= 99999999 && v >= -9999999; }
 
 }  // namespace
 
-int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
+int vds801_pruef_dirc(const DIRC_ENTR* e) {
   const std::int32_t werte[] = {e->type,  e->parm_ptr, e->struktur,    e->line_font, e->level, e->view,
                                 e->trmt,  e->label_disp, e->type2,     e->line_weight, e->color, e->parm_anzl,
                                 e->form,  e->subscript + 1};
@@ -63,6 +79,11 @@ int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
     mfa100_meld_fehl("vds800", 7102, 2);
     return -1;
   }
+  return 0;
+}
+
+int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* e, char* satz1, char* satz2) {
+  if (vds801_pruef_dirc(e) != 0) return -1;
   char status[9];
   std::snprintf(status, sizeof status, "%-8.8s", e->status);
   char label[9];
@@ -170,8 +191,8 @@ int ldv954_einf_dirc_knot_zeil_eins(const char* satz) {
   e.line_font = feld_zahl(satz, 25, &v) ? begrenzt(v) : 1;
   const std::int32_t level = feld_zahl(satz, 33, &v) ? begrenzt(v) : 0;
   if (z.iges_type != 124) e.level = level;
-  e.view = (feld_zahl(satz, 41, &v) && v >= 0 && v <= SECT_ZEIL_STRC.D) ? static_cast<std::int32_t>(v) : 0;
-  e.trmt = (feld_zahl(satz, 49, &v) && v >= 0 && v <= SECT_ZEIL_STRC.D) ? static_cast<std::int32_t>(v) : 0;
+  e.view = de_feld(satz, 41, row);
+  e.trmt = de_feld(satz, 49, row);
   e.label_disp = feld_zahl(satz, 57, &v) ? begrenzt(v) : 0;
   std::memcpy(e.status, satz + 64, 8);
   e.status[8] = '\0';

@@ -16,6 +16,8 @@ extern char DIRC_2_PUFF[82];
 // counter; stores the sequence numbers into the entry. 0, or -1 when a
 // value is too wide for its 8-column field (error 7102; nothing numbered).
 int vds800_ezge_allg_dirc_sect_satz(DIRC_ENTR* entry, char* satz1, char* satz2);
+// Whether every field of an entry fits its column; 0, or -1 (error 7102).
+int vds801_pruef_dirc(const DIRC_ENTR* entry);
 // Writes both records into the Directory temp file; 0, or -1 (error 7103).
 int vds820_spch_datn_satz(const char* satz1, const char* satz2);
 

@@ -1,6 +1,7 @@
 #include "igesio/vds_parm.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -72,15 +73,17 @@ void mitglieder(VDS_SATZ& s, const ELEM_SOEHNE* kinder, int anzahl) {
 std::string vds010_intg(long v) { return std::to_string(v) + ","; }
 
 std::string vds011_real(double v) {
+  // "%.12E" with a three-digit exponent.
   char b[48];
-  std::snprintf(b, sizeof b, "%.12E", v);
-  // The exponent always has three digits.
-  char* e = std::strchr(b, 'E');
-  if (e) {
-    const int x = std::atoi(e + 1);
-    std::snprintf(e, sizeof b - static_cast<std::size_t>(e - b), "E%c%03d", x < 0 ? '-' : '+', x < 0 ? -x : x);
-  }
-  return std::string(b) + ",";
+  const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::scientific, 12);
+  std::string t(b, r.ptr);
+  const std::size_t e = t.find('e');
+  if (e == std::string::npos) return t + ",";  // inf or nan
+  const int x = std::atoi(t.c_str() + e + 1);
+  char ex[16];
+  std::snprintf(ex, sizeof ex, "E%c%03d,", x < 0 ? '-' : '+', x < 0 ? -x : x);
+  t.resize(e);
+  return t + ex;
 }
 
 std::string vds012_strg(const std::string& s) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "igesio/igs_directory.h"
 #include "igesmodel/igs_strc.h"
 
 // Classification of a token.
@@ -93,7 +94,8 @@ int vds610_ezge_allg_grup_satz(int type, const ELEM_SOEHNE* kinder, int anzahl, 
 
 // One whole entity: its parameter record (through `schreibe`), then its
 // directory entry with the parameter pointer and line count filled in.
-// The DE pointer the entity receives is returned (or -1).
+// The DE pointer the entity receives is returned (or -1; an entry whose
+// fields do not fit writes no parameter record either).
 template <class F>
 std::int32_t vds001_schreib_entity(DIRC_ENTR* entry, F schreibe);
 std::int32_t vds002_schreib_dirc(DIRC_ENTR* entry, std::int32_t parm_ptr);
@@ -102,6 +104,6 @@ std::int32_t vds003_naechst_p();
 template <class F>
 std::int32_t vds001_schreib_entity(DIRC_ENTR* entry, F schreibe) {
   const std::int32_t p = vds003_naechst_p();
-  if (schreibe() != 0) return -1;
+  if (vds801_pruef_dirc(entry) != 0 || schreibe() != 0) return -1;
   return vds002_schreib_dirc(entry, p);
 }

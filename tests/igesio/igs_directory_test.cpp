@@ -38,7 +38,7 @@ TEST_F(IgsDirectoryTest, FieldsDefaultsAndChecks) {
       // type, P, structure, font (blank), level, view (too large), matrix, label display, status
       d_satz({"110", "1", "0", "", "5", "99", "0", "0", "00010001"}, 1),
       d_satz({"110", "", "", "1", "0", "", "", "  AB CD", "0"}, 2),
-      d_satz({"124", "1", "0", "1", "5", "0", "0", "0", "00000000"}, 3),
+      d_satz({"124", "1", "0", "1", "5", "0", "2", "0", "00000000"}, 3),
       d_satz({"124", "0", "3", "1", "0", "", "", "", ""}, 4),
   };
   ASSERT_EQ(lies_d(d, 1), 0);
@@ -58,6 +58,8 @@ TEST_F(IgsDirectoryTest, FieldsDefaultsAndChecks) {
   EXPECT_EQ(IGES_ELEM_LIST[1].status, 'w');
   const DIRC_ENTR& m = IGES_ELEM_LIST[2].dirc_entr;
   EXPECT_EQ(m.level, 0);  // a matrix keeps level 0
+  EXPECT_EQ(m.trmt, 0);   // an even pointer names no entry
+  EXPECT_TRUE(gemeldet(7101));
   EXPECT_EQ(m.color, 3);
   EXPECT_EQ(IGES_ELEM_LIST[2].iges_type, 124);
 }

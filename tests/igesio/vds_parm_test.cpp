@@ -128,6 +128,12 @@ TEST_F(IgsWriterTest, WholeEntityGetsItsDirectoryEntry) {
   EXPECT_EQ(SECT_ZEIL_STRC.D, 3);
   std::fflush(DTEI_NAME_STRC.dirc.fp);
   EXPECT_EQ(igestest::lies(DTEI_NAME_STRC.dirc.name).size(), 162U);
+  // An entry that does not fit its columns writes nothing at all.
+  e.color = -12345678;
+  EXPECT_EQ(vds001_schreib_entity(&e, [&] { return vds200_ezge_pnkt_satz(p); }), -1);
+  EXPECT_TRUE(gemeldet(7102));
+  EXPECT_EQ(SECT_ZEIL_STRC.WP, 2);
+  EXPECT_EQ(SECT_ZEIL_STRC.D, 3);
 }
 
 }  // namespace
