@@ -1,6 +1,7 @@
 #include "driver/stt_hooks.h"
 
 #include "driver/mfa_meld.h"
+#include "igesio/dxf_hooks.h"
 #include "igesio/igs_hooks.h"
 #include "igesmodel/ldv_schritte.h"
 #include "qxl/ses_select.h"
@@ -18,6 +19,7 @@ void stt001_verbinde_schritte() {
   ldv002_verbinde_schritte(STT_HOOKS);
   ses002_verbinde_schritte(STT_HOOKS);
   igs000_verbinde_schritte(STT_HOOKS);
+  dxf001_verbinde_schritte();
 }
 
 void stt002_schritt_fehlt(const char* step) { mfa100_meld_fehl(step, 990, 50); }

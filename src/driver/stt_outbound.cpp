@@ -135,8 +135,13 @@ int prep_proz() {
         return -2;
       }
       write_to(dn.parm, "  0\nENDSEC\n");
-      write_to(dn.term, "  0\nENDSEC\n");
-      STT_HOOKS.dxf150_write_layer();
+      write_to(dn.term, "  0\nENDSEC\n  0\nEOF\n");
+      // The layers end the tables; a part that could not be written fails
+      // the run rather than leaving a damaged file.
+      if (STT_HOOKS.dxf150_write_layer() != 0) {
+        mfa100_meld_fehl("stt100", 340, 0);
+        return -4;
+      }
     } else if (kit_run()) {
       if (STT_HOOKS.dpe100_ezge_allg_elem() != 0) {
         mfa100_meld_fehl("stt100", 320, 0);
