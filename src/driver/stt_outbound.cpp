@@ -156,12 +156,13 @@ int prep_proz() {
         mfa100_meld_fehl("stt100", 320, 0);
         return -2;
       }
-      STT_HOOKS.gte100_ezge_glob_sect();
-      if (STT_HOOKS.sse100_ezge_strt_sect() != 0) {
+      // Global, Start and Terminate sections: a section that could not be
+      // written fails the run instead of leaving a truncated file.
+      if (STT_HOOKS.gte100_ezge_glob_sect() != 0 || STT_HOOKS.sse100_ezge_strt_sect() != 0 ||
+          STT_HOOKS.gte200_ezge_term_sect() != 0) {
         mfa100_meld_fehl("stt100", 340, 0);
         return -3;
       }
-      STT_HOOKS.gte200_ezge_term_sect();
     }
 
     for (DTEI_DATEI* d : parts) d->close();

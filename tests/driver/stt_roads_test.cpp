@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // What the stand-in steps answer.
 struct Fake {
   int hvd950 = 0, stt950_d = 0, stt950_p = 0, ses721 = 0, cee100 = 0, ses999 = 0, ldv130 = 0, kit_read = 0;
-  int ses421 = 0, fill = 0, dpe100 = 0, sse100 = 0, sse100_dxf = 0, gte100_dxf = 0, gte110_dxf = 0;
+  int ses421 = 0, fill = 0, dpe100 = 0, sse100 = 0, gte100 = 0, gte200 = 0, sse100_dxf = 0, gte100_dxf = 0, gte110_dxf = 0;
   bool write_parm = true;     // stt950 "P" writes into the work file
   std::vector<std::string> dxf_groups;  // code, value, code, value ...
   size_t dxf_pos = 0;
@@ -68,9 +68,9 @@ void install() {
     std::fputs("D record\n", DTEI_NAME_STRC.dirc.fp ? DTEI_NAME_STRC.dirc.fp : stdout);
     return F.dpe100;
   };
-  h.gte100_ezge_glob_sect = [] { return 0; };
+  h.gte100_ezge_glob_sect = [] { return F.gte100; };
   h.sse100_ezge_strt_sect = [] { return F.sse100; };
-  h.gte200_ezge_term_sect = [] { return 0; };
+  h.gte200_ezge_term_sect = [] { return F.gte200; };
   h.sse100_dxf_ezge_strt_sect = [] { return F.sse100_dxf; };
   h.gte100_dxf_ezge_header_sect = [] { return F.gte100_dxf; };
   h.gte110_dxf_ezge_tables_sect = [] { return F.gte110_dxf; };
@@ -212,6 +212,8 @@ TEST_F(RoadTest, OutboundIgesResultTableAndJoin) {
       {"table", [] { F.fill = -1; }, -6, {370}},
       {"conversion", [] { F.dpe100 = 1; }, -2, {320}},
       {"start section", [] { F.sse100 = -1; }, -3, {340}},
+      {"global section", [] { F.gte100 = -1; }, -3, {340}},
+      {"terminate section", [] { F.gte200 = -1; }, -3, {340}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
