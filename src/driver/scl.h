@@ -9,14 +9,8 @@
 #include <ctime>
 #include <string>
 
-// One colour-table entry. Only red, green and blue take part in comparisons.
-struct COL_TAB {
-  std::int16_t numm = 0;
-  std::int16_t rot = 0;
-  std::int16_t gruen = 0;
-  std::int16_t blau = 0;
-  std::string name;
-};
+#include "igesmodel/col_tab.h"
+
 
 // --- files ---------------------------------------------------------------
 // Joins the parts (a list ending with a null entry) line by line into the

@@ -11,8 +11,8 @@ int scl314_search_nearest_color(COL_TAB colour, int count, const COL_TAB* table)
   int best_sum = 9999;
   for (int i = 0; table && i < count; ++i) {
     const COL_TAB& e = table[i];
-    if (e.rot == colour.rot && e.gruen == colour.gruen && e.blau == colour.blau) return i;
-    int sum = std::abs(e.rot - colour.rot) + std::abs(e.gruen - colour.gruen) + std::abs(e.blau - colour.blau);
+    if (e.red == colour.red && e.green == colour.green && e.blue == colour.blue) return i;
+    int sum = std::abs(e.red - colour.red) + std::abs(e.green - colour.green) + std::abs(e.blue - colour.blue);
     if (sum < best_sum) {
       best_sum = sum;
       best = i;

@@ -430,9 +430,9 @@ int zti510_lese_farb_def(const std::string& path) {
       std::printf("-> zti510 : Name : %s (%ld,%ld,%ld), nummer = %ld\n", name, red, green, blue, number);
     COL_TAB entry;
     entry.numm = static_cast<short>(number);
-    entry.rot = static_cast<short>(red);
-    entry.gruen = static_cast<short>(green);
-    entry.blau = static_cast<short>(blue);
+    entry.red = static_cast<short>(red);
+    entry.green = static_cast<short>(green);
+    entry.blue = static_cast<short>(blue);
     RGB_TABELLE.push_back(entry);
   }
   return 0;
@@ -559,24 +559,24 @@ int zti521_hole_iges_farb_def(const COL_TAB& colour, int* iges_farb, long* def_r
     *def_row = -1;
     return 0;
   }
-  if (colour.rot < 0 || colour.gruen < 0 || colour.blau < 0) {
+  if (colour.red < 0 || colour.green < 0 || colour.blue < 0) {
     *def_row = -2;
     return 0;
   }
   *def_row = -1;
   if (!(SYST_MODE & 0x10)) return 0;
   for (const COL_DEF& d : COL_DEF_LIST)
-    if (ZTI_HOOKS.row_type && ZTI_HOOKS.row_type(d.row) == 314 && d.red == colour.rot &&
-        d.green == colour.gruen && d.blue == colour.blau) {
+    if (ZTI_HOOKS.row_type && ZTI_HOOKS.row_type(d.row) == 314 && d.red == colour.red &&
+        d.green == colour.green && d.blue == colour.blue) {
       *def_row = d.row;
       return 0;
     }
   if (!ZTI_HOOKS.ezge_color_row) return 0;
-  int percent[3] = {colour.rot * 100 / 255, colour.gruen * 100 / 255, colour.blau * 100 / 255};
+  int percent[3] = {colour.red * 100 / 255, colour.green * 100 / 255, colour.blue * 100 / 255};
   long row = ZTI_HOOKS.ezge_color_row(colour, percent, *iges_farb);
   if (row < 0) return 0;
   if (zti316_next_free_global_coldef_index() < 0) return 0;
-  COL_DEF_LIST.push_back({row, colour.rot, colour.gruen, colour.blau});
+  COL_DEF_LIST.push_back({row, colour.red, colour.green, colour.blue});
   *def_row = row;
   return 0;
 }

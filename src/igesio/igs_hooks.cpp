@@ -2,15 +2,16 @@
 
 #include <string>
 
+#include "driver/scl.h"
 #include "driver/stt_hooks.h"
+#include "driver/zti_assign.h"
 #include "igesio/gte_global.h"
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_directory.h"
 #include "igesio/igs_layout.h"
-#include "igesio/igs_treiber.h"
-#include "igesio/vds_parm.h"
 #include "igesio/pov_resolve.h"
 #include "igesio/sse_start.h"
+#include "igesio/vds_parm.h"
 #include "igesmodel/igs_strc.h"
 #include "igesmodel/ldv_table.h"
 

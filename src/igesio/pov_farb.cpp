@@ -1,10 +1,10 @@
-// The colour-table side of the pointer resolution, kept apart from the
-// entity records.
+// The colour-table side of the pointer resolution: nearest colours of the
+// assignment tables for colour definitions.
 #include <cstdint>
 
 #include "driver/scl.h"
 #include "driver/zti_assign.h"
-#include "igesio/igs_treiber.h"
+#include "igesio/pov_resolve.h"
 
 namespace {
 bool geladen = false;
@@ -19,16 +19,16 @@ int pov315_naechste_farbe(const int rgb[3], int* numm, int tab_rgb[3]) {
   }
   if (RGB_TABELLE.empty()) return -1;
   COL_TAB c;
-  c.rot = static_cast<std::int16_t>(rgb[0]);
-  c.gruen = static_cast<std::int16_t>(rgb[1]);
-  c.blau = static_cast<std::int16_t>(rgb[2]);
+  c.red = static_cast<std::int16_t>(rgb[0]);
+  c.green = static_cast<std::int16_t>(rgb[1]);
+  c.blue = static_cast<std::int16_t>(rgb[2]);
   const int i = scl314_search_nearest_color(c, static_cast<int>(RGB_TABELLE.size()), RGB_TABELLE.data());
   if (i < 0) return -1;
   const COL_TAB& t = RGB_TABELLE[static_cast<std::size_t>(i)];
   *numm = t.numm;
-  tab_rgb[0] = t.rot;
-  tab_rgb[1] = t.gruen;
-  tab_rgb[2] = t.blau;
+  tab_rgb[0] = t.red;
+  tab_rgb[1] = t.green;
+  tab_rgb[2] = t.blue;
   return 0;
 }
 

@@ -84,3 +84,7 @@ int pov900_read_addi_ptr(int row);
 int pov315_naechste_farbe(const int rgb[3], int* numm, int tab_rgb[3]);
 // The colour table is looked for again in the next resolution.
 void pov316_farb_tabelle_vergessen();
+// Enters the colour-definition and Global line-width lookups into the
+// assignment tables' hooks (only where they are still empty).
+void pov319_zti_hooks_eintragen(int (*farb_defn)(long row, double rgb[3], long* numm),
+                                void (*line_width)(double* max_width, long* gradations));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "driver/run_records.h"
+#include "igesmodel/col_tab.h"
 #include "igesmodel/geom.h"
 
 class IGES_TRMT;
@@ -164,17 +165,6 @@ struct VELM_SYMB_DATN {
   void reset() { init(); }
 };
 
-// One colour: number, red, green, blue (16 bits each) and a name.
-struct COL_TAB {
-  std::int16_t numm = 0, red = 0, green = 0, blue = 0;
-  std::string name;
-
-  void init();
-  void reset() { init(); }
-  void copy(const COL_TAB* src) { *this = *src; }
-  // "%d %d %d %d %s" (name at most 131 characters); returns 0.
-  int read(const char* text);
-};
 
 // The message records SECT_MELD and EINF_MELD are those of the message
 // layer (driver/run_records.h).

@@ -91,9 +91,9 @@ TEST(SclFiles, JoinPartsInOrderAndSizes) {
 TEST(SclColours, NearestColour) {
   auto col = [](int r, int g, int b) {
     COL_TAB c;
-    c.rot = static_cast<std::int16_t>(r);
-    c.gruen = static_cast<std::int16_t>(g);
-    c.blau = static_cast<std::int16_t>(b);
+    c.red = static_cast<std::int16_t>(r);
+    c.green = static_cast<std::int16_t>(g);
+    c.blue = static_cast<std::int16_t>(b);
     return c;
   };
   std::vector<COL_TAB> t = {col(0, 0, 0), col(250, 5, 0), col(255, 0, 0)};

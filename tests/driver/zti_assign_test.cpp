@@ -282,8 +282,8 @@ TEST_F(ZtiTest, ColourTableGrowsAndTakesMissingNumbersAsZero) {
   EXPECT_EQ(zti510_lese_farb_def(write("farbtabelle.zuor", text)), 0);
   ASSERT_EQ(RGB_TABELLE.size(), 101u);
   EXPECT_EQ(RGB_TABELLE[99].numm, 99);
-  EXPECT_EQ(RGB_TABELLE[99].blau, 3);
-  EXPECT_EQ(RGB_TABELLE[100].rot, 0);
+  EXPECT_EQ(RGB_TABELLE[99].blue, 3);
+  EXPECT_EQ(RGB_TABELLE[100].red, 0);
   EXPECT_EQ(zti510_lese_farb_def((dir_ / "none").string()), -1);
   EXPECT_TRUE(RGB_TABELLE.empty());
   EXPECT_EQ(IGES_ERRO_ANZ, 0);  // a missing colour table is silent
@@ -341,7 +341,7 @@ TEST_F(ZtiTest, RgbColourDefinitionsInPlusRuns) {
     return static_cast<long>(40 + created++);
   };
   COL_TAB c;
-  c.numm = 3, c.rot = 255, c.gruen = 128, c.blau = 0;
+  c.numm = 3, c.red = 255, c.green = 128, c.blue = 0;
   int iges = 0;
   long def = 0;
   SYST_MODE = 0x2;  // not PLUS: no definition
@@ -355,7 +355,7 @@ TEST_F(ZtiTest, RgbColourDefinitionsInPlusRuns) {
   EXPECT_EQ(created, 1);
   EXPECT_EQ(COL_DEF_LIST.size(), 1u);
   EXPECT_GE(COL_DEF_LIST.capacity(), 10u);
-  c.rot = -1;
+  c.red = -1;
   zti521_hole_iges_farb_def(c, &iges, &def);
   EXPECT_EQ(def, -2);
 }

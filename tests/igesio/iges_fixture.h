@@ -15,6 +15,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/scl.h"
 #include "igesio/gte_global.h"
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_directory.h"
@@ -26,9 +27,6 @@
 #include "igesmodel/ldv_table.h"
 #include "test_support.h"
 
-// The join of the driver's utilities (its header and the entity records'
-// headers both name a colour entry COL_TAB).
-int scl200_FIL_con_cat_fil(const char* const* parts, const char* output);
 
 namespace igestest {
 

@@ -1,11 +1,24 @@
 // Pointer resolution: sons and fathers, records, drawings, views, colours.
 #include "iges_fixture.h"
 
+#include <cstdint>
+
 #include "driver/stt_switches.h"
+#include "driver/zti_assign.h"
 
 using igestest::Entity;
 
-void igestest_farb_tabelle(int numm, int r, int g, int b);
+// Sets the colour table for the resolution: one entry, or none for numm < 0.
+static void igestest_farb_tabelle(int numm, int r, int g, int b) {
+  RGB_TABELLE.clear();
+  if (numm < 0) return;
+  COL_TAB c;
+  c.numm = static_cast<std::int16_t>(numm);
+  c.red = static_cast<std::int16_t>(r);
+  c.green = static_cast<std::int16_t>(g);
+  c.blue = static_cast<std::int16_t>(b);
+  RGB_TABELLE.push_back(c);
+}
 
 namespace {
 
