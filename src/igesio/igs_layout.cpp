@@ -86,16 +86,21 @@ int lies_zeile(char* buffer, int width, std::FILE* f, bool* ueberlang) {
   return ueber_zeilen_ende(c, f);
 }
 
-// True when the file has no line end within the next two records: the
-// records follow each other without line ends. The file position is kept.
+// True when the file has no line end within the next two records and the
+// second one holds its section letter: the records follow each other
+// without line ends. The file position is kept.
 bool ohne_zeilen_enden(int width, std::FILE* f) {
   const long p = std::ftell(f);
   if (p < 0) return false;
   int n = 0;
   int c = 0;
-  while (n < 2 * width && (c = zeichen(f)) != EOF && !zeilen_ende(c)) ++n;
+  char buchstabe = ' ';
+  while (n < 2 * width && (c = zeichen(f)) != EOF && !zeilen_ende(c)) {
+    if (n == width + 72) buchstabe = static_cast<char>(c);
+    ++n;
+  }
   std::fseek(f, p, SEEK_SET);
-  return n == 2 * width;
+  return n == 2 * width && buchstabe != '\0' && std::strchr("SGDPT", buchstabe) != nullptr;
 }
 
 // Length of the line that starts at `start` (at most `rest` characters, the

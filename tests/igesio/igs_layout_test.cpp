@@ -145,6 +145,8 @@ const LayoutCase kLayouts[] = {
     {"cols81", [](const std::string& s, std::size_t) { return s + " \n"; }, 0},
     {"cols82_blank_crlf", [](const std::string& s, std::size_t) { return s + "  \r\n"; }, 0},
     {"cols82_text", [](const std::string& s, std::size_t i) { return s + std::to_string(i % 10) + "X\r\n"; }, 1},
+    {"first_line_long",
+     [](const std::string& s, std::size_t i) { return i == 0 ? s + std::string(100, 'X') + "\n" : s + "\n"; }, 1},
     {"cut", [](const std::string& s, std::size_t) { return gekuerzt(s) + "\n"; }, 0},
     {"mix",
      [](const std::string& s, std::size_t i) {
