@@ -13,12 +13,24 @@ int IGES_ZEIL_ENDE = -1;
 namespace {
 
 bool g_schreib_fehler = false;
+// Columns beyond 80 that are not blank are reported once per file.
+bool g_ueberlang_gemeldet = false;
 
 inline int zeichen(std::FILE* f) { return getc_unlocked(f); }
 inline bool steuer(int c) { return (c >= 0 && c < 0x20) || c == 0x7f; }
+inline bool zeilen_ende(int c) { return c == '\n' || c == '\r'; }
 
-// Steps 1 and 2: the 80 columns. False when not one character was read.
-bool lies_spalten(char* buffer, int width, std::FILE* f) {
+// Pads the record to its width and closes it with '\n' and NUL; a record
+// cut by a NUL ends there (its length tells the section checks).
+void schliesse(char* buffer, int n, int width, bool nul) {
+  std::memset(buffer + n, ' ', static_cast<std::size_t>(width - n));
+  buffer[width] = '\n';
+  buffer[width + 1] = '\0';
+  if (nul) buffer[n] = '\0';
+}
+
+// Records that follow each other without line ends: `width` characters.
+bool lies_strom(char* buffer, int width, std::FILE* f) {
   int n = 0;
   bool nul = false;
   while (n < width) {
@@ -31,56 +43,101 @@ bool lies_spalten(char* buffer, int width, std::FILE* f) {
     buffer[n++] = steuer(c) ? ' ' : static_cast<char>(c);
   }
   if (n == 0 && !nul) return false;
-  // A record cut short by the end of the file is blank-padded; one cut by
-  // a NUL ends there (its length tells the section checks).
-  std::memset(buffer + n, ' ', static_cast<std::size_t>(width - n));
-  buffer[width] = '\n';
-  buffer[width + 1] = '\0';
-  if (nul) buffer[n] = '\0';
+  schliesse(buffer, n, width, nul);
   return true;
 }
 
-void ueberspringe(std::FILE* f, int count) {
-  for (int i = 0; i < count; ++i)
-    if (zeichen(f) == EOF) return;
+// Reads past the line end (LF, CR LF or CR; empty lines after it are part
+// of it) and returns its length.
+int ueber_zeilen_ende(int c, std::FILE* f) {
+  int count = 0;
+  while (zeilen_ende(c)) {
+    ++count;
+    c = zeichen(f);
+  }
+  if (c != EOF) std::ungetc(c, f);
+  return count;
+}
+
+// One record from one line: the line's first `width` columns, blank-padded
+// when it is shorter. What stands beyond them up to the line end is skipped;
+// `ueberlang` tells whether any of it is not blank. -1 at the end of the
+// file (nothing read), otherwise the length of the line end.
+int lies_zeile(char* buffer, int width, std::FILE* f, bool* ueberlang) {
+  int n = 0;
+  bool nul = false;
+  int c = zeichen(f);
+  if (c == EOF) return -1;
+  while (n < width && c != EOF && !zeilen_ende(c)) {
+    if (c == 0) {
+      nul = true;
+      break;
+    }
+    buffer[n++] = steuer(c) ? ' ' : static_cast<char>(c);
+    c = zeichen(f);
+  }
+  schliesse(buffer, n, width, nul);
+  // The rest of the line: beyond the record, or after a NUL.
+  if (nul) c = zeichen(f);
+  while (c != EOF && !zeilen_ende(c)) {
+    if (!nul && !steuer(c) && c != ' ') *ueberlang = true;
+    c = zeichen(f);
+  }
+  return ueber_zeilen_ende(c, f);
+}
+
+// True when the file has no line end within the next two records and the
+// second one holds its section letter: the records follow each other
+// without line ends. The file position is kept.
+bool ohne_zeilen_enden(int width, std::FILE* f) {
+  const long p = std::ftell(f);
+  if (p < 0) return false;
+  int n = 0;
+  int c = 0;
+  char buchstabe = ' ';
+  while (n < 2 * width && (c = zeichen(f)) != EOF && !zeilen_ende(c)) {
+    if (n == width + 72) buchstabe = static_cast<char>(c);
+    ++n;
+  }
+  std::fseek(f, p, SEEK_SET);
+  return n == 2 * width && buchstabe != '\0' && std::strchr("SGDPT", buchstabe) != nullptr;
+}
+
+// Length of the line that starts at `start` (at most `rest` characters, the
+// end of the file): the record and what stands beyond it, not its line end.
+// Records without line ends are 80 characters long.
+long zeilen_laenge(std::FILE* f, long start, long rest) {
+  if (IGES_ZEIL_ENDE == 0 || std::fseek(f, start, SEEK_SET) != 0) return rest < 80 ? rest : 80;
+  long n = 0;
+  int c;
+  while (n < rest && (c = zeichen(f)) != EOF && !zeilen_ende(c)) ++n;
+  return n;
 }
 
 }  // namespace
 
 char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
   const int width = length - 2;
-  if (!file || width <= 0 || !lies_spalten(buffer, width, file)) return nullptr;
-  if (IGES_ZEIL_ENDE >= 0) {
-    ueberspringe(file, IGES_ZEIL_ENDE);
-    return buffer;
-  }
-  // Learn the line end from the first record.
-  int count = 0;
-  int c;
-  while ((c = zeichen(file)) != EOF && steuer(c)) ++count;
-  if (c == EOF) {
-    IGES_ZEIL_ENDE = count;
-    return buffer;
-  }
-  std::ungetc(c, file);
-  if (count <= 1) {
-    IGES_ZEIL_ENDE = count;
-    return buffer;
-  }
-  long p = std::ftell(file);
-  char probe[512];
-  IGES_ZEIL_ENDE = count;
-  if (width + 2 <= static_cast<int>(sizeof probe) && lies_spalten(probe, width, file)) {
-    ueberspringe(file, count);
-    // The section letter of the next record tells how many of the control
-    // characters belonged to it.
-    for (int i = 72; count > 0 && i >= 0 && probe[i] != 'G' && probe[i] != 'S'; --i) {
-      --count;
-      --p;
+  if (!file || width <= 0) return nullptr;
+  if (IGES_ZEIL_ENDE == 0) return lies_strom(buffer, width, file) ? buffer : nullptr;
+  bool ueberlang = false;
+  if (IGES_ZEIL_ENDE > 0) {
+    if (lies_zeile(buffer, width, file, &ueberlang) < 0) return nullptr;
+  } else {
+    // The first record of a file tells whether it has line ends at all.
+    g_ueberlang_gemeldet = false;
+    if (ohne_zeilen_enden(width, file)) {
+      IGES_ZEIL_ENDE = 0;
+      return lies_strom(buffer, width, file) ? buffer : nullptr;
     }
+    const int ende = lies_zeile(buffer, width, file, &ueberlang);
+    if (ende < 0) return nullptr;
+    IGES_ZEIL_ENDE = ende > 0 ? ende : 1;
   }
-  IGES_ZEIL_ENDE = count;
-  if (p >= 0) std::fseek(file, p, SEEK_SET);
+  if (ueberlang && !g_ueberlang_gemeldet) {
+    g_ueberlang_gemeldet = true;
+    mfa110_meld_warn("scl500", 7108, 2);
+  }
   return buffer;
 }
 
@@ -95,7 +152,9 @@ int hvd950_ezge_sect_zeil_strc() {
   char satz[IGES_SATZ_LAENGE];
   bool gelesen = false;
   long gefunden = -1;
-  for (long off = 80; off <= 199; ++off) {
+  // Nearest first; a Terminate line with its trailing blanks cut starts
+  // less than 80 bytes before the end.
+  for (long off = 1; off <= 199; ++off) {
     if (off > groesse) break;  // files shorter than the search window
     if (std::fseek(f, groesse - off, SEEK_SET) != 0) break;
     if (!scl500_STR_get_lin(satz, IGES_SATZ_LAENGE, f)) break;
@@ -114,7 +173,7 @@ int hvd950_ezge_sect_zeil_strc() {
   SECT_ZEIL_STRC.D = zahl(d);
   SECT_ZEIL_STRC.P = zahl(p);
   SECT_ZEIL_STRC.T = zahl(t);
-  if (gefunden >= 83) mfa110_meld_warn("hvd950", 350, 2);
+  if (gefunden - zeilen_laenge(f, groesse - gefunden, gefunden) >= 3) mfa110_meld_warn("hvd950", 350, 2);
   std::fseek(f, merk, SEEK_SET);
   return 0;
 }

@@ -21,19 +21,25 @@ struct SECT_ZEIL {
 };
 extern SECT_ZEIL SECT_ZEIL_STRC;
 
-// Characters that follow each 80-column record; -1 not yet known.
+// How records are separated: -1 not yet known (learned from the first
+// record of a file), 0 no line ends (records of 80 characters follow each
+// other), otherwise one record per line and the length of the first line end.
 extern int IGES_ZEIL_ENDE;
 
 inline constexpr int IGES_SATZ_LAENGE = 82;  // 80 columns, '\n', NUL
 
-// Reads one record: 80 characters (control characters as blanks), '\n' and
-// NUL. `length` is 82 and `buffer` holds at least that many characters.
-// Null when the file ended before one character of the record was read.
+// Reads one record: the first 80 columns of the next line (control
+// characters as blanks, a shorter line blank-padded), '\n' and NUL. A line
+// ends at LF, CR LF or CR; what stands beyond column 80 is skipped, with
+// warning 7108 once per file when it is not blank. A NUL ends the record
+// (its length shows it) and the rest of its line is skipped. `length` is 82
+// and `buffer` holds at least that many characters. Null at the end of the
+// file.
 char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file);
 
 // Finds the Terminate record near the end of the exchange file and fills
 // SECT_ZEIL_STRC; the file position is kept on success. 0, or -1 (not found).
-// Warning 350 when the record is followed by three or more bytes.
+// Warning 350 when the record's line is followed by three or more bytes.
 int hvd950_ezge_sect_zeil_strc();
 
 // Writes the Terminate record into the T temp file. 0, -1 on a write error.

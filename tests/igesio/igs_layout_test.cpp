@@ -33,14 +33,17 @@ INSTANTIATE_TEST_SUITE_P(Ends, IgsLineEndTest,
                                            LineEndCase{"none", "", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IgesTest, ShortRecordTakesItsColumnsFromTheNextLine) {
+TEST_F(IgesTest, ShortLineIsPaddedWithBlanks) {
   igestest::schreibe(dir_ / "f.igs", std::string("SHORT\nNEXT") + std::string(200, 'x'));
   oeffne(dir_ / "f.igs");
   IGES_ZEIL_ENDE = 1;
   char b[IGES_SATZ_LAENGE];
   ASSERT_NE(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
-  EXPECT_EQ(std::string(b, 10), "SHORT NEXT");
-  EXPECT_EQ(std::strlen(b), 81U);
+  EXPECT_EQ(std::string(b), "SHORT" + std::string(75, ' ') + "\n");
+  ASSERT_NE(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
+  EXPECT_EQ(std::string(b, 4), "NEXT");
+  EXPECT_EQ(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
+  EXPECT_TRUE(gemeldet(7108));
 }
 
 TEST_F(IgesTest, NulEndsTheRecordAndShowsInItsLength) {
@@ -110,5 +113,107 @@ TEST_F(IgesTest, WriteErrorIsReportedOnceAndRemembered) {
   EXPECT_TRUE(igs021_schreib_fehler());
   EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 7103), 1);
 }
+
+}  // namespace
+
+namespace {
+
+using igestest::Entity;
+
+// The records of a file, each 80 columns, written with the line layout a
+// case gives it: what follows the 80 columns of line i.
+struct LayoutCase {
+  const char* name;
+  std::string (*zeile)(const std::string& satz, std::size_t i);
+  int warnungen;  // 7108 reports
+};
+
+// Sequence number left-aligned and the trailing blanks cut.
+std::string gekuerzt(const std::string& s) {
+  std::size_t n = 73;
+  while (n < 80 && s[n] == ' ') ++n;
+  std::string out = s.substr(0, 73) + s.substr(n);
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+const LayoutCase kLayouts[] = {
+    {"lf80", [](const std::string& s, std::size_t) { return s + "\n"; }, 0},
+    {"crlf80", [](const std::string& s, std::size_t) { return s + "\r\n"; }, 0},
+    {"cr80", [](const std::string& s, std::size_t) { return s + "\r"; }, 0},
+    {"none", [](const std::string& s, std::size_t) { return s; }, 0},
+    {"cols81", [](const std::string& s, std::size_t) { return s + " \n"; }, 0},
+    {"cols82_blank_crlf", [](const std::string& s, std::size_t) { return s + "  \r\n"; }, 0},
+    {"cols82_text", [](const std::string& s, std::size_t i) { return s + std::to_string(i % 10) + "X\r\n"; }, 1},
+    {"first_line_long",
+     [](const std::string& s, std::size_t i) { return i == 0 ? s + std::string(100, 'X') + "\n" : s + "\n"; }, 1},
+    {"cut", [](const std::string& s, std::size_t) { return gekuerzt(s) + "\n"; }, 0},
+    {"mix",
+     [](const std::string& s, std::size_t i) {
+       switch (i % 5) {
+         case 0: return s + "\n";
+         case 1: return s + "\r\n";
+         case 2: return s + "  \n";
+         case 3: return gekuerzt(s) + "\r\n";
+         default: return s + "\n\n";  // an empty line
+       }
+     },
+     0},
+};
+
+class IgsLayoutTest : public IgesTest, public ::testing::WithParamInterface<LayoutCase> {
+ protected:
+  // The entity table, the parameter text of every entry and the data columns
+  // of the P lines in memory, as text.
+  std::string tabelle() {
+    std::string out;
+    char b[256];
+    for (int r = 1; r <= IGES_ELEM_ANZ; ++r) {
+      const IGES_LIST& z = IGES_ELEM_LIST[r];
+      const DIRC_ENTR& e = z.dirc_entr;
+      std::snprintf(b, sizeof b, "%d %d %c %d %d %d %d %d %d %d %d %s %d %d %d %d %d %d %s %d %d |", z.iges_type,
+                    z.form, z.status, e.type, e.parm_ptr, e.struktur, e.line_font, e.level, e.view, e.trmt,
+                    e.label_disp, e.status, e.seq1, e.type2, e.line_weight, e.color, e.parm_anzl, e.form, e.label,
+                    e.subscript, e.seq2);
+      out += b;
+      for (int s : soehne(r)) out += " " + std::to_string(s);
+      std::string parm;
+      if (e.type != 0) hvd800_hole_parm_sect_satz(e.type, e.parm_ptr, e.parm_anzl, parm);
+      out += " | " + parm + "\n";
+    }
+    for (long l = 0; l < HVD_PARM_ZEILEN.anzahl(); ++l)
+      out += std::string(HVD_PARM_ZEILEN.zeilen.data() + l * 81, 72) + "\n";
+    return out;
+  }
+};
+
+const std::vector<Entity> kEntities = {
+    Entity{110, 0, "0.,0.,0.,1.,1.,0.;"},
+    Entity{212, 0, "1,40,1.,1.,1,0.,0.,0,0,0.,0.,0.,40HA NOTE THAT RUNS OVER TWO PARAMETER LINES;"},
+    Entity{100, 0, "0.,0.,0.,1.,0.,0.,1.;"},
+    Entity{402, 7, "3,1,3,5;"},
+};
+
+TEST_P(IgsLayoutTest, EveryLineLayoutGivesTheSameTable) {
+  const std::string text = igestest::datei(kEntities);
+  ASSERT_EQ(lese_text(text), 0);
+  const std::string erwartet = tabelle();
+  ASSERT_EQ(IGES_ELEM_ANZ, 4);
+  ASSERT_EQ(HVD_PARM_ZEILEN.anzahl(), SECT_ZEIL_STRC.P);
+  TearDown();
+  SetUp();
+
+  std::string datei;
+  std::size_t i = 0;
+  for (std::size_t a = 0; a < text.size(); a += 81, ++i) datei += GetParam().zeile(text.substr(a, 80), i);
+  ASSERT_EQ(lese_text(datei), 0);
+  EXPECT_EQ(tabelle(), erwartet);
+  EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 7108), GetParam().warnungen);
+  EXPECT_FALSE(gemeldet(350));
+  EXPECT_EQ(IGES_GLOB_STRC.parm_delim, ',');
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, IgsLayoutTest, ::testing::ValuesIn(kLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
