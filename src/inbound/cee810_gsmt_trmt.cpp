@@ -86,14 +86,15 @@ long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out) {
   // A broken chain (442, 448, 449) keeps the matrices found before the break.
   trmt_list kette;  // the outermost matrix first, the row's own last
   ldv500_hole_abhg_trmt(static_cast<int>(row), &kette);
+  if (kette.empty()) return 0;
+  // Reading and reporting the matrices moves the message context to them;
+  // the entity being worked on gets its own context back.
+  const SECT_MELD vorher = SECT_MELD_STRC;
   std::unique_ptr<IGES_TRMT> gesamt;
   for (const int m : kette) {
     IGES_TRMT* roh = nullptr;
     if (cee820_hole_trmt(m, &roh) != 0) {
-      // The warning names the matrix; the entity being worked on keeps its
-      // own message context.
-      const SECT_MELD vorher = SECT_MELD_STRC;
-      mfa130_setz_parm(m, 0);
+      mfa130_setz_parm(m, 0);  // the warning names the matrix
       mfa110_meld_warn("cee810", 320, 1);
       SECT_MELD_STRC = vorher;
       ldv701_setz_stat_flag(m, 'e');
@@ -106,6 +107,7 @@ long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out) {
       gesamt->multi(matrix.get());  // total after matrix: the inner one first
     ldv701_setz_stat_flag(m, 'd');
   }
+  SECT_MELD_STRC = vorher;
   if (gesamt && ist_einheit(*gesamt)) gesamt.reset();
   *out = gesamt.release();
   return 0;

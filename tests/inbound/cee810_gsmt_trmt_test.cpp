@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../igesio/iges_fixture.h"
+#include "igesmodel/sta_parm_indx.h"
 #include "inbound/cee810_gsmt_trmt.h"
 
 using igestest::Entity;
@@ -109,7 +110,11 @@ TEST_F(TotalTransformTest, UnreadableMatrixIsLeftOutWithWarning320) {
   for (int row : {3, 4}) {
     SCOPED_TRACE(row);
     meldungen.clear();
+    sta800_strt_parm_indx(110, 2 * row - 1, 'P');
     auto t = gesamt(row);
+    // Later messages still name the entity, not the matrix.
+    EXPECT_EQ(SECT_MELD_STRC.type, 110);
+    EXPECT_EQ(SECT_MELD_STRC.poin, 2 * row - 1);
     ASSERT_TRUE(t);  // the translation alone
     EXPECT_NEAR(t->r22, 1, 1e-12);
     EXPECT_NEAR(t->t1, 10, 1e-12);
