@@ -14,6 +14,7 @@
 #include "igesio/vds_parm.h"
 #include "igesmodel/igs_strc.h"
 #include "igesmodel/ldv_table.h"
+#include "inbound/cee810_gsmt_trmt.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ void igs000_verbinde_schritte(SttHooks& h) {
   h.gte200_ezge_term_sect = gte200_ezge_term_sect;
   h.sbfg_anzl_null = [] { UBBL_ANZL = 0; };
   if (!h.run_listen_frei) h.run_listen_frei = listen_frei;
+  // Every record the pointer resolution creates gets its total transformation.
+  if (!POV_HOOKS.cee810_ezge_gsmt_trmt) POV_HOOKS.cee810_ezge_gsmt_trmt = cee810_ezge_gsmt_trmt;
 
   // The entity table, as far as its owner has not entered it.
   if (!h.ldv060_vorb_ldst_vars) h.ldv060_vorb_ldst_vars = [] { ldv060_vorb_ldst_vars(); };

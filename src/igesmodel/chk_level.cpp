@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
+#include "igesio/hvd_parm.h"
 #include "igesmodel/ldv_table.h"
+#include "igesmodel/sta_parm_indx.h"
 
 namespace {
 
@@ -133,6 +136,33 @@ int chk986_konk_form_koef(double a, double b, double c, double d, double e, doub
   }
   mfa100_meld_fehl("chk987", 470, 1);
   return 0;
+}
+
+int chk987_chck_conc_form(long directory_pointer, long parameter_pointer) {
+  TrcScope trc("chk987");
+  sta800_strt_parm_indx(104, static_cast<int>(directory_pointer), 'P');
+  sta820_addi_parm_indx();
+  // The line count of the record as its directory entry gives it, when the
+  // table holds that entry; else the record is read up to its delimiter.
+  long zeilen = 1;
+  const long row = directory_pointer > 0 ? directory_pointer / 2 + 1 : 0;
+  if (ldv010_zeile_gueltig(row) && IGES_ELEM_LIST[row].dirc_entr.parm_ptr == parameter_pointer &&
+      IGES_ELEM_LIST[row].dirc_entr.parm_anzl > 0)
+    zeilen = IGES_ELEM_LIST[row].dirc_entr.parm_anzl;
+  std::string satz;
+  if (!hvd800_hole_parm_sect_satz(104, parameter_pointer, zeilen, satz)) {
+    mfa100_meld_fehl("chk987", 760, 1);
+    return 0;
+  }
+  double k[6];
+  const char* pos = satz.c_str();
+  for (double& v : k) {
+    int flags = 0;
+    sta820_addi_parm_indx();
+    pos = hvd320_hole_dopp(pos, &flags, &v);
+    if (!pos) return 0;
+  }
+  return chk986_konk_form_koef(k[0], k[1], k[2], k[3], k[4], k[5]);
 }
 
 int chk001_in_vdais(long row) {

@@ -53,3 +53,8 @@ int chk211_prio_type_form(int type, int form);
 // 3 parabola, 0 impossible (error 470); a degenerate hyperbola or parabola
 // gives warning 532.
 int chk986_konk_form_koef(double a, double b, double c, double d, double e, double f);
+// Form of the conic arc (104) whose directory entry and parameter record
+// start at the given lines, from its coefficients A..F as chk986 judges
+// them; 0 also when the record cannot be read (error 760) or a coefficient
+// is missing.
+int chk987_chck_conc_form(long directory_pointer, long parameter_pointer);

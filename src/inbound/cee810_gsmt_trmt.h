@@ -1,0 +1,19 @@
+// Total transformation of an entity: the chain of transformation matrices
+// (entity 124) that its directory entry starts, multiplied into one matrix,
+// and the reading of one matrix entity into its table row.
+#pragma once
+
+#include "igesmodel/igs_strc.h"
+
+// *out: a new total transformation for the caller to own, or none when the
+// row has no matrix or the product is the identity. The row's own matrix
+// applies first, then the matrices its matrix points to, in chain order.
+// A matrix that cannot be read is left out of the product (warning 320, its
+// row 'e'); a read one sets its row 'd'. Returns 0.
+long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out);
+
+// One matrix row: 0 with *out a new copy of its matrix (none for row 0), or
+// -1 (another type: error 440; record not readable or incomplete; memory:
+// error 370). A matrix read once is kept in the row and not read again; a
+// failed read keeps nothing, so that every use of it fails alike.
+long cee820_hole_trmt(long row, IGES_TRMT** out);
