@@ -53,7 +53,7 @@ if [ ! -f "$dir/prefix.ready" ]; then
     touch "$dir/prefix.ready"
 fi
 
-log="$dir/windlg_tests.log"
+log="$dir/windlg_tests.$$.log"
 # A hung dialog must not outlive the test: the run is cut after two minutes.
 if command -v timeout >/dev/null 2>&1; then
   timeout -k 5 120 wine "$exe" --gtest_color=no >"$log" 2>&1
@@ -66,6 +66,7 @@ kill $xvfb 2>/dev/null
 wait $xvfb 2>/dev/null
 # Wine writes carriage returns before the line ends.
 tr -d '\r' <"$log" >"$log.txt"
+rm -f "$log"
 cat "$log.txt"
 
 passed=$(sed -n 's/^\[  PASSED  \] \([0-9][0-9]*\) tests\{0,1\}\..*/\1/p' "$log.txt")
@@ -77,5 +78,6 @@ if grep -q '^\[  FAILED  \]' "$log.txt" || [ $rc -ne 0 ]; then
   echo "Wine run failed (exit code $rc)"
   exit 1
 fi
+rm -f "$log.txt"
 echo "Wine run: $passed tests passed"
 exit 0
