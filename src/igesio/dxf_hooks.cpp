@@ -9,7 +9,6 @@
 #include "igesio/dxf_group.h"
 #include "igesio/dxf_tables.h"
 #include "igesio/dxf_writer.h"
-#include "inbound/cee800_best_velm_attr.h"
 
 namespace {
 
@@ -27,11 +26,6 @@ void neuer_lauf() {
   dxf000_reset_all();
   dxf800_reset_listen();
   dxf_reset_lookahead(datei());
-}
-
-void listen_frei() {
-  std::vector<DRAW_LIST>().swap(LISTE_DRAW);
-  DRAW_ANZ = DRAW_GROESSE = 0;
 }
 
 }  // namespace
@@ -53,10 +47,8 @@ void dxf001_verbinde_schritte() {
   h.gte110_dxf_ezge_tables_sect = gte110_dxf_ezge_tables_sect;
   h.dxf150_write_layer = dxf150_write_layer;
   // Shared with the IGES reader: entered only when no other part did.
-  if (!h.run_listen_frei) h.run_listen_frei = listen_frei;
-  if (!h.sbfg_anzl_null) h.sbfg_anzl_null = [] { UBBL_ANZL = 0; };
-  // The attributes of the records the IGES pointer resolution creates.
-  if (!POV_HOOKS.cee800_best_velm_attr) POV_HOOKS.cee800_best_velm_attr = cee800_best_velm_attr;
+  // The drawing lists are freed and the subfigure count cleared by the
+  // IGES steps (igs_hooks), which share them.
 
   dxf002_zti_hooks();
 }

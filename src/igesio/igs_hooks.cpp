@@ -14,6 +14,7 @@
 #include "igesio/vds_parm.h"
 #include "igesmodel/igs_strc.h"
 #include "igesmodel/ldv_table.h"
+#include "inbound/cee800_best_velm_attr.h"
 #include "inbound/cee810_gsmt_trmt.h"
 
 namespace {
@@ -68,18 +69,10 @@ void igs000_verbinde_schritte(SttHooks& h) {
   h.gte200_ezge_term_sect = gte200_ezge_term_sect;
   h.sbfg_anzl_null = [] { UBBL_ANZL = 0; };
   if (!h.run_listen_frei) h.run_listen_frei = listen_frei;
-  // Every record the pointer resolution creates gets its total transformation.
+  // Every record the pointer resolution creates gets its graphic attributes
+  // and its total transformation.
+  if (!POV_HOOKS.cee800_best_velm_attr) POV_HOOKS.cee800_best_velm_attr = cee800_best_velm_attr;
   if (!POV_HOOKS.cee810_ezge_gsmt_trmt) POV_HOOKS.cee810_ezge_gsmt_trmt = cee810_ezge_gsmt_trmt;
-
-  // The entity table, as far as its owner has not entered it.
-  if (!h.ldv060_vorb_ldst_vars) h.ldv060_vorb_ldst_vars = [] { ldv060_vorb_ldst_vars(); };
-  if (!h.ldv130_allc_lokl_datn_strc)
-    h.ldv130_allc_lokl_datn_strc = [](long n) { return ldv130_allc_lokl_datn_strc(static_cast<int>(n)); };
-  if (!h.ldv135_free_lokl_datn_strc) h.ldv135_free_lokl_datn_strc = ldv135_free_lokl_datn_strc;
-  if (!h.ldv_alle_ignorieren)
-    h.ldv_alle_ignorieren = [] {
-      for (int r = 1; r <= IGES_ELEM_ANZ; ++r) ldv701_setz_stat_flag(r, 'i');
-    };
 
   pov319_zti_hooks_eintragen(farb_defn, [](double* w, long* g) {
     *w = IGES_GLOB_STRC.max_line_width;
