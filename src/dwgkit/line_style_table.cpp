@@ -1,7 +1,15 @@
 #include "dwgkit/line_style_table.h"
 
 #include <algorithm>
-#include <strings.h>
+
+namespace {
+std::string upper(const char* name) {
+  std::string s = name ? name : "";
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+}  // namespace
 
 int LineStyleTable::add(int number, const char* name, const char* pattern, int count, const double* lengths,
                         double scale) {
@@ -16,6 +24,8 @@ int LineStyleTable::add(int number, const char* name, const char* pattern, int c
       for (int k = 0; k < e.dash_anzl; ++k) e.dash[k] = lengths[k];
   }
   e.scale = scale;
+  byNumber_.emplace(number, i);
+  byName_.emplace(upper(e.name.c_str()), i);
   return i;
 }
 
@@ -25,17 +35,21 @@ int LineStyleTable::addDefault() {
 }
 
 int LineStyleTable::findNumber(int number) {
-  for (int i = 0; i < count(); ++i)
-    if ((*this)[i].number == number) return i;
+  if (auto it = byNumber_.find(number); it != byNumber_.end()) return it->second;
   if (number == 0) return addDefault();
   return findNumber(0);
 }
 
 int LineStyleTable::findName(const char* name) const {
   if (!name) return -1;
-  for (int i = 0; i < count(); ++i)
-    if (::strcasecmp((*this)[i].name.c_str(), name) == 0) return i;
-  return -1;
+  auto it = byName_.find(upper(name));
+  return it == byName_.end() ? -1 : it->second;
+}
+
+void LineStyleTable::clear() {
+  GrowArray<LineStyleEntry>::clear();
+  byNumber_.clear();
+  byName_.clear();
 }
 
 int LineStyleTable::classifyPattern(int i) {
@@ -52,6 +66,19 @@ int LineStyleTable::classifyPattern(int i) {
   } else if (e.dash_anzl == 6) {
     kind = 4;
   }
+  const int old = e.number;
   e.kind = e.number = kind;
+  // The number index follows: the old number's first entry may now be a
+  // later one, and this entry may come first for its new number.
+  if (auto it = byNumber_.find(old); it != byNumber_.end() && it->second == i) {
+    byNumber_.erase(it);
+    for (int k = i + 1; k < count(); ++k)
+      if ((*this)[k].number == old) {
+        byNumber_.emplace(old, k);
+        break;
+      }
+  }
+  auto [it, added] = byNumber_.emplace(kind, i);
+  if (!added && it->second > i) it->second = i;
   return kind;
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "igesmodel/igs_strc_base.h"
@@ -16,6 +18,7 @@ template <class T>
 class GrowArray {
  public:
   GrowArray() = default;
+  virtual ~GrowArray() = default;
   GrowArray(const GrowArray&) = delete;
   GrowArray& operator=(const GrowArray&) = delete;
 
@@ -31,7 +34,7 @@ class GrowArray {
     return count_++;
   }
   // Drops every element.
-  void clear() {
+  virtual void clear() {
     items_.reset();
     count_ = capacity_ = 0;
   }
@@ -64,6 +67,13 @@ class LineStyleTable : public GrowArray<LineStyleEntry> {
   int findName(const char* name) const;
   // Sets kind and number of entry i to its pattern kind and returns it.
   int classifyPattern(int i);
+  void clear() override;
+
+ private:
+  // First entry of a number and of an upper-cased name: the lookups of every
+  // entity read or written stay independent of the table's size.
+  std::unordered_map<int, int> byNumber_;
+  std::unordered_map<std::string, int> byName_;
 };
 
 // The 28 underscores of a line style without a pattern text of its own.

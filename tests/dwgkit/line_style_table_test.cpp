@@ -75,4 +75,19 @@ TEST(LineStyleTable, ClassifyPattern) {
   }
 }
 
+TEST(LineStyleTable, LookupsFollowTheClassification) {
+  LineStyleTable t;
+  const double d[2] = {5.0, -2.5};
+  t.add(1, "A", nullptr, 2, d, 7.5);
+  t.add(1, "B", nullptr, 0, nullptr, 0.0);
+  EXPECT_EQ(t.findNumber(1), 0);
+  EXPECT_EQ(t.classifyPattern(0), 2);
+  EXPECT_EQ(t.findNumber(1), 1) << "entry 0 no longer has number 1";
+  EXPECT_EQ(t.findNumber(2), 0);
+  EXPECT_EQ(t.findName("b"), 1);
+  t.clear();
+  EXPECT_EQ(t.findName("b"), -1);
+  EXPECT_EQ(t.count(), 0);
+}
+
 }  // namespace
