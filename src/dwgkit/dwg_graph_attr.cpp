@@ -51,6 +51,8 @@ void DwgGraphAttr::restoreDefaults() {
   }
   definitions_.clear();
   assignments_.clear();
+  byBrannoxName_.clear();
+  byDwgName_.clear();
   styleLayers_.clear();
   assigned_.clear();
   met_.clear();
@@ -348,6 +350,9 @@ int DwgGraphAttr::handle_AddLayerDef(qimString name, int number, short colour, i
 
 int DwgGraphAttr::AddLayerAssign(qimString brannoxName, qimString dwgName) {
   correctAcLayerName(dwgName);
+  const int i = static_cast<int>(assignments_.size());
+  byBrannoxName_.emplace(text(brannoxName), i);
+  byDwgName_.emplace(text(dwgName), i);
   assignments_.push_back(LayerAssignment{brannoxName, dwgName});
   return 0;
 }
@@ -358,15 +363,13 @@ int DwgGraphAttr::AddLineStyleLayer(int elementClass, int number, double lower, 
 }
 
 int DwgGraphAttr::FindLayerAssignApp(const qimString& brannoxName) const {
-  for (std::size_t i = 0; i < assignments_.size(); ++i)
-    if (assignments_[i].brannoxName == brannoxName) return static_cast<int>(i);
-  return -1;
+  auto it = byBrannoxName_.find(text(brannoxName));
+  return it == byBrannoxName_.end() ? -1 : it->second;
 }
 
 int DwgGraphAttr::FindLayerAssignAc(const qimString& dwgName) const {
-  for (std::size_t i = 0; i < assignments_.size(); ++i)
-    if (assignments_[i].dwgName == dwgName) return static_cast<int>(i);
-  return -1;
+  auto it = byDwgName_.find(text(dwgName));
+  return it == byDwgName_.end() ? -1 : it->second;
 }
 
 int DwgGraphAttr::FindLayerDef(const qimString& name) const {

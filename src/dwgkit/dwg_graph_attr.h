@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -170,6 +171,9 @@ class DwgGraphAttr : public DwgBase {
   ColorMap lineOut_{}, lineIn_{}, fillOut_{}, fillIn_{};
   std::vector<LayerDefinition> definitions_;
   std::vector<LayerAssignment> assignments_;
+  // First assignment of a Brannox name and of a DWG name: looked up for
+  // every entity read or written.
+  std::unordered_map<std::string, int> byBrannoxName_, byDwgName_;
   std::vector<LineStyleLayer> styleLayers_;
   LineStyleTable assigned_;
   LineStyleTable met_;
