@@ -11,18 +11,12 @@
 #include "driver/globals.h"
 #include "dwgkit/audit_info.h"
 #include "kit/kit.h"
+#include "driver/driver_test_util.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Audits the drawing with a report at the path; the verdict printed.
 std::string audited(kit::Database& db, const std::string& path) {
@@ -57,14 +51,14 @@ TEST(AuditInfo, VerdictAndReport) {
   auto db = kit::createDatabase();
   std::ofstream(report) << "left over from an earlier save\n";
   EXPECT_EQ(audited(*db, report), "Audit : ok.\n");
-  EXPECT_EQ(contents(report), "Audit: 0 errors, 0 fixed\n");
+  EXPECT_EQ(drivertest::read_file(report), "Audit: 0 errors, 0 fixed\n");
 
   // An insert of a missing block: one error line and the real path.
   auto ref = std::make_unique<kit::BlockReference>();
   ref->block = "NOWHERE";
   db->appendEntity(db->modelSpace(), std::move(ref));
   EXPECT_EQ(audited(*db, report), "Audit : Check \"" + report + "\" for errors.\n");
-  const std::string text = contents(report);
+  const std::string text = drivertest::read_file(report);
   EXPECT_EQ(text, "INSERT block NOWHERE a block of the drawing erased\nAudit: 1 errors, 1 fixed\n");
 
   // A report that cannot be created: the audit still completes.

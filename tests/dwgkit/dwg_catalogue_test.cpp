@@ -9,22 +9,16 @@
 #include <sstream>
 #include <string>
 
+#include "driver/driver_test_util.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::set<std::string> catalogueKeys(const fs::path& p) {
   std::set<std::string> keys;
-  std::istringstream in(contents(p));
+  std::istringstream in(drivertest::read_file(p));
   std::string line;
   const std::regex entry(R"(^([^#\s][^\s]*)\s+-.*$)");
   std::smatch m;
@@ -47,7 +41,7 @@ TEST(DwgCatalogue, EveryKeyHasBothTexts) {
   const std::regex computed(R"re(colorAssign\("(handle_[A-Za-z]+)")re");
   for (const auto& f : fs::directory_iterator(testsupport::source_dir() / "src/dwgkit")) {
     if (f.path().extension() != ".cpp") continue;
-    const std::string text = contents(f.path());
+    const std::string text = drivertest::read_file(f.path());
     for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) used.insert((*it)[1]);
     for (std::sregex_iterator it(text.begin(), text.end(), computed), end; it != end; ++it)
       for (const char* suffix : {"_1", "_2", "_3", "_4"}) used.insert("DwgGraphAttr::" + (*it)[1].str() + suffix);

@@ -12,6 +12,7 @@
 
 #include <sys/wait.h>
 
+#include "driver/driver_test_util.h"
 #include "test_support.h"
 
 namespace {
@@ -19,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-std::string contents(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -50,8 +44,8 @@ class KitRunTest : public ::testing::Test {
     std::string cmd = "cd '" + dir_.string() + "' && '" + testsupport::trelvin_exe().string() + "' -lang english " +
                       args + " run.cfg >out.txt 2>err.txt";
     int status = std::system(cmd.c_str());
-    out_ = contents(dir_ / "out.txt");
-    err_ = contents(dir_ / "err.txt");
+    out_ = drivertest::read_file(dir_ / "out.txt");
+    err_ = drivertest::read_file(dir_ / "err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   fs::path dir_;
@@ -78,14 +72,14 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
     // The protocol names the adapter's catalogue.
     EXPECT_THAT(all, Not(HasSubstr("unable to obtain status of message file")));
   }
-  EXPECT_THAT(contents(dir_ / "dwgout_in_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
+  EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_in_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
 }
 
 TEST_F(KitRunTest, IgesRunNeitherStartsTheKitNorReadsTheFile) {
   EXPECT_EQ(run("-igesin in.igs out.qxl"), 19);
   EXPECT_THAT(out_ + err_, Not(HasSubstr("no_such_key")));
   EXPECT_THAT(out_ + err_, Not(HasSubstr("Unable to open")));
-  EXPECT_THAT(contents(dir_ / "igesin_in_0.pro"), HasSubstr("verwendete Meldungsdatei: \n"));
+  EXPECT_THAT(drivertest::read_file(dir_ / "igesin_in_0.pro"), HasSubstr("verwendete Meldungsdatei: \n"));
 }
 
 }  // namespace
