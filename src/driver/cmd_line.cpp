@@ -13,16 +13,17 @@
 #include "driver/path_name.h"
 #include "driver/stt_start.h"
 #include "driver/trc_hooks.h"
+#include "dwgkit/dwg_base.h"
 #include "dwgkit/dwg_kit_init.h"
 #include "igesmodel/fon_tables.h"
 #include "outbound/hse_globals.h"
 #include "qxl/ses_globals.h"
 
-int DWG_OUTPUT_TYPE = -1;
-int DWG_OUTPUT_VERSION = -1;
+int& DWG_OUTPUT_TYPE = DwgBase::outputType();
+int& DWG_OUTPUT_VERSION = DwgBase::outputVersion();
 
-void set_dwg_output_type(int type) { DWG_OUTPUT_TYPE = type; }
-void set_dwg_output_version(int version) { DWG_OUTPUT_VERSION = version; }
+void set_dwg_output_type(int type) { DwgBase::outputType() = type; }
+void set_dwg_output_version(int version) { DwgBase::outputVersion() = version; }
 
 namespace {
 

@@ -21,10 +21,10 @@ struct KOMM_PARM {
   int dia = 0;            // prompting requested
 };
 
-// Kit output type (0 DWG, 1 DXF) and release code; -1 until the kit's
-// start-up values are set.
-extern int DWG_OUTPUT_TYPE;
-extern int DWG_OUTPUT_VERSION;
+// Kit output type (0 DWG, 1 DXF) and release code (23 at start-up): the
+// kit adapter's DwgBase holds them.
+extern int& DWG_OUTPUT_TYPE;
+extern int& DWG_OUTPUT_VERSION;
 void set_dwg_output_type(int type);
 void set_dwg_output_version(int version);
 

@@ -1,6 +1,7 @@
 #include "driver/stt_hooks.h"
 
 #include "driver/mfa_meld.h"
+#include "dwgkit/dwg_out_para.h"
 #include "igesio/dxf_hooks.h"
 #include "igesio/igs_hooks.h"
 #include "igesmodel/ldv_schritte.h"
@@ -20,6 +21,7 @@ void stt001_verbinde_schritte() {
   ses002_verbinde_schritte(STT_HOOKS);
   igs000_verbinde_schritte(STT_HOOKS);
   dxf001_verbinde_schritte();
+  dwg001_verbinde_schritte();
 }
 
 void stt002_schritt_fehlt(const char* step) { mfa100_meld_fehl(step, 990, 50); }

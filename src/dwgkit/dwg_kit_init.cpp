@@ -1,26 +1,38 @@
-// Kit start-up while no drawing kit is linked in: reading and writing through
-// the kit cannot start, so every kit direction ends with the kit error.
 #include "dwgkit/dwg_kit_init.h"
 
-#include "driver/cmd_line.h"
-
-namespace {
-constexpr int kKitUnavailable = -2;
-
-// The kit's start-up values of the output type and release (DWG 2000).
-struct KitOutputDefaults {
-  KitOutputDefaults() {
-    set_dwg_output_type(0);
-    set_dwg_output_version(23);
-  }
-};
-const KitOutputDefaults g_kit_output_defaults;
-}  // namespace
+#include "dwgkit/dwg_base.h"
+#include "dwgkit/dwg_msg.h"
 
 namespace DwgIn {
-int init(const char* programPath) { return programPath ? kKitUnavailable : -1; }
+
+int init(const char* programPath) {
+  DwgBase::modeFlag() = 1;
+  if (!programPath) {
+    dwgMsg("DwgIn::init", "Installation pathname missing. Can not continue!");
+    dwgMsgFlush(kMsgFatal);
+    return -1;
+  }
+  return DwgBase::startKit(programPath);
+}
+
 }  // namespace DwgIn
 
 namespace DwgOut {
-int init(const char*) { return kKitUnavailable; }
+namespace {
+double g_last_text_height = 3.5;
+}
+
+int init(const char* programDirectory) {
+  DwgBase::modeFlag() = 0;
+  g_last_text_height = 3.5;
+  if (programDirectory) {
+    int r = DwgBase::startKit(programDirectory);
+    if (r != 0) return r;
+  }
+  return 0;
+}
+
+double lastTextHeight() { return g_last_text_height; }
+void setLastTextHeight(double height) { g_last_text_height = height; }
+
 }  // namespace DwgOut

@@ -1,12 +1,20 @@
-// Start-up of the DWG/DXF kit for the kit directions.
+// Start-up of the drawing kit for the kit directions: the reading side
+// (DwgIn, -dwgin and -dxfin) and the writing side (DwgOut, -dwgout and
+// -dxfout) set the read/write flag of DwgBase and start the kit.
 #pragma once
 
 namespace DwgIn {
-// Starts the kit for reading; 0 when it is up.
+// Reading mode and kit start; 0 when the kit is up. Without a program path
+// the fatal message "DwgIn::init" and -1.
 int init(const char* programPath);
 }  // namespace DwgIn
 
 namespace DwgOut {
-// Starts the kit for writing; 0 when it is up.
-int init(const char* programPath);
+// Writing mode and, with a program directory, kit start; 0 when the kit is
+// up, else the kit start's result.
+int init(const char* programDirectory);
+// Height of the last text line written (3.5 until a text is written); the
+// dimension styles take it.
+double lastTextHeight();
+void setLastTextHeight(double height);
 }  // namespace DwgOut

@@ -169,16 +169,17 @@ struct VELM_SYMB_DATN {
 // The message records SECT_MELD and EINF_MELD are those of the message
 // layer (driver/run_records.h).
 
-// Entry of the kit adapter's line-style tables.
+// Entry of the kit adapter's line-style tables: a line style by its Brannox
+// number and its DWG line-type name, with the dash pattern of the line type.
 struct LineStyleEntry {
-  std::int32_t number = 0;
-  std::int32_t flags = 0;
-  std::string name;
-  std::string pattern;
-  std::int32_t dash_anzl = 0;
-  double dash[6] = {};
-  double scale = 0.0;
-  std::int32_t aux = 0;
+  static constexpr int kMaxDashes = 6;
+  std::int32_t number = 0;     // Brannox line-style number (the kind once classified)
+  std::int32_t kind = 0;       // pattern kind, 0 until classified
+  std::string name;            // DWG line-type name
+  std::string pattern;         // the line type's description
+  std::int32_t dash_anzl = 0;  // dash lengths in use
+  double dash[kMaxDashes] = {};  // positive a dash, negative a gap, 0 a dot
+  double scale = 0.0;          // pattern length of a line type met on input
   void init() { *this = LineStyleEntry{}; }
   void reset() { init(); }
 };

@@ -234,17 +234,15 @@ TEST(Program, VersionUsageAndMissingArguments) {
             std::string::npos);
 }
 
-TEST(Program, KitDirectionsEndWithTheKitError) {
+TEST(Program, KitDirectionsPassKitStartUp) {
   for (const char* dir : {"-dwgin", "-dwgout", "-dxfin", "-dxfout"}) {
-    auto r = run(trelvin() + " " + dir + " a b c -v");
-    EXPECT_EQ(r.code, 9) << dir;
-    EXPECT_EQ(r.output, "-> OpenDWG-Toolkit error !\n   file ADINIT.DAT not found !!!\n\n") << dir;
+    auto scratch = testsupport::scratch_dir("kitstart");
+    auto r = run("cd '" + scratch.string() + "' && " + trelvin() + " " + dir + " a b c -v");
+    EXPECT_NE(r.code, 9) << dir;
+    EXPECT_NE(r.code, 0) << dir;
+    EXPECT_EQ(r.output.find("OpenDWG-Toolkit"), std::string::npos) << dir;
+    std::filesystem::remove_all(scratch);
   }
-  auto r = run(trelvin() + " -lang deutsch -dwgout a b c");
-  EXPECT_EQ(r.code, 9);
-  EXPECT_EQ(r.output,
-            "-> Fehler beim Initialisieren des OpenDWG-Toolkit's !\n"
-            "   M\xf6glicherweise wurde die Datei ADINIT.DAT nicht gefunden !!!\n\n");
 }
 
 TEST(Program, PromptingUnattended) {

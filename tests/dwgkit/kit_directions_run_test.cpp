@@ -1,0 +1,85 @@
+// Runs of the real program in the kit directions: start-up passes, the DWG
+// parameter file named by _PARA is read once, and the run stops at the next
+// step not yet in the program with error 990 and its exit code.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "driver/driver_test_util.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+class KitRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testsupport::scratch_dir("kitrun");
+    fs::create_directories(dir_ / "para");
+    std::ofstream(dir_ / "para/dwg_para.iga") << "/* site mapping */\ndwg_colorassign 3 5\nno_such_key 1\n";
+    std::ofstream(dir_ / "run.cfg") << "TR_TEMP ./\nDX_PARA " << (dir_ / "para").string() << "\nDW_PARA "
+                                    << (dir_ / "para").string() << "\nIG_PARA " << (dir_ / "para").string() << "\n";
+    std::ofstream(dir_ / "in.dxf") << "0\nEOF\n";
+    std::ofstream(dir_ / "in.txt") << "@fileversion\n";
+    std::ofstream(dir_ / "in.igs") << "";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  int run(const std::string& args) {
+    std::string cmd = "cd '" + dir_.string() + "' && '" + testsupport::trelvin_exe().string() + "' -lang english " +
+                      args + " run.cfg >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    out_ = drivertest::read_file(dir_ / "out.txt");
+    err_ = drivertest::read_file(dir_ / "err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path dir_;
+  std::string out_, err_;
+};
+
+TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* module;
+  } cases[] = {
+      {"-dxfin in.dxf out.qxl", 38, "DwgIn"},
+      {"-dwgin in.dxf out.qxl", 38, "DwgIn"},
+      {"-dxfout in.txt out.dxf", 22, "dpe100"},
+      {"-dwgout in.txt out.dwg", 22, "dpe100"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), c.code) << c.args;
+    const std::string all = out_ + err_;
+    EXPECT_THAT(all, Not(HasSubstr("OpenDWG-Toolkit"))) << c.args;
+    EXPECT_EQ(count(all, "Error: Unknown keyword no_such_key. line ignored\n"), 1) << c.args << all;
+    EXPECT_THAT(all, HasSubstr("Error (990) in module " + std::string(c.module))) << c.args;
+    // The protocol names the adapter's catalogue.
+    EXPECT_THAT(all, Not(HasSubstr("unable to obtain status of message file")));
+  }
+  EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_in_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
+}
+
+TEST_F(KitRunTest, IgesRunNeitherStartsTheKitNorReadsTheFile) {
+  EXPECT_EQ(run("-igesin in.igs out.qxl"), 19);
+  EXPECT_THAT(out_ + err_, Not(HasSubstr("no_such_key")));
+  EXPECT_THAT(out_ + err_, Not(HasSubstr("Unable to open")));
+  EXPECT_THAT(drivertest::read_file(dir_ / "igesin_in_0.pro"), HasSubstr("verwendete Meldungsdatei: \n"));
+}
+
+}  // namespace
