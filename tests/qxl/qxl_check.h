@@ -102,6 +102,13 @@ inline std::vector<std::string> check(const std::string& text) {
       if (line == "end") in_function = false;
       continue;
     }
+    std::vector<std::string> line_ids;
+    if (!identifiers(line, &line_ids)) {  // strings never span lines
+      fault(number, "string not closed: " + line);
+      statement.clear();
+      stack.clear();
+      continue;
+    }
     if (statement.empty()) statement_line = number;
     statement += line;
     if (!brackets(line, &stack)) {
