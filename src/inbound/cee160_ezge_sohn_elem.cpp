@@ -47,7 +47,7 @@ constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
 
 // The writer of each type. A null writer is not built yet: the row ends 'e'
 // with warning 791 naming its type and form.
-const CreateRow CREATE_TABELLE[] = {
+CreateRow CREATE_TABELLE[] = {
     {100, ALLE, ALLE, GEOM, nullptr},
     {102, ALLE, ALLE, G_BLANK, nullptr},
     {104, ALLE, ALLE, GEOM, nullptr},
@@ -123,6 +123,16 @@ void weitergeben(const std::int32_t* numm, long n, ElemIds* out) {
 }
 
 }  // namespace
+
+Creator cee163_tausche_writer(int type, int form, Creator neu) {
+  for (CreateRow& r : CREATE_TABELLE) {
+    if (r.type != type || (r.form_lo != ALLE && (form < r.form_lo || form > r.form_hi))) continue;
+    Creator alt = r.create;
+    r.create = neu;
+    return alt;
+  }
+  return nullptr;
+}
 
 const CreateRow* cee162_create_zeile(int type, int form) {
   for (const CreateRow& r : CREATE_TABELLE) {

@@ -44,6 +44,9 @@ struct CreateRow {
 };
 
 const CreateRow* cee162_create_zeile(int type, int form);
+// Puts a writer into the row of (type, form) (the first row naming the type
+// and serving the form); returns the writer it replaces.
+Creator cee163_tausche_writer(int type, int form, Creator neu);
 
 // 0; -1 when the output buffer cannot be made (error 370).
 long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt, std::vector<ELEM_SOEHNE>& list,
