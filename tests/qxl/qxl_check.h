@@ -23,52 +23,54 @@ inline bool writer_variable(const std::string& id) {
   return names.count(id) || std::regex_match(id, pattern);
 }
 
-// Identifiers outside strings; false when a string is not closed.
-inline bool identifiers(const std::string& s, std::vector<std::string>* out) {
+// Calls f(i) for each character outside strings; f returns the position of
+// the last character it took. False when a string is not closed.
+template <class F>
+bool outside_strings(const std::string& s, F f) {
   bool in_string = false;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const char c = s[i];
     if (in_string) {
       if (c == '\\' && i + 1 < s.size()) ++i;
       else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') {
+    } else if (c == '"') {
       in_string = true;
-      continue;
-    }
-    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      std::size_t j = i;
-      while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_')) ++j;
-      // Members (a.b) and numbers with exponents are no variables.
-      if (i == 0 || (s[i - 1] != '.' && !std::isdigit(static_cast<unsigned char>(s[i - 1]))))
-        out->push_back(s.substr(i, j - i));
-      i = j - 1;
+    } else {
+      i = f(i);
     }
   }
   return !in_string;
 }
 
-// Bracket depth change of a statement piece outside strings; false on a
+// Identifiers outside strings; false when a string is not closed.
+inline bool identifiers(const std::string& s, std::vector<std::string>* out) {
+  return outside_strings(s, [&](std::size_t i) {
+    if (!std::isalpha(static_cast<unsigned char>(s[i])) && s[i] != '_') return i;
+    std::size_t j = i;
+    while (j < s.size() && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_')) ++j;
+    // Members (a.b) and numbers with exponents are no variables.
+    if (i == 0 || (s[i - 1] != '.' && !std::isdigit(static_cast<unsigned char>(s[i - 1]))))
+      out->push_back(s.substr(i, j - i));
+    return j - 1;
+  });
+}
+
+// Brackets of a statement piece outside strings onto the stack; false on a
 // closing bracket without its opening one.
 inline bool brackets(const std::string& s, std::vector<char>* stack) {
-  bool in_string = false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  bool ok = true;
+  outside_strings(s, [&](std::size_t i) {
     const char c = s[i];
-    if (in_string) {
-      if (c == '\\' && i + 1 < s.size()) ++i;
-      else if (c == '"') in_string = false;
-      continue;
-    }
-    if (c == '"') in_string = true;
-    else if (c == '(' || c == '{' || c == '[') stack->push_back(c);
-    else if (c == ')' || c == '}' || c == ']') {
+    if (c == '(' || c == '{' || c == '[') {
+      stack->push_back(c);
+    } else if (c == ')' || c == '}' || c == ']') {
       const char open = c == ')' ? '(' : c == '}' ? '{' : '[';
-      if (stack->empty() || stack->back() != open) return false;
-      stack->pop_back();
+      if (stack->empty() || stack->back() != open) ok = false;
+      else stack->pop_back();
     }
-  }
-  return true;
+    return i;
+  });
+  return ok;
 }
 
 inline std::vector<std::string> check(const std::string& text) {
