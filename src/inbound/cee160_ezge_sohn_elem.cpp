@@ -9,6 +9,7 @@
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/ldv_table.h"
+#include "qxl/ses_line.h"
 
 namespace {
 
@@ -42,21 +43,57 @@ int create_402_andere(CreateArgs& a) {
   return -1;
 }
 
+// The record of an entry as the writer's class; warning 791 when it has none.
+template <class T>
+T* satz(CreateArgs& a) {
+  return igs_recd_as<T>(a.entry->recd.get());
+}
+
+int create_pnkt(CreateArgs& a) {
+  auto* r = satz<IGES_PNKT>(a);
+  return r ? ses200_ezge_velm_pnkt(a.row, r, a.m, a.out) : -1;
+}
+int create_line(CreateArgs& a) {
+  auto* r = satz<IGES_LINE>(a);
+  return r ? ses240_ezge_velm_line(a.row, r, a.m, a.out) : -1;
+}
+int create_krbg(CreateArgs& a) {
+  auto* r = satz<IGES_KRBG>(a);
+  return r ? ses280_ezge_velm_krbg(a.row, r, a.m, a.out) : -1;
+}
+
+// A flash: one circle (form 1) or two (form 2) about its point, of the
+// radii of its first and second size; done as a part whatever they give.
+int create_flash(CreateArgs& a) {
+  auto* f = satz<IGES_FLASH>(a);
+  if (!f) return -1;
+  const int form = IGES_ELEM_LIST[a.row].form;
+  if (form != 1 && form != 2) return -99;
+  for (int k = 0; k < form; ++k) {
+    IGES_KRBG kreis;
+    kreis.attr = f->attr;
+    kreis.krbg.mitt = f->pnkt;
+    kreis.krbg.anfg = kreis.krbg.ende = PUNKT(f->pnkt.x + (k == 0 ? f->real1 : f->real2), f->pnkt.y, f->pnkt.z);
+    ses280_ezge_velm_krbg(a.row, &kreis, a.m, a.out);
+  }
+  return -88;
+}
+
 constexpr int ALLE = -1;
 constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
 
 // The writer of each type. A null writer is not built yet: the row ends 'e'
 // with warning 791 naming its type and form.
 CreateRow CREATE_TABELLE[] = {
-    {100, ALLE, ALLE, GEOM, nullptr},
+    {100, ALLE, ALLE, GEOM, create_krbg},
     {102, ALLE, ALLE, G_BLANK, nullptr},
     {104, ALLE, ALLE, GEOM, nullptr},
     {106, ALLE, ALLE, G_BLANK | G_PARENT | G_OUTER, nullptr},
     {108, ALLE, ALLE, 0, create_nichts},
-    {110, ALLE, ALLE, GEOM, nullptr},
+    {110, ALLE, ALLE, GEOM, create_line},
     {112, ALLE, ALLE, GEOM, nullptr},
-    {116, ALLE, ALLE, GEOM, nullptr},
-    {125, ALLE, ALLE, GEOM, nullptr},
+    {116, ALLE, ALLE, GEOM, create_pnkt},
+    {125, ALLE, ALLE, GEOM, create_flash},
     {126, ALLE, ALLE, GEOM, nullptr},
     {202, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
     {206, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},

@@ -20,6 +20,7 @@ void dosinit_globals_ses_allg() {
   SES_STATE.active_layer = 0;
   SES_STATE.last_prozent = -1;
   SES_STATE.write_failed = false;
+  SES_STATE.welt = 0;
 }
 
 void dosfree_globals_ses_allg() {

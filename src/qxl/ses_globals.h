@@ -23,6 +23,7 @@ struct SES_LAUF {
   long active_layer = 0;     // level whose layer was made active last
   int last_prozent = -1;     // last progress percentage written
   bool write_failed = false;  // the QXL file could not be written completely
+  long welt = 0;             // world of the points written now (0: the reference point's)
 };
 
 extern SES_LAUF SES_STATE;

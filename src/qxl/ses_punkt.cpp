@@ -40,13 +40,15 @@ long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) 
   if (!glob_origin) ses621_ende_grup_all();
   if (!glob_origin || !glob_pkt) return -1;
   glob_origin_rec& o = *glob_origin;
-  const long a = ref ? glob_pkt->find(ref->x, ref->y, o.elem) : o.elem;
+  // Points of a view's own world are kept apart from those of the drawing.
+  const long welt = SES_STATE.welt ? SES_STATE.welt : o.elem;
+  const long a = ref ? glob_pkt->find(ref->x, ref->y, welt) : o.elem;
   if (a == 0) {
     mfa100_meld_fehl("ses1000", 1042, 2);
     return -1;
   }
   const long n = glob_elem_id;
-  const long found = glob_pkt->insert(p->x, p->y, o.elem, n);
+  const long found = glob_pkt->insert(p->x, p->y, welt, n);
   if (found != 0) return found;
 
   double dx = p->x - (ref ? ref->x : o.x);

@@ -1,6 +1,7 @@
 #include "qxl/ses_world.h"
 
 #include "driver/trc_hooks.h"
+#include "qxl/ses_globals.h"
 #include "qxl/ses_punkt.h"
 #include "qxl/ses_stream.h"
 
@@ -15,6 +16,10 @@ int ses101_create_new_world(double scale, const VEKTOR* origin) {
   }
   glob_qxl << "C0=DTCreateWorldFirstRota(E" << a << ",0.0," << scale << ")\n"
            << "E1=DTCreatePointOrigin(C0,\"\")\n";
+  // The points of this world are its own: the world's origin E1 is the
+  // first of them.
+  SES_STATE.welt = a;
+  if (glob_pkt) glob_pkt->insert(0.0, 0.0, a, 1);
   return 0;
 }
 
@@ -22,5 +27,6 @@ int ses102_reset_original_world() {
   TrcScope trc("ses102");
   glob_qxl << "C0=DTSetWorld(W0)\n"
            << "E1=POS0\n";
+  SES_STATE.welt = 0;
   return 0;
 }

@@ -74,8 +74,10 @@ TEST(InboundRun, OneDrawingWithTwoViews) {
   EXPECT_TRUE(l.qxl.rfind("/* created by ", 0) == 0);
   EXPECT_TRUE(endet_mit_schluss(l.qxl)) << l.qxl;
   // The second view is written in a world of its scale at its origin.
-  EXPECT_NE(l.qxl.find("W0=C0\nPOS0=E1\nE2=DTCreatePointRelative(E1,100,50,0,{0},{})\n"
-                       "C0=DTCreateWorldFirstRota(E2,0.0,2)\nE1=DTCreatePointOrigin(C0,\"\")\n"),
+  // Its points are its own, not those of the first view.
+  EXPECT_NE(l.qxl.find("W0=C0\nPOS0=E1\nE5=DTCreatePointRelative(E1,100,50,0,{0},{})\n"
+                       "C0=DTCreateWorldFirstRota(E5,0.0,2)\nE1=DTCreatePointOrigin(C0,\"\")\n"
+                       "E6=DTCreatePointSameY(E1,10,"),
             std::string::npos)
       << l.qxl;
   EXPECT_NE(l.qxl.find("C0=DTSetWorld(W0)\nE1=POS0\n"), std::string::npos);
@@ -84,7 +86,8 @@ TEST(InboundRun, OneDrawingWithTwoViews) {
   EXPECT_NE(v1, std::string::npos);
   EXPECT_NE(v2, std::string::npos);
   EXPECT_LT(v1, v2);
-  EXPECT_EQ(anzahl(l.protokoll, "(791)"), 4u);
+  EXPECT_EQ(anzahl(l.qxl, "=DTCreateLine("), 2u);
+  EXPECT_EQ(anzahl(l.qxl, "=DTCreatePointRelative(E1,5,5,"), 2u);
 }
 
 TEST(InboundRun, SamplesEndWithACompleteFile) {
