@@ -15,7 +15,7 @@
 #include "driver/trc_hooks.h"
 #include "dwgkit/dwg_kit_init.h"
 #include "igesmodel/fon_tables.h"
-#include "outbound/hse_globals.h"
+#include "outbound/hse_reader.h"
 #include "qxl/ses_globals.h"
 
 int DWG_OUTPUT_TYPE = -1;

@@ -4,6 +4,7 @@
 #include "igesio/dxf_hooks.h"
 #include "igesio/igs_hooks.h"
 #include "igesmodel/ldv_schritte.h"
+#include "outbound/hse_schritte.h"
 #include "qxl/ses_select.h"
 
 SttHooks STT_HOOKS;
@@ -17,6 +18,7 @@ void stt001_verbinde_schritte() {
   if (done) return;
   done = true;
   ldv002_verbinde_schritte(STT_HOOKS);
+  hse002_verbinde_schritte(STT_HOOKS);
   ses002_verbinde_schritte(STT_HOOKS);
   igs000_verbinde_schritte(STT_HOOKS);
   dxf001_verbinde_schritte();
