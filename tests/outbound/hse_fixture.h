@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "igesmodel/ldv_fixture.h"
@@ -11,6 +12,10 @@
 #include "outbound/hse_id_index.h"
 #include "outbound/hse_reader.h"
 #include "test_support.h"
+
+// Points compared exactly, printed as their coordinates.
+inline bool operator==(const PUNKT& a, const PUNKT& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline void PrintTo(const PUNKT& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
 
 namespace hsetest {
 
