@@ -443,6 +443,8 @@ int hse100_init_hole_velm_elem() {
         if (!inp_all.zahl(z)) return kopf_fehler();
         HSE_STATE.z_liste->append(z);
       }
+      // The count is checked against the values the record holds.
+      HSE_STATE.z_liste->auf_gelesene();
       general = true;
     }
   }

@@ -41,6 +41,9 @@ class z_array {
   long get_next_id();
   int get_anzahl_id() const;
   void set_tol(double tol) { tol_ = tol; }
+  // Fewer values than declared: the values present are the levels (the
+  // last one level 1).
+  void auf_gelesene() { n_ = stored(); }
   int slots() const { return n_; }
   int stored() const { return static_cast<int>(werte_.size()); }
 
