@@ -147,8 +147,11 @@ bool HSE_STROM::zahl(double& out) {
     while (q < laenge() && ziffer(daten_[q])) ++q;
     if (q > exp) p = q;
   }
-  const std::string text(daten_, pos_, p - pos_);
-  const double v = std::strtod(text.c_str(), nullptr);
+  // The text is NUL-terminated: strtod reads in place unless it would read
+  // further than the number scanned (a hexadecimal form).
+  char* ende = nullptr;
+  double v = std::strtod(daten_.c_str() + pos_, &ende);
+  if (ende != daten_.c_str() + p) v = std::strtod(std::string(daten_, pos_, p - pos_).c_str(), nullptr);
   if (v != v || v > 1e300 || v < -1e300) {
     fehler_ = true;
     return false;
