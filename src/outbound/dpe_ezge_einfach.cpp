@@ -19,22 +19,20 @@ int ergebnis(int r, const char* modul) {
   return r == 0 ? 0 : -1;
 }
 
+// One entity through the run's output, the result made a creator's result.
+template <class R>
+int erzeuge(const char* modul, int (DPE_AUSGABE::*art)(long, R&), long row, R& rec) {
+  TrcScope trc(modul);
+  return ergebnis((dpe010_ausgabe().*art)(row, rec), modul);
+}
+
 }  // namespace
 
-int dpe200_ezge_pnkt(long row, long, IGES_PNKT& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe200");
-  return ergebnis(dpe010_ausgabe().pnkt(row, rec), "dpe200");
-}
+int dpe200_ezge_pnkt(long row, long, IGES_PNKT& rec, SECT_ZEIL&) { return erzeuge("dpe200", &DPE_AUSGABE::pnkt, row, rec); }
 
-int dpe240_ezge_line(long row, long, IGES_LINE& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe240");
-  return ergebnis(dpe010_ausgabe().line(row, rec), "dpe240");
-}
+int dpe240_ezge_line(long row, long, IGES_LINE& rec, SECT_ZEIL&) { return erzeuge("dpe240", &DPE_AUSGABE::line, row, rec); }
 
-int dpe280_ezge_krbg(long row, long, IGES_KRBG& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe280");
-  return ergebnis(dpe010_ausgabe().krbg(row, rec), "dpe280");
-}
+int dpe280_ezge_krbg(long row, long, IGES_KRBG& rec, SECT_ZEIL&) { return erzeuge("dpe280", &DPE_AUSGABE::krbg, row, rec); }
 
 int dpe314_ezge_color(long row, long, IGES_COLOR& rec, SECT_ZEIL&) {
   TrcScope trc("dpe314");
@@ -46,30 +44,15 @@ int dpe314_ezge_color(long row, long, IGES_COLOR& rec, SECT_ZEIL&) {
   return r == DPE_FEHLT ? -99 : (r == 0 ? 0 : -1);
 }
 
-int dpe320_ezge_elbg(long row, long, IGES_ELBG& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe320");
-  return ergebnis(dpe010_ausgabe().elbg(row, rec), "dpe320");
-}
+int dpe320_ezge_elbg(long row, long, IGES_ELBG& rec, SECT_ZEIL&) { return erzeuge("dpe320", &DPE_AUSGABE::elbg, row, rec); }
 
-int dpe330_ezge_spli(long row, long, IGES_SPLI& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe330");
-  return ergebnis(dpe010_ausgabe().spli(row, rec), "dpe330");
-}
+int dpe330_ezge_spli(long row, long, IGES_SPLI& rec, SECT_ZEIL&) { return erzeuge("dpe330", &DPE_AUSGABE::spli, row, rec); }
 
-int dpe360_ezge_trmt(long row, long, IGES_TRMT& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe360");
-  return ergebnis(dpe010_ausgabe().trmt(row, rec), "dpe360");
-}
+int dpe360_ezge_trmt(long row, long, IGES_TRMT& rec, SECT_ZEIL&) { return erzeuge("dpe360", &DPE_AUSGABE::trmt, row, rec); }
 
-int dpe580_ezge_prop(long row, long, IGES_PROP& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe580");
-  return ergebnis(dpe010_ausgabe().prop(row, rec), "dpe580");
-}
+int dpe580_ezge_prop(long row, long, IGES_PROP& rec, SECT_ZEIL&) { return erzeuge("dpe580", &DPE_AUSGABE::prop, row, rec); }
 
-int dpe710_ezge_copd(long row, long, IGES_COPD& rec, SECT_ZEIL&) {
-  TrcScope trc("dpe710");
-  return ergebnis(dpe010_ausgabe().copd(row, rec), "dpe710");
-}
+int dpe710_ezge_copd(long row, long, IGES_COPD& rec, SECT_ZEIL&) { return erzeuge("dpe710", &DPE_AUSGABE::copd, row, rec); }
 
 int dpe105_ezge_elbg_mit_trmt(long row, long id, IGES_ELBG& rec, IGES_TRMT& trmt, SECT_ZEIL& zeil) {
   TrcScope trc("dpe105");

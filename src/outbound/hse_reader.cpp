@@ -169,36 +169,28 @@ int hse151_read_param(std::string& word) {
   return 0;
 }
 
+namespace {
+// A number parameter: 0; -1 at the end of the record (value unchanged) or
+// for an unreadable number (value 0, error state cleared).
+template <class T>
+int zahl_param(T* value) {
+  if (hse150_get_parc() != 0) return -1;
+  if (!inp_all.zahl(*value)) {
+    *value = 0;
+    inp_all.clear();
+    return -1;
+  }
+  return 0;
+}
+}  // namespace
+
+int hse151_read_long_param(long* value) { return zahl_param(value); }
+int hse151_read_double_param(double* value) { return zahl_param(value); }
 int hse151_read_int_param(int* value) {
-  if (hse150_get_parc() != 0) return -1;
-  long v = 0;
-  if (!inp_all.zahl(v)) {
-    *value = 0;
-    inp_all.clear();
-    return -1;
-  }
+  long v = *value;
+  const int r = zahl_param(&v);
   *value = static_cast<int>(v);
-  return 0;
-}
-
-int hse151_read_long_param(long* value) {
-  if (hse150_get_parc() != 0) return -1;
-  if (!inp_all.zahl(*value)) {
-    *value = 0;
-    inp_all.clear();
-    return -1;
-  }
-  return 0;
-}
-
-int hse151_read_double_param(double* value) {
-  if (hse150_get_parc() != 0) return -1;
-  if (!inp_all.zahl(*value)) {
-    *value = 0.0;
-    inp_all.clear();
-    return -1;
-  }
-  return 0;
+  return r;
 }
 
 int hse151_read_point_param(PUNKT* point) {
