@@ -16,7 +16,7 @@
 #include "dwgkit/dwg_base.h"
 #include "dwgkit/dwg_kit_init.h"
 #include "igesmodel/fon_tables.h"
-#include "outbound/hse_globals.h"
+#include "outbound/hse_reader.h"
 #include "qxl/ses_globals.h"
 
 int& DWG_OUTPUT_TYPE = DwgBase::outputType();

@@ -6,6 +6,7 @@
 #include "igesio/igs_hooks.h"
 #include "igesmodel/ldv_schritte.h"
 #include "inbound/cee100_ezge_allg_elem.h"
+#include "outbound/hse_schritte.h"
 #include "qxl/ses_select.h"
 
 SttHooks STT_HOOKS;
@@ -19,6 +20,7 @@ void stt001_verbinde_schritte() {
   if (done) return;
   done = true;
   ldv002_verbinde_schritte(STT_HOOKS);
+  hse002_verbinde_schritte(STT_HOOKS);
   ses002_verbinde_schritte(STT_HOOKS);
   cee002_verbinde_schritte(STT_HOOKS);
   igs000_verbinde_schritte(STT_HOOKS);

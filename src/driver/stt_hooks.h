@@ -74,7 +74,8 @@ struct SttHooks {
   int (*cee100_ezge_allg_elem)() = nullptr;
 
   // Outbound: the entity table from the export file or the element file
-  // (0, or -1 when the table cannot be allocated), the conversion and the
+  // (0; -1 when the table cannot be allocated; another negative value when
+  // the file cannot be read, reported by its reader), the conversion and the
   // writers.
   int (*hse_fill_table)() = nullptr;
   int (*edx_fill_table)() = nullptr;

@@ -98,8 +98,9 @@ int prep_proz() {
 
   auto fill = EDX_INPUT_MODE ? STT_HOOKS.edx_fill_table : STT_HOOKS.hse_fill_table;
   if (!have(fill, EDX_INPUT_MODE ? "EdxReader" : "hse100")) return -6;
-  if (fill() != 0) {
-    mfa100_meld_fehl("stt100", 370, 50);
+  // -1: no memory for the table; other failures were reported by the reader.
+  if (int f = fill(); f != 0) {
+    if (f == -1) mfa100_meld_fehl("stt100", 370, 50);
     return -6;
   }
   progress(text_of(1101).c_str());

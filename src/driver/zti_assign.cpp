@@ -505,7 +505,8 @@ int zti240_hole_velm_line_form(int iges_form) {
 
 long zti320_hole_iges_line_dick(double width) {
   TrcScope trc("zti320");
-  if (dxf_or_dwg()) return cut(width * 100);
+  // Hundredths of the width, to the nearest (0.29 gives 29, not 28).
+  if (dxf_or_dwg()) return cut(std::round(width * 100));
   if (LINE_DICK_EINH <= 0) return 0;
   // A width that lies on a half step rounds up also after binary rounding.
   return cut(width / LINE_DICK_EINH + 0.5 + 1e-9);

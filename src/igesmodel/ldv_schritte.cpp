@@ -30,7 +30,7 @@ void statistik_drucken(int auch_stdout) {
 // The export file's elements become the rows of the table.
 int export_datei_zeilen() {
   velm_elem_list liste;
-  if (ldv050_ezge_temp_elem_list(&liste) != 0) return -1;
+  if (int r = ldv050_ezge_temp_elem_list(&liste); r != 0) return r;
   ldv120_hole_anzl_elem(&liste, &KNOT_ANZL);
   if (ldv130_allc_lokl_datn_strc(KNOT_ANZL) != 0) return -1;
   ldv140_ezge_lokl_datn_strc(&liste);

@@ -7,13 +7,14 @@
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
-#include "outbound/hse_elem_source.h"
+#include "outbound/hse_reader.h"
 
 int ldv050_ezge_temp_elem_list(velm_elem_list* list) {
   TrcScope trc("ldv050");
   VELM_SYMB_DATN lokal;
   lokal.name_anzl = 0;
-  hse100_init_hole_velm_elem();
+  // A file without a readable header makes no rows: the reader has said why.
+  if (hse100_init_hole_velm_elem() != 0) return -2;
   int id = 0, type = 0;
   while (hse110_hole_next_velm_elem(&id, &type, &lokal) == 0) {
     if (type == 0) {

@@ -17,7 +17,8 @@ struct velm_elem {
 using velm_elem_list = std::vector<velm_elem>;
 
 // Reads every element header into the list, sorted by id (equal ids in
-// reading order); 0, or -1 (370).
+// reading order); 0, -1 (370), or -2 when the export file or its header
+// cannot be read (the reader reports it).
 int ldv050_ezge_temp_elem_list(velm_elem_list* list);
 int ldv120_hole_anzl_elem(const velm_elem_list* list, int* count);
 // Fills rows 1 .. KNOT_ANZL from the list; -1 for an empty list.

@@ -1,95 +1,77 @@
 #include <gtest/gtest.h>
 
-#include "igesmodel/ldv_seed.h"
-#include "ldv_fixture.h"
-#include "outbound/hse_elem_source.h"
+#include "outbound/hse_fixture.h"
 
 namespace {
 
-class SeedTest : public LdvTest {
- protected:
-  void SetUp() override {
-    LdvTest::SetUp();
-    SYST_MODE = MODE_OUTBOUND;
-    HSE_QUELLE.reset();
-  }
-  void TearDown() override {
-    HSE_QUELLE.reset();
-    LdvTest::TearDown();
-  }
-  // The outbound driver's order of calls.
-  void seed(int expect = 0) {
-    ldv060_vorb_ldst_vars();
-    velm_elem_list list;
-    ASSERT_EQ(ldv050_ezge_temp_elem_list(&list), 0);
-    ldv120_hole_anzl_elem(&list, &KNOT_ANZL);
-    ASSERT_EQ(ldv130_allc_lokl_datn_strc(KNOT_ANZL), 0);
-    ASSERT_EQ(ldv140_ezge_lokl_datn_strc(&list), expect);
-    ldv150_loes_temp_elem_list(&list);
-    EXPECT_TRUE(list.empty());
-  }
-};
+using namespace hsetest;
 
-TEST_F(SeedTest, RowsSortedByIdEqualIdsInReadingOrder) {
-  HSE_QUELLE.elemente = {{7, 110, "", {}}, {3, 110, "", {}}, {9, 0, "", {}},
-                         {7, 228, "arrow", {}}, {5, 116, "", {}}};
-  seed();
-  ASSERT_EQ(KNOT_ANZL, 4);
-  const int ids[] = {3, 5, 7, 7};
-  const int types[] = {110, 116, 110, 228};
+class SeedTest : public HseTest {};
+
+TEST_F(SeedTest, RowsSortedByRecordPosition) {
+  const std::string f = kopf() + line(7, 0, 0, 1, 1) + line(3, 0, 0, 2, 2) + "@bogus 9\n#1\n" +
+                        "@userdef 8\n#arrow\n#arrow2\n#x\n" + point(5, 1, 1);
+  ASSERT_EQ(seed(f), 0);
+  ASSERT_EQ(KNOT_ANZL, 4);  // the unknown keyword makes no row
+  // Ascending record positions: the last record of the file first.
+  const char* saetze[] = {"point 5", "userdef 8", "line 3", "line 7"};
+  const int types[] = {116, 308, 110, 110};
   for (int r = 1; r <= 4; ++r) {
-    EXPECT_EQ(IGES_ELEM_LIST[r].velm_numm, ids[r - 1]);
+    SCOPED_TRACE(saetze[r - 1]);
+    EXPECT_EQ(IGES_ELEM_LIST[r].velm_numm, posi_of(f, saetze[r - 1]));
     EXPECT_EQ(IGES_ELEM_LIST[r].iges_type, types[r - 1]);
     EXPECT_EQ(IGES_ELEM_LIST[r].status, 'w');
     EXPECT_EQ(IGES_ELEM_LIST[r].velm_anzl, 1);
   }
-  EXPECT_EQ(IGES_ELEM_LIST[3].symb_datn, nullptr);
-  ASSERT_NE(IGES_ELEM_LIST[4].symb_datn, nullptr);
-  EXPECT_EQ(IGES_ELEM_LIST[4].symb_datn->name, "arrow");
-  EXPECT_EQ(IGES_ELEM_LIST[4].symb_datn->name_anzl, 1);
-  EXPECT_EQ(IGES_ELEM_ANZ, 4);
+  EXPECT_EQ(IGES_ELEM_LIST[1].symb_datn, nullptr);
+  ASSERT_NE(IGES_ELEM_LIST[2].symb_datn, nullptr);
+  EXPECT_EQ(IGES_ELEM_LIST[2].symb_datn->name, "arrow");
+  EXPECT_EQ(IGES_ELEM_LIST[2].symb_datn->name_anzl, 1);
   EXPECT_EQ(IGES_GESA_ANZ, 4);
 
   int row = 0;
-  EXPECT_EQ(ldv160_hole_indx(1, 1, 4, &row), -1);
-  EXPECT_EQ(row, -1);
-  EXPECT_EQ(ldv160_hole_indx(3, 1, 4, &row), 0);
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(ldv160_hole_indx(7, 1, 4, &row), 0);
-  EXPECT_EQ(row, 4);
-  EXPECT_EQ(ldv160_hole_indx(5, 1, 4, &row), 0);
-  EXPECT_EQ(row, 2);
-  EXPECT_EQ(ldv160_hole_indx(6, 1, 4, &row), -1);
+  EXPECT_EQ(ldv160_hole_indx(posi_of(f, "line 3"), 1, 4, &row), 0);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(ldv160_hole_indx(posi_of(f, "bogus 9"), 1, 4, &row), -1);
 }
 
-TEST_F(SeedTest, EmptyExportFile) {
-  seed(-1);
+TEST_F(SeedTest, HeaderOnlyMakesNoRows) {
+  EXPECT_EQ(seed(kopf()), -1);
   EXPECT_EQ(KNOT_ANZL, 0);
   EXPECT_EQ(IGES_ELEM_ANZ, 0);
 }
 
+TEST_F(SeedTest, UnreadableFileOrHeaderFailsTheSeeding) {
+  EXPECT_EQ(seed(line(1, 0, 0, 1, 1)), -2);  // no "general" record
+  EXPECT_EQ(meldungen, std::vector<int>{1040});
+  meldungen.clear();
+  datei("");
+  ZIEL_DATEI_NAME = (dir_ / "missing.exp").string();
+  velm_elem_list list;
+  EXPECT_EQ(ldv050_ezge_temp_elem_list(&list), -2);
+  EXPECT_EQ(meldungen, std::vector<int>{1041});
+}
+
 TEST_F(SeedTest, PrePassLinksMembers) {
-  HSE_QUELLE.elemente = {
-      {10, 402, "", {20, 21}},  // group with two members; 21 names two rows
-      {11, 402, "", {}},        // group without members
-      {12, 308, "", {}},        // definition without members
-      {13, 102, "", {20, 99}},  // composite curve, one member unknown
-      {20, 110, "", {}},
-      {21, 110, "", {}},
-      {21, 100, "", {}},
-  };
-  seed();
+  const std::string f = kopf() +
+                        "@group 10 outer\n#visible\n#20\n#21\n#99\n#end\n#20.5\n" +  // 99 unknown, after end unread
+                        "@group 11 empty\n#visible\n#end\n" +                         // no members: 'e'
+                        "@contour 13\n#visible\n" +                                   // members by sub-element ids
+                        line(20, 0, 0, 1, 0) + line(21, 1, 0, 1, 1) +
+                        "@line 13.2\n#visible\n#1 0 0 0 a\n#0\n#0\n#1\n#1\n#0\n#1\n#1\n" +
+                        "@line 13.1\n#visible\n#1 0 0 0 a\n#0\n#0\n#1\n#1\n#0\n#1\n#1\n";
+  ASSERT_EQ(seed(f), 0);
   ASSERT_EQ(ldv965_prep_setz_verw_parm(), 0);
-  // The search finds the last row of id 21 (row 7) and links from there on:
-  // only a dimension member steps back to the first row of its id.
-  EXPECT_EQ(soehne(1), (std::vector<int>{5, 7}));
-  EXPECT_EQ(IGES_ELEM_LIST[1].sohn_posi->sohn, 5);
-  EXPECT_EQ(soehne(4), std::vector<int>{5});
-  EXPECT_EQ(IGES_ELEM_LIST[5].vatr_anzl, 2);
-  EXPECT_EQ(IGES_ELEM_LIST[5].vatr_list->vatr, 4);  // newest first
-  EXPECT_EQ(IGES_ELEM_LIST[2].status, 'e');
-  EXPECT_EQ(IGES_ELEM_LIST[3].status, 'w');
-  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'w');
+  int group = 0, leer = 0, kontur = 0, l20 = 0, l21 = 0, s1 = 0, s2 = 0;
+  for (auto [satz, row] : {std::pair{"group 10", &group}, {"group 11", &leer}, {"contour 13", &kontur},
+                           {"line 20", &l20}, {"line 21", &l21}, {"line 13.1", &s1}, {"line 13.2", &s2}})
+    ASSERT_EQ(ldv160_hole_indx(posi_of(f, satz), 1, KNOT_ANZL, row), 0) << satz;
+  EXPECT_EQ(soehne(group), (std::vector<int>{l20, l21}));
+  // Sub-elements in ascending order of their last number.
+  EXPECT_EQ(soehne(kontur), (std::vector<int>{s1, s2}));
+  EXPECT_EQ(IGES_ELEM_LIST[leer].status, 'e');
+  EXPECT_EQ(IGES_ELEM_LIST[group].status, 'w');
+  EXPECT_EQ(IGES_ELEM_LIST[l20].vatr_anzl, 1);
 
   ldv135_free_lokl_datn_strc();
   EXPECT_EQ(ldv965_prep_setz_verw_parm(), -1);

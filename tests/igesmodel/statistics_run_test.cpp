@@ -13,7 +13,8 @@ namespace {
 
 TEST(StatisticsRun, StatisticsOnlyRunReportsTheTable) {
   const auto dir = testsupport::scratch_dir("stat_run");
-  std::ofstream(dir / "export.txt") << "";
+  // A drawing without elements: the header alone.
+  std::ofstream(dir / "export.txt") << "@general 1\n#0\n#0\n#10\n#10\n#1\n#0.0\n";
   const std::string cmd = "cd " + dir.string() + " && " + testsupport::trelvin_exe().string() +
                           " -igesout -stat -lang english out.igs export.txt none.cfg >stdout.txt 2>&1";
   const int rc = std::system(cmd.c_str());

@@ -1,0 +1,43 @@
+// The output format of an outbound run behind one small interface: one
+// function per kind of simple entity, each writing a filled record for a
+// row and answering 0 (written), -1 (failed) or DPE_FEHLT (the format has
+// no entity for this kind). IGES and DXF release 12 are built in; the kit
+// adapter installs its own output with dpe011_setz_ausgabe.
+#pragma once
+
+#include "igesmodel/igs_strc.h"
+
+// Result of an output that has no entity for a kind.
+inline constexpr int DPE_FEHLT = -98;
+
+class DPE_AUSGABE {
+ public:
+  virtual ~DPE_AUSGABE() = default;
+  // Before the walk (the kit makes model space current).
+  virtual void anfang() {}
+  virtual int pnkt(long, IGES_PNKT&) { return DPE_FEHLT; }
+  virtual int line(long, IGES_LINE&) { return DPE_FEHLT; }
+  virtual int krbg(long, IGES_KRBG&) { return DPE_FEHLT; }
+  // The conic's matrix is the entity written just before it.
+  virtual int elbg(long, IGES_ELBG&) { return DPE_FEHLT; }
+  virtual int spli(long, IGES_SPLI&) { return DPE_FEHLT; }
+  virtual int trmt(long, IGES_TRMT&) { return DPE_FEHLT; }
+  virtual int copd(long, IGES_COPD&) { return DPE_FEHLT; }
+  virtual int color(long, IGES_COLOR&) { return DPE_FEHLT; }
+  virtual int prop(long, IGES_PROP&) { return DPE_FEHLT; }
+};
+
+// The output of the run: the installed one, else IGES or DXF release 12 by
+// the mode word.
+DPE_AUSGABE& dpe010_ausgabe();
+// Installs an output (null: back to the built-in choice).
+void dpe011_setz_ausgabe(DPE_AUSGABE* ausgabe);
+
+// The built-in outputs.
+DPE_AUSGABE& dpe020_iges_ausgabe();
+DPE_AUSGABE& dpe030_dxf12_ausgabe();
+
+// Status number of a directory entry: two digits per status byte, "0" and
+// the byte's digit; a byte out of its range gives "00". Eight characters,
+// no terminator.
+void dpe850_ezge_stat_flag(const STATUS* status, char* text);

@@ -1,0 +1,29 @@
+// DXF release 12 output through the own DXF writer: lines, circles and
+// arcs, points, and copious data as an anonymous block with its INSERT.
+// Conics, splines, matrices, colour definitions and properties have no
+// entity of their own in this output.
+#include "igesio/dxf_writer.h"
+#include "outbound/dpe_ausgabe.h"
+
+namespace {
+
+class DXF12_AUSGABE final : public DPE_AUSGABE {
+ public:
+  int pnkt(long, IGES_PNKT& e) override { return vds200_dxf_ezge_pnkt_satz(&e); }
+  int line(long, IGES_LINE& e) override { return vds240_ezge_dxf_line_satz(&e); }
+  int krbg(long, IGES_KRBG& e) override { return vds280_ezge_dxf_krbg_satz(&e); }
+  int copd(long, IGES_COPD& e) override {
+    e.zusa_ptr.clear();
+    return vds710_dxf_ezge_copd_satz(&e);
+  }
+  // The matrix of a conic is part of the conic: nothing to write, nothing
+  // missing.
+  int trmt(long, IGES_TRMT&) override { return 0; }
+};
+
+}  // namespace
+
+DPE_AUSGABE& dpe030_dxf12_ausgabe() {
+  static DXF12_AUSGABE a;
+  return a;
+}

@@ -1,0 +1,45 @@
+// The outbound conversion: the rows of the entity table in hierarchical
+// order, each fetched from the export file by the fetcher of its type and
+// written by the creator of its type; the result becomes the row's status.
+// Entity types are rows of one table (type, fetch-and-create function);
+// later kinds add rows there.
+#pragma once
+
+#include <span>
+
+#include "igesio/igs_layout.h"
+#include "igesmodel/igs_strc.h"
+
+// The working records of the walk, one per record class.
+struct DPE_ARBEIT {
+  IGES_PNKT pnkt;
+  IGES_LINE line;
+  IGES_KRBG krbg;
+  IGES_ELBG elbg;
+  IGES_TRMT trmt;
+  IGES_SPLI spli;
+  IGES_COPD copd;
+
+  void reset();
+};
+
+// One entity type of the walk: fetch the row's element and create it.
+// Result: 0 written, -1 error, -88 a substitute written, -99 not written,
+// -77 fetched but not written, -10 handled elsewhere.
+struct DPE_TYPE_ZEILE {
+  int type;
+  int (*ezge)(int row, int id, DPE_ARBEIT& arbeit);
+};
+std::span<const DPE_TYPE_ZEILE> dpe101_type_tabelle();
+
+// Status character of a result ('\0': unchanged); other results are 'e'.
+char dpe102_status_von(int result);
+
+// The whole walk; 0. Warning 790 ("dpe100", protocol file) for every row
+// that fails.
+int dpe100_ezge_allg_elem();
+
+// The view group of the whole drawing (row 0) at level PLUS: a property
+// 406 form 6731 listing the written top elements level by level. 0, or -1
+// when not written (DXF or DWG output, no element).
+int dpe900_ezge_sicht_gruppe(long row, long id, SECT_ZEIL& zeil);

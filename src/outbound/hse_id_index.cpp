@@ -1,0 +1,94 @@
+#include "outbound/hse_id_index.h"
+
+#include <cstdlib>
+
+id_array glob_id_array;
+
+long hse_id_teil(const char* text, const char** rest) {
+  *rest = nullptr;
+  if (!text) return 0;
+  char* ende = nullptr;
+  const long n = std::strtol(text, &ende, 10);
+  if (ende == text || n == 0) return 0;
+  const char c = *ende;
+  if (c != '\0' && c != '\n' && c != '\r' && c != ' ') *rest = ende + 1;
+  return n;
+}
+
+LISTE* LKOPF::insert(const char* text, long offset) {
+  const char* rest = nullptr;
+  const long n = hse_id_teil(text, &rest);
+  if (n == 0) return nullptr;
+  if (!rest) {
+    auto it = knoten_.emplace(n, LISTE(n, offset));  // after the equal ones
+    cursor_ = it;
+    return &it->second;
+  }
+  LISTE* vater = search(n);
+  if (!vater) return nullptr;
+  if (!vater->son) vater->son = std::make_unique<LKOPF>();
+  return vater->son->insert(rest, offset);
+}
+
+LISTE* LKOPF::search(long id) {
+  auto it = knoten_.lower_bound(id);
+  if (it == knoten_.end() || it->first != id) return nullptr;
+  cursor_ = it;
+  return &it->second;
+}
+
+LISTE* LKOPF::search(const char* text) {
+  const char* rest = nullptr;
+  const long n = hse_id_teil(text, &rest);
+  if (n == 0) return nullptr;
+  LISTE* k = search(n);
+  if (!k || !rest) return k;
+  return k->son ? k->son->search(rest) : nullptr;
+}
+
+long LKOPF::son() {
+  if (cursor_ == knoten_.end()) return 0;
+  return (cursor_++)->second.offset;
+}
+
+bool id_array::insert(const char* text, long offset) {
+  const char* rest = nullptr;
+  const long n = hse_id_teil(text, &rest);
+  if (n == 0) return false;
+  KNOTEN& k = baum_.try_emplace(n, KNOTEN{offset, {}}).first->second;
+  return !rest || k.list.insert(rest, offset) != nullptr;
+}
+
+long id_array::search(const char* text) {
+  const char* rest = nullptr;
+  const long n = hse_id_teil(text, &rest);
+  if (n == 0) return 0;
+  auto it = baum_.find(n);
+  if (it == baum_.end()) return 0;
+  if (!rest) return it->second.offset;
+  LISTE* k = it->second.list.search(rest);
+  return k ? k->offset : 0;
+}
+
+void id_array::inison(const char* text) {
+  sohn_kopf_ = nullptr;
+  const char* rest = nullptr;
+  const long n = hse_id_teil(text, &rest);
+  if (n == 0) return;
+  auto it = baum_.find(n);
+  if (it == baum_.end()) return;
+  if (!rest) {
+    sohn_kopf_ = &it->second.list;
+  } else {
+    LISTE* k = it->second.list.search(rest);
+    sohn_kopf_ = k ? k->son.get() : nullptr;
+  }
+  if (sohn_kopf_) sohn_kopf_->set_top();
+}
+
+long id_array::son() { return sohn_kopf_ ? sohn_kopf_->son() : 0; }
+
+void id_array::leeren() {
+  sohn_kopf_ = nullptr;
+  std::map<long, KNOTEN>().swap(baum_);
+}

@@ -1,0 +1,63 @@
+// The common record frame of the fetchers: seek back to a record, choose
+// its parameter list by keyword, count the parameters down and fill the
+// graphic attributes and the values of the list. A fetcher describes each
+// record kind it serves as one row: the keyword and its parameters in file
+// order; the frame does the rest.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "igesmodel/igs_strc_base.h"
+
+// Kinds of a parameter.
+enum class HSE_ART : std::uint8_t {
+  GELOESCHT,    // word: "deleted" sets the blank status
+  FARBE,        // colour definition: number, red, green, blue, name
+  REAL,         // real into a value slot
+  ZWERT,        // real z value: the level
+  LINIE_FORM,   // long: the IGES line font
+  DICKE,        // real width: the IGES line weight
+  LONG_WEG,     // long, read and dropped
+  ZEICHEN,      // one character (the first after blanks) into a slot
+  VOLL_KREIS,   // word: "cir" drops the next four parameters
+};
+
+struct HSE_FELD {
+  HSE_ART art;
+  std::int8_t slot = -1;  // REAL and ZEICHEN: where the value goes
+};
+
+// One record kind of a fetcher.
+struct HSE_SATZ_ART {
+  const char* keyword;
+  std::span<const HSE_FELD> felder;  // in file order
+};
+
+// What the frame read besides the attributes.
+struct HSE_WERTE {
+  static constexpr int SLOTS = 16;
+  double r[SLOTS] = {};
+  bool gelesen[SLOTS] = {};  // slots that a parameter filled
+  char zeichen[SLOTS] = {};
+  bool voll_kreis = false;
+  const HSE_SATZ_ART* art = nullptr;  // the kind of the record read
+  std::string keyword, id;
+};
+
+// Reads the record at the position by the kind its keyword names. Returns
+// 0; -99 for a keyword none of the kinds serves; -1 when the record ends
+// before its parameters (warning 1000) or a value cannot be read (warning
+// 1000). The stream's error state is cleared in every case. Colours go
+// through the colour assignment, z values through the level list (warning
+// 1010 and level 0 for an unknown one), line forms and widths through the
+// assignment tables.
+int hse190_lies_satz(const char* modul, long posi, std::span<const HSE_SATZ_ART> arten, VELM_ATTR& attr,
+                     HSE_WERTE& werte);
+
+// The colour of a colour definition: minus the directory-entry pointer of
+// its colour-definition row in PLUS mode, else the assigned IGES colour.
+int hse191_farbe(const COL_TAB& colour);
+// Level of a z value; warning 1010 (module) and 0 when no level has it.
+int hse192_level(double z, const char* modul);

@@ -1,0 +1,112 @@
+"""Translates export files written here with the program and checks the
+outputs with independent readers: Open CASCADE for IGES (when its check
+program is given), ezdxf for DXF release 12."""
+import os
+import shutil
+import subprocess
+import sys
+
+import ezdxf
+
+HEADER = "@fileversion 0\n#0\n#V1\n#Brannox\n@general 1\n#-10\n#-10\n#100\n#100\n#2\n#0.0\n#5.0\n"
+
+
+def line(i, x1, y1, x2, y2, z="0.0", width="0.29", colour="1 255 0 0 red"):
+    return (f"@line {i}\n#visible\n#{colour}\n#{x1}\n#{y1}\n#{x2}\n#{y2}\n#{z}\n#1\n#{width}\n")
+
+
+def circle(i, cx, cy, r, z="0.0"):
+    return f"@circle {i}\n#visible\n#3 0 255 0 green\n#{cx}\n#{cy}\n#{r}\n#+\n#cir\n#{z}\n#2\n#0.5\n"
+
+
+def arc(i, cx, cy, r, sx, sy, ex, ey, sense="+"):
+    return (f"@circle {i}\n#visible\n#4 0 0 255 blue\n#{cx}\n#{cy}\n#{r}\n#{sense}\n#arc\n"
+            f"#{sx}\n#{sy}\n#{ex}\n#{ey}\n#5.0\n#1\n#0.35\n")
+
+
+def point(i, x, y):
+    return f"@point {i}\n#visible\n#2 0 0 255 blue\n#{x}\n#{y}\n"
+
+
+def drawing():
+    text = HEADER
+    text += line(10, 0, 0, 10, 0) + line(11, 10, 0, 10, 10, "5.0", "0.5", "5 10 20 30 grey")
+    text += circle(12, 5, 5, 2) + circle(13, 20, 20, 3.5, "5.0")
+    text += arc(14, 0, 0, 10, 10, 0, 0, 10) + arc(15, 0, 0, 10, 10, 0, 0, 10, "-")
+    text += point(16, 3, 4) + point(17, -1, 2.5)
+    return text
+
+
+def run(exe, work, options, out):
+    cfg = os.path.join(work, "run.cfg")
+    with open(cfg, "w") as f:
+        f.write("TR_MESS warn\nTR_LANG english\nTR_TEMP ./\n")
+    r = subprocess.run([exe] + options + [out, "in.exp", "run.cfg"], cwd=work, capture_output=True, text=True)
+    assert r.returncode == 0, (options, r.returncode, r.stdout, r.stderr)
+    return os.path.join(work, out)
+
+
+def occt(check, igs, counts, work):
+    if not check:
+        print("Open CASCADE check not built: skipped for", igs)
+        return
+    path = os.path.join(work, os.path.basename(igs) + ".counts")
+    with open(path, "w") as f:
+        for (t, form), n in sorted(counts.items()):
+            f.write(f"{t} {form} {n}\n")
+    r = subprocess.run([check, igs, path], capture_output=True, text=True)
+    assert r.returncode == 0, (igs, r.stdout, r.stderr)
+    print(r.stdout.strip().splitlines()[-1])
+
+
+def dxf_check(path, kinds, layers=()):
+    doc = ezdxf.readfile(path)
+    assert doc.dxfversion == "AC1009", doc.dxfversion
+    errors = [str(e.message) for e in doc.audit().errors]
+    assert not errors, errors
+    found = sorted(e.dxftype() for e in doc.modelspace())
+    assert found == sorted(kinds), found
+    names = {l.dxf.name for l in doc.layers}
+    for name in layers:
+        assert name in names, (name, sorted(names))
+    return doc
+
+
+def main():
+    exe, gen, work, check = sys.argv[1:5]
+    exe = os.path.abspath(exe)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    with open(os.path.join(work, "in.exp"), "w") as f:
+        f.write(drawing())
+
+    igs = run(exe, work, ["-igesout"], "plain.igs")
+    occt(check, igs, {(110, 0): 2, (100, 0): 4, (116, 0): 2}, work)
+    plus = run(exe, work, ["-igesout", "-plus"], "plus.igs")
+    # PLUS: one colour definition per colour met, and the view group.
+    occt(check, plus, {(110, 0): 2, (100, 0): 4, (116, 0): 2, (314, 0): 4, (406, 6731): 1}, work)
+    with open(plus) as f:
+        text = f.read()
+    assert text.count("COL_DEF") == 4, text
+
+    dxf = run(exe, work, ["-dxf12out"], "plain.dxf")
+    doc = dxf_check(dxf, ["LINE", "LINE", "CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"], ["L1S29", "L1S50"])
+    arcs = [e for e in doc.modelspace() if e.dxftype() == "ARC"]
+    angles = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in arcs)
+    assert angles == [(0, 90), (90, 0)] or angles == [(0, 90), (90, 360)], angles
+
+    # Conics, splines and copious data through the creators.
+    assign = os.path.join(os.path.dirname(exe), "morvane", "assign", "dxf")
+    gen_igs = os.path.join(work, "creators.igs")
+    subprocess.run([gen, gen_igs, "iges", work, assign], check=True)
+    occt(check, gen_igs, {(104, 1): 1, (124, 0): 1, (112, 0): 1, (106, 11): 1, (106, 63): 1, (110, 0): 1}, work)
+    gen_dxf = os.path.join(work, "creators.dxf")
+    subprocess.run([gen, gen_dxf, "dxf", work, assign], check=True)
+    doc = dxf_check(gen_dxf, ["INSERT", "INSERT", "LINE"])
+    sizes = sorted(len(doc.blocks.get(i.dxf.name)) for i in doc.modelspace().query("INSERT"))
+    assert sizes == [2, 3], sizes  # every point of each path kept
+    print("export checks passed")
+
+
+if __name__ == "__main__":
+    main()

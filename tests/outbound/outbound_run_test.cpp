@@ -1,0 +1,148 @@
+// The program on export files: -igesout and -dxf12out runs end to end, the
+// numbered messages and exit codes of broken files, and damaged copies of
+// an export file read without a crash or a hang.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "../driver/driver_test_util.h"
+#include "hse_fixture.h"
+#include "outbound/hse_hole_einfach.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace hsetest;
+namespace fs = std::filesystem;
+
+struct Lauf {
+  int code;
+  std::string meldungen;  // numbers of the errors and warnings, in order
+  std::string ausgabe;    // the output file
+};
+
+Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::string& name) {
+  const auto dir = testsupport::scratch_dir("outrun_" + name);
+  drivertest::write_file(dir / "in.exp", inhalt);
+  drivertest::write_file(dir / "run.cfg", "TR_MESS norm\nTR_LANG english\nTR_TEMP ./\n");
+  const bool dxf = optionen.find("dxf") != std::string::npos;
+  const std::string out = dxf ? "out.dxf" : "out.igs";
+  const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() + " " + optionen + " " + out +
+                                 " in.exp run.cfg");
+  Lauf l{r.code, {}, {}};
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ".pro") continue;
+    const std::string p = drivertest::read_file(e.path());
+    for (std::size_t i = p.find('\n'); i != std::string::npos; i = p.find('\n', i + 1))
+      for (const char* kopf : {"\nError (", "\nWarning ("}) {
+        if (p.compare(i, std::strlen(kopf), kopf) != 0) continue;
+        const std::size_t a = i + std::strlen(kopf), b = p.find(')', a);
+        if (b != std::string::npos) l.meldungen += p.substr(a, b - a) + " ";
+      }
+  }
+  if (fs::exists(dir / out)) l.ausgabe = drivertest::read_file(dir / out);
+  fs::remove_all(dir);
+  return l;
+}
+
+std::string zeichnung() {
+  return "@fileversion 0\n#0\n#V1\n#Brannox\n" + kopf() + line(10, 0, 0, 10, 10) + circle(11, 5, 5, 2, "5.0") +
+         arc(12, 0, 0, 10, 10, 0, 0, 10) + point(13, 3, 4) + line(14, 10, 10, 20, 0, "5.0");
+}
+
+int d_lines(const std::string& iges) {
+  int n = 0;
+  for (std::size_t i = 72; i < iges.size(); i += 81)
+    if (iges[i] == 'D') ++n;
+  return n;
+}
+
+TEST(OutboundRun, IgesAndDxfOfAnExportFile) {
+  const Lauf iges = lauf(zeichnung(), "-igesout", "iges");
+  EXPECT_EQ(iges.code, 0) << iges.meldungen;
+  EXPECT_EQ(iges.meldungen, "");
+  EXPECT_EQ(d_lines(iges.ausgabe), 10);
+  EXPECT_NE(iges.ausgabe.find("110,0.0D+000,0.0D+000,0.0D+000,1.0D+001,1.0D+001,0.0D+000,0,0;"), std::string::npos);
+  EXPECT_NE(iges.ausgabe.find("T      1"), std::string::npos);
+
+  const Lauf dxf = lauf(zeichnung(), "-dxf12out", "dxf");
+  EXPECT_EQ(dxf.code, 0) << dxf.meldungen;
+  for (const char* e : {"\nLINE\n", "\nCIRCLE\n", "\nARC\n", "\nPOINT\n"})
+    EXPECT_NE(dxf.ausgabe.find(e), std::string::npos) << e;
+  EXPECT_NE(dxf.ausgabe.find("L1S29"), std::string::npos);  // width 0.29: weight 29 in the layer name
+}
+
+TEST(OutboundRun, BrokenFilesEndWithTheirMessages) {
+  const std::string gut = zeichnung();
+  std::string crlf;
+  for (char c : gut) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  struct Fall {
+    const char* name;
+    std::string inhalt;
+    int code;
+    const char* meldungen;
+    int d_lines;
+  };
+  const Fall faelle[] = {
+      {"empty", "", 26, "1040 ", 0},
+      {"no header", line(1, 0, 0, 1, 1), 26, "1040 ", 0},
+      {"header ends early", "@general 1\n#0\n#0\n", 26, "1040 ", 0},
+      {"cut in a record", gut.substr(0, gut.rfind("#10\n#0\n")), 0, "1000 790 ", 4},
+      {"bad z count", "@general 1\n#0\n#0\n#1\n#1\n#900000000\n#0.0\n" + line(1, 0, 0, 1, 1), 0, "1000 ", 2},
+      {"CR LF", crlf, 0, "", 10},
+      {"no final line end", gut.substr(0, gut.size() - 1), 0, "", 10},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Lauf l = lauf(f.inhalt, "-igesout", "broken");
+    EXPECT_EQ(l.code, f.code);
+    EXPECT_EQ(l.meldungen, f.meldungen);
+    if (f.code == 0) EXPECT_EQ(d_lines(l.ausgabe), f.d_lines);
+  }
+  const auto dir = testsupport::scratch_dir("outrun_missing");
+  drivertest::write_file(dir / "run.cfg", "TR_LANG english\nTR_TEMP ./\n");
+  const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() +
+                                 " -igesout out.igs missing.exp run.cfg");
+  EXPECT_EQ(r.code, 26);
+  EXPECT_NE(r.output.find("(1041)"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+class DamagedTest : public HseTest {};
+
+// Truncated and byte-damaged copies: every row fetched, nothing hangs.
+TEST_F(DamagedTest, DamagedCopiesReadSafely) {
+  std::string gut = zeichnung();
+  for (int i = 0; i < 20; ++i) gut += line(100 + i, i, 0, i, 1) + arc(200 + i, 0, 0, 1, 1, 0, 0, 1);
+  std::mt19937 zufall(24);
+  const char bytes[] = {'@', '#', '\n', '\r', ' ', '-', '.', 'e', '9', '\0', 'x'};
+  for (int n = 0; n < 300; ++n) {
+    std::string kopie = gut;
+    if (n % 3 == 0) {
+      kopie.resize(zufall() % gut.size());
+    } else {
+      for (int k = 0; k < 1 + n % 7; ++k) kopie[zufall() % kopie.size()] = bytes[zufall() % sizeof bytes];
+    }
+    ldv135_free_lokl_datn_strc();
+    const int s = seed(kopie);
+    if (s != 0) continue;
+    for (int r = 1; r <= KNOT_ANZL; ++r) {
+      IGES_LINE l;
+      IGES_KRBG k;
+      IGES_PNKT p;
+      const long posi = IGES_ELEM_LIST[r].velm_numm;
+      switch (IGES_ELEM_LIST[r].iges_type) {
+        case 110: hse240_hole_line_datn(r, posi, &l); break;
+        case 100: hse280_hole_krbg_datn(r, posi, &k); break;
+        case 116: hse200_hole_pnkt_datn(r, posi, &p); break;
+        default: break;
+      }
+    }
+  }
+  SUCCEED();
+}
+
+}  // namespace
