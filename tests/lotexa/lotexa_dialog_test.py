@@ -197,11 +197,12 @@ def parse_tree(text):
 class Dialog:
     """One run of lotexa on a transfer file."""
 
-    def __init__(self, x, lotexa, path, locale=C_LOCALE, options=()):
+    def __init__(self, x, lotexa, path, locale=C_LOCALE, options=(), env_changes=None):
         self.x = x
         env = {k: v for k, v in os.environ.items()
                if k != "DISPLAY" and not k.startswith("LC_") and k != "LANG"}
         env["LC_ALL"] = locale
+        env.update(env_changes or {})
         # Standard error goes to a file: toolkit warnings never fill a pipe.
         self.err = tempfile.TemporaryFile()
         # The display comes as a toolkit option after the transfer file.
@@ -287,10 +288,10 @@ def read_file(path):
         return f.read()
 
 
-def run_dialog(x, lotexa, path, button="ok", locale=C_LOCALE, typed=None, options=()):
+def run_dialog(x, lotexa, path, button="ok", locale=C_LOCALE, typed=None, options=(), env_changes=None):
     """Runs the dialog, optionally types at the end of the field, presses a
     button; returns (exit status, standard error, the dialog's widgets)."""
-    with Dialog(x, lotexa, path, locale, options) as dialog:
+    with Dialog(x, lotexa, path, locale, options, env_changes) as dialog:
         if typed is not None:
             dialog.type_at_end(typed)
         dialog.click(dialog.okbutton if button == "ok" else dialog.cancelbutton)
@@ -393,6 +394,47 @@ def case_resources(lotexa, tmp):
             widths.append(dialog.label.width)
         check(widths[1] > widths[0] + 100,
               "the -xrm label text did not widen the label (%d -> %d pixels)" % tuple(widths))
+
+
+def case_app_defaults(lotexa, tmp):
+    """The application-defaults file, found through XAPPLRESDIR, is in the
+    resource database (appres) and gives the buttons their texts: the OK
+    button is exactly as wide as one whose label "OK" is given on the
+    command line, and narrower than one labelled "OKOK" or one without the
+    file. The buttons are laid out in a row for the measurement, so that
+    each keeps its own width."""
+    folder = os.environ.get("XAPPLRESDIR", "")
+    check(os.path.isfile(os.path.join(folder, "Lotexa")),
+          "XAPPLRESDIR does not name the folder of the file Lotexa: %r" % folder)
+    empty = os.path.join(tmp, "no-app-defaults")
+    os.mkdir(empty)
+    # Neither the user's folder nor the system's app-defaults: no file at all.
+    without_file = {"XAPPLRESDIR": empty, "XFILESEARCHPATH": os.path.join(empty, "%N"),
+                    "XUSERFILESEARCHPATH": os.path.join(empty, "%N"), "HOME": empty}
+    path = os.path.join(tmp, "transfer")
+    row = ("-xrm", "*panel.orientation: horizontal")
+    with XServer() as x:
+        r = x.tool("appres", "Lotexa")
+        check(r.returncode == 0, "appres failed: " + r.stderr)
+        for want in ("*okbutton.labelString:\tOK\n", "*cancelbutton.labelString:\tCancel\n",
+                     "*label.labelString:\t"):
+            check(want in r.stdout, "appres Lotexa lacks %r:\n%s" % (want, r.stdout))
+        widths = {}
+        for what, options, env in [
+            ("file", row, None),
+            ("file, OK given", row + ("-xrm", "*okbutton.labelString: OK"), None),
+            ("file, OKOK given", row + ("-xrm", "*okbutton.labelString: OKOK"), None),
+            ("no file", row, without_file),
+        ]:
+            write_file(path, b"Hi")
+            status, err, dialog = run_dialog(x, lotexa, path, options=options, env_changes=env)
+            check(status == 0, "%s: OK ended with status %d: %s" % (what, status, err))
+            expect_bytes(read_file(path), b"\x02Hi", what)
+            widths[what] = dialog.okbutton.width
+        check(widths["file"] == widths["file, OK given"],
+              "the OK button's label is not \"OK\": widths %r" % widths)
+        check(widths["file"] < widths["file, OKOK given"] and widths["file"] < widths["no file"],
+              "the width of the OK button does not follow its label: widths %r" % widths)
 
 
 def case_unwritable(lotexa, tmp):

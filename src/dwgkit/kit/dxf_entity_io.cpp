@@ -407,7 +407,7 @@ void writeHatch(FieldOut& io, Hatch& h) {
   io.subclass("AcDbHatch");
   w.point(10, Vec3{0.0, 0.0, h.elevation});
   w.point(210, h.extrusion);
-  w.str(2, encodeText(h.pattern, w.release()));
+  w.text(2, h.pattern);
   w.integer(70, h.solidFill ? 1 : 0);
   w.integer(71, h.associative ? 1 : 0);
   w.integer(91, static_cast<long long>(h.loops.size()));
@@ -643,9 +643,9 @@ void writeCommon(GroupWriter& w, const NameMap& names, const Entity& e, std::str
     w.str(100, "AcDbEntity");
   }
   if (e.paperSpace) w.integer(67, 1);
-  w.str(8, encodeText(names.map(NameTable::Layer, e.layer), r));
+  w.text(8, names.map(NameTable::Layer, e.layer));
   std::string lt = upperName(e.linetype);
-  if (lt != "BYLAYER") w.str(6, encodeText(names.map(NameTable::Linetype, e.linetype), r));
+  if (lt != "BYLAYER") w.text(6, names.map(NameTable::Linetype, e.linetype));
   if (e.color != kColorByLayer) w.integer(62, e.color);
   if (atLeast(r, Release::R2000) && e.lineweight != -1) w.integer(370, e.lineweight);
   if (r13 && e.linetypeScale != 1.0) w.real(48, e.linetypeScale);
@@ -735,7 +735,10 @@ void writeEntity(GroupWriter& w, const NameMap& names, const Entity& ce, Handle 
       if (!g) break;
       common(g->name);
       for (const auto& grp : g->groups)
-        w.str(grp.code, groupType(grp.code) == GroupType::String ? encodeText(grp.value, w.release()) : grp.value);
+        if (groupType(grp.code) == GroupType::String)
+          w.text(grp.code, grp.value);
+        else
+          w.str(grp.code, grp.value);
       break;
     }
   }

@@ -106,11 +106,11 @@ class FieldOut {
     if (!(p == dflt)) w_.point(code, p);
   }
   void point2(int code, Vec3& p) { w_.point(code, p, false); }
-  void text(int code, std::string& s) { w_.str(code, encodeText(s, w_.release())); }
+  void text(int code, std::string& s) { w_.text(code, s); }
   void text(int code, std::string& s, std::string_view dflt) {
     if (s != dflt) text(code, s);
   }
-  void name(int code, std::string& s, NameTable t) { w_.str(code, encodeText(names_.map(t, s), w_.release())); }
+  void name(int code, std::string& s, NameTable t) { w_.text(code, names_.map(t, s)); }
   void name(int code, std::string& s, NameTable t, std::string_view dflt) {
     if (upperOf(s) != upperOf(dflt)) name(code, s, t);
   }
@@ -311,7 +311,7 @@ void fields(IO& io, MText& e) {
   io.integer(72, e.drawingDirection);
   if constexpr (IO::writes) {
     // The contents in pieces of 250 characters: 3 groups, then the last in 1.
-    std::string enc = encodeText(e.contents, io.release());
+    std::string enc = io.writer().encoded(e.contents);
     std::size_t pos = 0;
     while (enc.size() - pos > 250) {
       std::size_t n = 250;

@@ -235,8 +235,8 @@ bool GroupReader::nextBinary(Group& g) {
 
 // ---------------------------------------------------------------- writer
 
-GroupWriter::GroupWriter(std::string& out, bool binary, Release release)
-    : out_(out), binary_(binary), wideCodes_(atLeast(release, Release::R14)), release_(release) {
+GroupWriter::GroupWriter(std::string& out, bool binary, Release release, CodePage codePage)
+    : out_(out), binary_(binary), wideCodes_(atLeast(release, Release::R14)), release_(release), codePage_(codePage) {
   if (binary_) out_.append(kBinarySentinel);
 }
 

@@ -10,6 +10,7 @@
 #include "kit/geom.h"
 #include "kit/object.h"
 #include "kit/release.h"
+#include "kit/text_codec.h"
 
 namespace kit {
 
@@ -69,8 +70,12 @@ class GroupReader {
 
 class GroupWriter {
  public:
-  GroupWriter(std::string& out, bool binary, Release release);
+  GroupWriter(std::string& out, bool binary, Release release, CodePage codePage = CodePage::Ansi1252);
   void str(int code, std::string_view value);
+  // A text or name in the kit's internal form, encoded for the release and
+  // the drawing's code page.
+  void text(int code, std::string_view internal) { str(code, encoded(internal)); }
+  std::string encoded(std::string_view internal) const { return encodeText(internal, release_, codePage_); }
   void real(int code, double value);
   void integer(int code, long long value);
   void handle(int code, Handle h);
@@ -84,6 +89,7 @@ class GroupWriter {
   bool binary_;
   bool wideCodes_;
   Release release_;
+  CodePage codePage_;
 };
 
 }  // namespace kit

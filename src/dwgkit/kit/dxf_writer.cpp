@@ -26,14 +26,19 @@ namespace {
 class Writer {
  public:
   Writer(const Database& db, Release r, bool binary, std::string& out)
-      : db_(db), release_(r), binary_(binary), out_(out), r13_(!isR12Form(r)) {
+      : db_(db),
+        release_(r),
+        codePage_(codePageOf(db.header().getText("$DWGCODEPAGE"))),
+        binary_(binary),
+        out_(out),
+        r13_(!isR12Form(r)) {
     handles_.next = db.nextHandle();
   }
 
   Status run() {
     makeNames();
     std::string body;
-    GroupWriter w(body, binary_, release_);
+    GroupWriter w(body, binary_, release_, codePage_);
     // The sentinel of a binary file belongs at the very start: the header
     // is written last into its own buffer, so drop it from the body.
     if (binary_) body.clear();
@@ -47,7 +52,7 @@ class Writer {
     if (r13_) objects(w);
     w.str(0, "EOF");
 
-    GroupWriter h(out_, binary_, release_);
+    GroupWriter h(out_, binary_, release_, codePage_);
     header(h);
     out_ += body;
     for (const auto& [what, n] : converted_)
@@ -61,7 +66,7 @@ class Writer {
     w.str(2, name);
   }
 
-  std::string enc(const std::string& s) const { return encodeText(s, release_); }
+  std::string enc(const std::string& s) const { return encodeText(s, release_, codePage_); }
   std::string mapped(NameTable t, const std::string& s) const { return enc(names_.map(t, s)); }
 
   // ------------------------------------------------------------- names
@@ -479,6 +484,7 @@ class Writer {
 
   const Database& db_;
   Release release_;
+  CodePage codePage_;
   bool binary_;
   std::string& out_;
   bool r13_;

@@ -248,4 +248,42 @@ inline std::unique_ptr<kit::Database> makeDemo() {
   return db;
 }
 
+// Layers, a TEXT and an MTEXT in scripts beyond Latin-1, in the kit's
+// internal form (escapes for what Latin-1 lacks): Chinese, Greek, a name
+// of Latin-1 characters, the euro sign (in code page 1252, not in Latin-1)
+// and a backslash that starts no escape.
+inline constexpr const char* kScriptLayers[] = {"\\U+6D01\\U+5177", "\\U+0394\\U+03BF\\U+03BA\\U+03CC\\U+03C2",
+                                                "Ma\xDF" "e_\xC4\xD6\xDC", "Preis_\\U+20AC"};
+inline constexpr const char* kScriptText = "\\U+6C34\\U+7BB1 \xC4 \\U+03B1 C:\\temp\\x";
+inline constexpr const char* kScriptMText = "\\U+6D01\\U+5177\\P\\U+0394\\U+03BF\\U+03BA \xE9 \\U+20AC";
+
+inline std::unique_ptr<kit::Database> makeScriptDemo() {
+  auto db = kit::createDatabase(true);
+  using namespace kit;
+  int color = 1;
+  for (const char* name : kScriptLayers) {
+    auto layer = std::make_unique<LayerRecord>();
+    layer->name = name;
+    layer->color = color++;
+    db->addLayer(std::move(layer));
+  }
+  BlockRecord* ms = db->modelSpace();
+  auto text = std::make_unique<Text>();
+  text->text = kScriptText;
+  text->position = {10, 20, 0};
+  add(*db, ms, std::move(text), kScriptLayers[0]);
+  auto mt = std::make_unique<MText>();
+  mt->contents = kScriptMText;
+  mt->location = {0, 50, 0};
+  mt->height = 3.0;
+  add(*db, ms, std::move(mt), kScriptLayers[1]);
+  auto line = std::make_unique<Line>();
+  line->end = {10, 10, 0};
+  add(*db, ms, std::move(line), kScriptLayers[2]);
+  auto circle = std::make_unique<Circle>();
+  circle->radius = 5;
+  add(*db, ms, std::move(circle), kScriptLayers[3]);
+  return db;
+}
+
 }  // namespace kitdemo

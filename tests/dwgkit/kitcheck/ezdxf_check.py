@@ -5,7 +5,12 @@
    ezdxf without audit errors and hold the same entities (per type, in model
    space, paper space and each block), layers, line types and blocks as the
    kit reads back from it. Binary DXF is checked the same way for 2000.
-2. Every sample DXF (when the sample folder is there) is read by the kit and
+2. The kit writes a drawing with layer names, a TEXT and an MTEXT in
+   scripts beyond Latin-1 as 2007, 2013 and 2018: ezdxf reads each with
+   readfile, finds no audit error and shows the same names and texts. As
+   2000, Latin-1 names stay plain and the rest carry escapes, which ezdxf's
+   recover reads back as the same characters.
+3. Every sample DXF (when the sample folder is there) is read by the kit and
    by ezdxf; the entity counts per type in model space must agree.
 Prints "N passed, N failed" and exits non-zero on a failure.
 """
@@ -18,6 +23,7 @@ import sys
 
 try:
     import ezdxf
+    import ezdxf.recover
 except ImportError:
     print("ezdxf is not installed (Debian python3-ezdxf): checks skipped")
     sys.exit(77)
@@ -125,6 +131,51 @@ def ezdxf_written_checks(kitdump, work):
                 result(kit[key] == ez[key], f"{what} {key}", f"kit {kit[key]} != ezdxf {ez[key]}")
 
 
+def texts_of(doc):
+    out = []
+    for e in doc.modelspace():
+        if e.dxftype() == "TEXT":
+            out.append(e.dxf.text)
+        elif e.dxftype() == "MTEXT":
+            out.append(e.text)
+    return out
+
+
+def script_checks(kitdump, work):
+    """Names and texts beyond Latin-1 in the releases of UTF-8 and before."""
+    for rel in ("2007", "2013", "2018", "2000"):
+        target = os.path.join(work, f"scripts_{rel}.dxf")
+        what = f"scripts {rel}"
+        try:
+            subprocess.run([kitdump, "--script-demo", target, "--release", rel], check=True, capture_output=True)
+            kit = kit_view(kitdump, target)
+            if rel == "2000":
+                doc, auditor = ezdxf.recover.readfile(target)
+            else:
+                doc = ezdxf.readfile(target)
+                auditor = doc.audit()
+        except Exception as exc:  # noqa: BLE001 - any failure is a finding
+            result(False, what, str(exc))
+            continue
+        result(not auditor.has_errors, what + " audit", "; ".join(str(e.message) for e in auditor.errors))
+        layers = sorted(l.dxf.name for l in doc.layers)
+        result(layers == kit["layers"], what + " layers", f"kit {kit['layers']} != ezdxf {layers}")
+        texts = texts_of(doc)
+        result(texts == kit["texts"], what + " texts", f"kit {kit['texts']} != ezdxf {texts}")
+        result(any(ord(c) > 0x2000 for name in layers for c in name), what + " decoded",
+               f"no character beyond Latin-1 in {layers}")
+        with open(target, "rb") as f:
+            raw = f.read()
+        if rel == "2000":
+            # Latin-1 and code page characters plain, the rest as escapes.
+            plain = "Maße_ÄÖÜ".encode("cp1252") in raw and "Preis_€".encode("cp1252") in raw
+            result(plain, what + " plain code page names", "Maße_ÄÖÜ or Preis_€ not in code page 1252")
+            result(b"\\U+6D01\\U+5177" in raw and "洁".encode() not in raw, what + " escapes",
+                   "Chinese layer name not escaped")
+        else:
+            result("洁具".encode() in raw and b"\\U+" not in raw, what + " UTF-8", "escapes left in the file")
+
+
 def sample_checks(kitdump, samples, work):
     if not os.path.isdir(samples):
         print(f"sample folder absent: {samples} (sample checks skipped)")
@@ -172,6 +223,7 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     written_release_checks(args.kitdump, args.work)
     ezdxf_written_checks(args.kitdump, args.work)
+    script_checks(args.kitdump, args.work)
     sample_checks(args.kitdump, args.samples, args.work)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0

@@ -1,7 +1,9 @@
 // kitdump: loads a drawing through the kit and prints, as JSON, its
 // release, the entity counts per type in model space, paper space and each
-// block, and the layer, line-type and block names. With --write it also
-// converts the drawing: kitdump IN --write OUT --release 2000 --type dxf.
+// block, the layer, line-type and block names and the texts of the TEXT and
+// MTEXT entities in model space (names and texts as characters, every
+// escape of the kit's internal form decoded). With --write it also converts
+// the drawing: kitdump IN --write OUT --release 2000 --type dxf.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -9,12 +11,14 @@
 
 #include "demo_drawing.h"
 #include "kit/kit.h"
+#include "kit/text_codec.h"
 
 namespace {
 
-std::string jsonText(const std::string& s) {
+std::string jsonText(const std::string& internal) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  // The characters as UTF-8, for the JSON reader.
+  for (unsigned char c : kit::encodeText(internal, kit::Release::R2018)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
@@ -22,10 +26,6 @@ std::string jsonText(const std::string& s) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", c);
       out += buf;
-    } else if (c >= 0x80) {
-      // Latin-1 to UTF-8 for the JSON reader.
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
     } else {
       out += static_cast<char>(c);
     }
@@ -69,10 +69,11 @@ class PrintAudit : public kit::AuditInfo {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: kitdump FILE [--audit] [--write OUT --release R --type dxf|dxfb]\n"
-                         "       kitdump --demo OUT [--release R --type dxf|dxfb]\n");
+                         "       kitdump --demo|--script-demo OUT [--release R --type dxf|dxfb]\n");
     return 2;
   }
-  const bool demo = !std::strcmp(argv[1], "--demo");
+  const bool scriptDemo = !std::strcmp(argv[1], "--script-demo");
+  const bool demo = scriptDemo || !std::strcmp(argv[1], "--demo");
   if (demo && argc < 3) return 2;
   const char* out = nullptr;
   kit::Release release = kit::Release::R2000;
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
   kit::startUp();
   std::unique_ptr<kit::Database> db;
   if (demo) {
-    db = kitdemo::makeDemo();
+    db = scriptDemo ? kitdemo::makeScriptDemo() : kitdemo::makeDemo();
     kit::Status ws = kit::writeFile(*db, argv[2], type, release);
     if (!ws) {
       std::fprintf(stderr, "kitdump: %s\n", ws.message.c_str());
@@ -144,6 +145,16 @@ int main(int argc, char** argv) {
   first = true;
   for (const auto& l : db->linetypes()) {
     json += (first ? "" : ", ") + jsonText(l->name);
+    first = false;
+  }
+  json += "],\n  \"texts\": [";
+  first = true;
+  for (const auto& e : db->modelSpace()->entities) {
+    const std::string* text = nullptr;
+    if (auto* t = dynamic_cast<const kit::Text*>(e.get())) text = &t->text;
+    if (auto* m = dynamic_cast<const kit::MText*>(e.get())) text = &m->contents;
+    if (!text || e->erased) continue;
+    json += (first ? "" : ", ") + jsonText(*text);
     first = false;
   }
   json += "]\n}\n";
