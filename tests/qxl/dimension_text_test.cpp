@@ -342,7 +342,7 @@ TEST(DimensionLists, TextsAreEscapedOnce) {
   const std::string list = t.style_list(1.0, nullptr);
   // Every quote of the input is escaped exactly once; no statement can start.
   EXPECT_EQ(list.find("\\\\\""), std::string::npos) << list;
-  EXPECT_EQ(list.substr(0, 35), "{\"\\\"\",\"\",\"A\\\" \\\"); evil(\\\"@036 7\",") << list;
+  EXPECT_EQ(list.substr(0, 34), "{\"\\\"\",\"\",\"A\\\" \\\"); evil(\\\"@036 7\",") << list;
 
   IGES_MASS_TEXT tol;
   tol.set_fit_text("H\"7", 1);
