@@ -1,13 +1,12 @@
 #include "qxl/ses_status.h"
 
-SES_STATUS_LAUF SES_STATUS;
+#include "qxl/ses_globals.h"
+#include "qxl/ses_stream.h"
 
 int ses905_write_status(int percent) {
-  if (SES_STATUS.classic || percent == SES_STATUS.letzt_prozent) return 0;
-  if (SES_STATUS.anweisungen > 0 && SES_STATUS.qxl) {
-    std::fprintf(SES_STATUS.qxl, "show_status_percent (%d)\n", percent);
-    SES_STATUS.letzt_prozent = percent;
-    SES_STATUS.anweisungen = 0;
-  }
+  if (ses_classic() || percent == last_prozent) return 0;
+  if (qxl_statement_written > 0) glob_qxl << "show_status_percent (" << percent << ")\n";
+  last_prozent = percent;
+  qxl_statement_written = 0;
   return 0;
 }

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "igesmodel/chk_level.h"
+#include "qxl/ses_globals.h"
 #include "qxl/ses_status.h"
+#include "qxl/ses_stream.h"
 #include "ldv_fixture.h"
 
 namespace {
@@ -156,24 +158,21 @@ TEST_F(LdvTest, FinishingRowsCountsOnlyLeavingAPendingState) {
 
 TEST_F(LdvTest, ProgressLineNeverPassesHundred) {
   tabelle({110, 110});
-  std::FILE* qxl = std::tmpfile();
-  SES_STATUS = SES_STATUS_LAUF{};
-  SES_STATUS.qxl = qxl;
-  SES_STATUS.anweisungen = 1;
+  glob_qxl.open_memory();
+  last_prozent = -1;
+  qxl_statement_written = 1;
   IGES_DONE_ANZ = 5;  // rows finished once per view
   ldv701_setz_stat_flag(1, 'd');
-  EXPECT_EQ(SES_STATUS.letzt_prozent, 100);
+  EXPECT_EQ(last_prozent, 100);
   IGES_GESA_ANZ = 0;
   IGES_DONE_ANZ = 0;
-  SES_STATUS.anweisungen = 1;
+  qxl_statement_written = 1;
   ldv701_setz_stat_flag(2, 'd');
-  EXPECT_EQ(SES_STATUS.letzt_prozent, 0);
-  std::rewind(qxl);
-  char buf[128] = {};
-  EXPECT_EQ(std::fread(buf, 1, sizeof buf - 1, qxl), 50u);
-  EXPECT_STREQ(buf, "show_status_percent (100)\nshow_status_percent (0)\n");
-  std::fclose(qxl);
-  SES_STATUS = SES_STATUS_LAUF{};
+  EXPECT_EQ(last_prozent, 0);
+  EXPECT_EQ(glob_qxl.text(), "show_status_percent (100)\nshow_status_percent (0)\n");
+  glob_qxl.close();
+  last_prozent = -1;
+  qxl_statement_written = 0;
 }
 
 TEST_F(LdvTest, ConversionResultsBecomeStatus) {

@@ -1,0 +1,56 @@
+#include "qxl/ses_attr.h"
+
+#include <cstdlib>
+
+#include "driver/globals.h"
+#include "driver/stt_switches.h"
+#include "driver/trc_hooks.h"
+#include "driver/zti_assign.h"
+#include "igesmodel/ldv_table.h"
+#include "qxl/ses_globals.h"
+#include "qxl/ses_quote.h"
+#include "qxl/ses_stream.h"
+
+namespace {
+bool zeile_da(long row) { return row > 0 && row < IGES_ELEM_LIST.kapazitaet() && row <= IGES_ELEM_ANZ; }
+std::string name_text(const char* name) { return name ? qxl_quoted(name) : std::string("\"-\""); }
+}  // namespace
+
+std::string ses870_hole_farb_text(long colour) {
+  TrcScope trc("ses870");
+  short r = 0, g = 0, b = 0;
+  const int n = zti540_hole_velm_farb_numm(static_cast<int>(colour), &r, &g, &b);
+  if (n < 0 && !ses_classic())
+    return "{" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "}";
+  if (n != 0) return "{" + std::to_string(std::abs(n)) + "}";
+  return "{0}";
+}
+
+std::string ses900_hole_attr_text(long row, const char* name) {
+  if (!IGES_NAME_PROT || !zeile_da(row)) return "{}";
+  const DIRC_ENTR& d = IGES_ELEM_LIST[row].dirc_entr;
+  if (SYST_MODE & (MODE_DXF | MODE_DWG)) return "{" + name_text(name) + "," + std::to_string(d.seq1) + "}";
+  return "{" + name_text(name) + "," + std::to_string(d.type) + "," + std::to_string(d.form) + "," +
+         std::to_string(d.seq1) + "," + std::to_string(d.parm_ptr) + "}";
+}
+
+void ses900_write_attrib(QxlStream& out, long n, long row, const char* name) {
+  if (!IGES_NAME_PROT) return;
+  DIRC_ENTR leer;
+  const DIRC_ENTR& d = zeile_da(row) ? IGES_ELEM_LIST[row].dirc_entr : leer;
+  if (SYST_MODE & MODE_DXF)
+    out << "set_dxfinfo(E" << n << "," << name_text(name) << "," << d.seq1 << ")\n";
+  else
+    out << "set_igesinfo(E" << n << "," << name_text(name) << "," << d.type << "," << d.form << "," << d.seq1 << ","
+        << d.parm_ptr << ")\n";
+  ++qxl_statement_written;
+}
+
+void ses900_unzl_elem(long parent, long child) {
+  TrcScope trc("ses900");
+  if (!zeile_da(parent) || !zeile_da(child)) return;
+  const int pt = IGES_ELEM_LIST[parent].iges_type;
+  if (pt != 102 && pt != 230) return;
+  IGES_LIST& c = IGES_ELEM_LIST[child];
+  if (c.iges_type == 112 || (c.iges_type == 104 && ses_classic())) c.ersz_type = 110;
+}

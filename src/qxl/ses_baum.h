@@ -1,0 +1,95 @@
+// The search trees of the QXL command writer: the point tree (positions
+// already written as point elements), the length tree (length variables
+// already written) and the layer tree (distinct levels of the drawing).
+// Nodes live in one array per tree and are linked by index, so that
+// insertion and freeing never recurse, however deep sorted input makes the
+// tree; the search order is that of a plain unbalanced binary tree.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class QxlStream;
+
+// Point tree: position (x, y) in the current world, the element number of
+// the origin of the world it was written in, and its element number. A node
+// whose world or element number is 0 is free and taken over by the next
+// insertion that reaches it.
+class pkt_baum {
+ public:
+  pkt_baum();  // an empty root; the shared tolerance goes back to 0
+
+  // The element number found at (x, y, world), or 0 after entering the
+  // position with elem.
+  long insert(double x, double y, long world, long elem);
+  // The element number at (x, y, world), or 0; the tree is not changed.
+  long find(double x, double y, long world) const;
+
+  // Sets the tolerance only while the tree is empty and the tolerance 0: 1,
+  // else 0.
+  int set_toleranz(double t);
+  static double get_toleranz() { return toleranz; }
+  // Replaces the tree by an empty one that keeps the tolerance.
+  void leeren();
+
+ private:
+  struct Knot {
+    double x = 0.0, y = 0.0;
+    long world = 0, elem = 0;
+    std::int32_t left = -1, right = -1;
+  };
+  static double toleranz;
+  std::vector<Knot> knot_;
+};
+
+// Length tree: magnitudes of length values with the numbers of the variables
+// that hold +value and -value.
+class len_baum {
+ public:
+  len_baum();  // an all-zero root
+  // Writes L<k> for v when v is not known yet (0), returns the number of the
+  // variable already holding v (> 0), -1 when memory is exhausted.
+  long insert(double v, long k, QxlStream& out);
+
+ private:
+  struct Knot {
+    double value = 0.0;
+    long plus = 0, minus = 0;
+    std::int32_t left = -1, right = -1;
+  };
+  static void output(QxlStream& out, const Knot& k, bool plus);
+  std::vector<Knot> knot_;
+};
+
+// Layer tree: distinct levels. Only the root, filled by its creator, can
+// hold a negative level; insert turns one into 0.
+class z_baum {
+ public:
+  explicit z_baum(long root_level);
+  // 1 present, 0 added, -1 memory exhausted.
+  int insert(long level);
+  bool contains(long level) const;
+  // Levels in ascending order.
+  std::vector<long> levels() const;
+  // The layer table of the levels.
+  void output(QxlStream& out) const;
+  // Layer 0 made active after the table (DXF input with layers).
+  void output_aktiv(QxlStream& out) const;
+  // The layer name of a level.
+  static void layer_name(QxlStream& out, long level);
+
+ private:
+  struct Knot {
+    long level = 0;
+    std::int32_t left = -1, right = -1;
+  };
+  std::vector<Knot> knot_;
+};
+
+// The current reference point: its element number and position.
+struct glob_origin_rec {
+  long elem = 0;
+  double x = 0.0, y = 0.0;
+  // Enters (x, y) into the point tree as element elem of world elem.
+  glob_origin_rec(long e, double px, double py, pkt_baum* tree);
+};

@@ -1,0 +1,112 @@
+#include "qxl/ses_punkt.h"
+
+#include <cmath>
+#include <string>
+
+#include "driver/globals.h"
+#include "driver/mfa_meld.h"
+#include "driver/stt_switches.h"
+#include "driver/trc_hooks.h"
+#include "qxl/ses_attr.h"
+#include "qxl/ses_frame.h"
+#include "qxl/ses_globals.h"
+#include "qxl/ses_stream.h"
+
+namespace {
+
+constexpr double GRENZE = 2147483646.0;
+
+bool zu_gross(double d) { return std::isnan(d) || std::fabs(d) > GRENZE; }
+
+// One written difference: the number, or the length variable holding it.
+std::string differenz(double d) {
+  const double v = d * glob_unit_faktor;
+  if (IGES_POINT_ART != 0) return qxl_real(v);
+  if (!glob_len_baum) glob_len_baum = std::make_unique<len_baum>();
+  const long r = glob_len_baum->insert(v, glob_len_id, glob_qxl);
+  if (r == 0) return "L" + std::to_string(glob_len_id++);
+  if (r > 0) return "L" + std::to_string(r);
+  // The length could not be kept: the point takes the number itself.
+  mfa110_meld_warn("ses1000", 370, 2);
+  return qxl_real(v);
+}
+
+long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) {
+  std::string farbe, attr_text;
+  if (attr) {
+    farbe = ses870_hole_farb_text(attr->farb_numm);
+    attr_text = ses900_hole_attr_text(row, nullptr);
+  }
+  if (!glob_origin) ses621_ende_grup_all();
+  if (!glob_origin || !glob_pkt) return -1;
+  glob_origin_rec& o = *glob_origin;
+  const long a = ref ? glob_pkt->find(ref->x, ref->y, o.elem) : o.elem;
+  if (a == 0) {
+    mfa100_meld_fehl("ses1000", 1042, 2);
+    return -1;
+  }
+  const long n = glob_elem_id;
+  const long found = glob_pkt->insert(p->x, p->y, o.elem, n);
+  if (found != 0) return found;
+
+  double dx = p->x - (ref ? ref->x : o.x);
+  double dy = p->y - (ref ? ref->y : o.y);
+  const double mx = std::fabs(dx), my = std::fabs(dy);
+  for (int k = 0; k < 2; ++k) {
+    double& d = k == 0 ? dx : dy;
+    if (!zu_gross(d)) continue;
+    if (n == 2) {
+      mfa110_meld_warn("ses1000", 1041, 2);
+      (k == 0 ? o.x : o.y) = d;
+    } else {
+      mfa110_meld_warn("ses1000", 1040, 2);
+    }
+    d = 0.0;
+  }
+  const double e = ALLG_SYST_EPSL / 100.0;
+  // ses1001 chooses the form by the differences before the overflow rule.
+  const double fx = attr ? mx : std::fabs(dx);
+  const double fy = attr ? my : std::fabs(dy);
+  if (fx <= e && fy <= e) {
+    glob_qxl << "E" << n << "=E" << a << "\n";
+    return glob_elem_id++;
+  }
+  std::string args;
+  const char* form;
+  if (fx <= e) {
+    form = "=DTCreatePointSameX(";
+    args = differenz(dy);
+  } else if (fy <= e) {
+    form = "=DTCreatePointSameY(";
+    args = differenz(dx);
+  } else {
+    form = "=DTCreatePointRelative(";
+    args = differenz(dx);
+    args += ",";
+    args += differenz(dy);
+  }
+  glob_qxl << "E" << n << form << "E" << a << "," << args;
+  if (attr)
+    glob_qxl << "," << (attr->status.blank == 1 ? "1" : "0") << "," << farbe << "," << attr_text << ")\n";
+  else
+    glob_qxl << ",0,{0},{})\n";
+  ++qxl_statement_written;
+  return glob_elem_id++;
+}
+
+}  // namespace
+
+long ses1000_create_point(const VEKTOR* ref, const VEKTOR* p) {
+  TrcScope trc("ses1000");
+  return punkt(0, nullptr, ref, p);
+}
+
+long ses1001_create_point(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) {
+  TrcScope trc("ses1001");
+  static const VELM_ATTR leer;
+  return punkt(row, attr ? attr : &leer, ref, p);
+}
+
+long ses1001_create_point(long row, const IGES_PNKT* point, const VEKTOR* ref, const VEKTOR* p) {
+  return ses1001_create_point(row, point ? &point->attr : nullptr, ref, p);
+}
