@@ -7,7 +7,7 @@
 
 #include "driver/globals.h"
 #include "igesmodel/igs_strc_mass.h"
-#include "qxl/dimension_quote.h"
+#include "qxl/ses_quote.h"
 
 namespace {
 
@@ -34,6 +34,9 @@ std::string_view arrow_word(const std::optional<std::string>& name) {
     if (a.name == n) return a.word;
   return {};
 }
+
+// An absent text of the record is an empty pair of quotes.
+std::string quoted(const std::optional<std::string>& text) { return qxl_quoted(text ? *text : std::string()); }
 
 void append_format(std::string& out, const char* format, double v) {
   char num[64];
@@ -77,11 +80,11 @@ std::string IGES_MASS_TERM::qxl_list() {
 std::string IGES_MASS_TEXT::style_list(double scale, const VEKTOR* point) {
   work.clear();
   work += '{';
-  work += qxl_quoted(value_text);
+  work += quoted(value_text);
   work += ',';
-  work += qxl_quoted(pre_text);
+  work += quoted(pre_text);
   work += ',';
-  work += qxl_quoted(post_text);
+  work += quoted(post_text);
   work += ",{";
   work += qxl_quoted(font.Font);
   work += ',';
@@ -108,13 +111,13 @@ std::string IGES_MASS_TEXT::style_list(double scale, const VEKTOR* point) {
 std::string IGES_MASS_TEXT::tol_list() {
   work.clear();
   work += '{';
-  work += qxl_quoted(fit_text);
+  work += quoted(fit_text);
   work += ',';
-  work += qxl_quoted(sym_text);
+  work += quoted(sym_text);
   work += ',';
-  work += qxl_quoted(lower_text);
+  work += quoted(lower_text);
   work += ',';
-  work += qxl_quoted(upper_text);
+  work += quoted(upper_text);
   work += '}';
   return work;
 }

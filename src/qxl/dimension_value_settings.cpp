@@ -8,7 +8,7 @@
 #include "igesio/dxf_tables.h"
 #include "igesmodel/igs_strc_mass.h"
 #include "igesmodel/ldv_table.h"
-#include "qxl/dimension_quote.h"
+#include "qxl/ses_quote.h"
 
 namespace {
 
