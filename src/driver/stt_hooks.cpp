@@ -4,6 +4,7 @@
 #include "igesio/dxf_hooks.h"
 #include "igesio/igs_hooks.h"
 #include "igesmodel/ldv_schritte.h"
+#include "inbound/cee100_ezge_allg_elem.h"
 #include "qxl/ses_select.h"
 
 SttHooks STT_HOOKS;
@@ -18,6 +19,7 @@ void stt001_verbinde_schritte() {
   done = true;
   ldv002_verbinde_schritte(STT_HOOKS);
   ses002_verbinde_schritte(STT_HOOKS);
+  cee002_verbinde_schritte(STT_HOOKS);
   igs000_verbinde_schritte(STT_HOOKS);
   dxf001_verbinde_schritte();
 }

@@ -1,0 +1,185 @@
+#include "inbound/cee160_ezge_sohn_elem.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "driver/globals.h"
+#include "driver/mfa_meld.h"
+#include "driver/stt_switches.h"
+#include "driver/trc_hooks.h"
+#include "igesmodel/ldv_table.h"
+
+namespace {
+
+bool plus() { return (SYST_MODE & MODE_PLUS) != 0; }
+bool b1_plus() { return (SYST_MODE & (MODE_B1 | MODE_PLUS)) != 0; }
+
+int create_nichts(CreateArgs&) { return -99; }
+
+int create_prop(CreateArgs& a) {
+  if (IGES_TEST_ART >= 5)
+    std::printf("-> cee160 : Property (406/6731) für die Sichtbarkeitssteuerung erkannt (Index : %ld) !\n", a.row);
+  return 0;
+}
+
+int create_308(CreateArgs& a) {
+  const auto* s = igs_recd_as<IGES_SBFG>(a.entry->recd.get());
+  FEHL_MELD_STRC.text = s ? s->name : std::string();
+  mfa110_meld_warn("cee160", 896, 1);
+  FEHL_MELD_STRC.reset();
+  if (IGES_TEST_ART >= 2 && !IGES_ELEM_LIST[a.row].vatr_list)
+    std::printf("cee160 : Bibliothekselement %s wird nicht in das Hauptbild übernommen\n"
+                "         -> Bibliothekselement (308 ohne 408)\n",
+                s ? s->name.c_str() : "");
+  return 0;
+}
+
+int create_402_andere(CreateArgs& a) {
+  const DIRC_ENTR& d = IGES_ELEM_LIST[a.row].dirc_entr;
+  const int werte[2] = {d.form, d.type};
+  mfa126_iges_meld("cee160", 521, 1, 1, 2, werte, 0, nullptr, nullptr, MELD_POSI{d.type, d.seq2, 15, 2});
+  return -1;
+}
+
+constexpr int ALLE = -1;
+constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
+
+// The writer of each type. A null writer is not built yet: the row ends 'e'
+// with warning 791 naming its type and form.
+const CreateRow CREATE_TABELLE[] = {
+    {100, ALLE, ALLE, GEOM, nullptr},
+    {102, ALLE, ALLE, G_BLANK, nullptr},
+    {104, ALLE, ALLE, GEOM, nullptr},
+    {106, ALLE, ALLE, G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {108, ALLE, ALLE, 0, create_nichts},
+    {110, ALLE, ALLE, GEOM, nullptr},
+    {112, ALLE, ALLE, GEOM, nullptr},
+    {116, ALLE, ALLE, GEOM, nullptr},
+    {125, ALLE, ALLE, GEOM, nullptr},
+    {126, ALLE, ALLE, GEOM, nullptr},
+    {202, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
+    {206, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
+    {216, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
+    {218, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
+    {220, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
+    {222, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
+    {210, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {214, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {228, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT, nullptr},
+    {230, ALLE, ALLE, 0, nullptr},
+    {308, ALLE, ALLE, 0, create_308},
+    {402, 1, 1, 0, nullptr},
+    {402, 7, 7, 0, nullptr},
+    {402, 14, 15, 0, nullptr},
+    {402, 13, 13, G_PARENT, nullptr},
+    {402, ALLE, ALLE, 0, create_402_andere},
+    {406, 6731, 6731, 0, create_prop},
+    {406, ALLE, ALLE, 0, create_nichts},
+    {408, ALLE, ALLE, 0, nullptr},
+    {0, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+};
+
+int nicht_gebaut(const CreateArgs& a) {
+  const IGES_LIST& z = IGES_ELEM_LIST[a.row];
+  const int werte[2] = {z.iges_type, z.form};
+  mfa130_setz_parm(static_cast<int>(a.row), 0);
+  mfa126_iges_meld("cee160", 791, 1, 2, 2, werte, 0, nullptr, nullptr, MELD_POSI{});
+  return -1;
+}
+
+// M := a ∘ M.
+void vorn(IGES_TRMT* m, const IGES_TRMT* a) {
+  MATRIX alt;
+  alt.copy(m);
+  m->MATRIX::multi(a, &alt);
+}
+
+// The gates of a row in their order: 0 passed, else the result.
+int tore(unsigned g, CreateArgs& a) {
+  const IGES_LIST& z = IGES_ELEM_LIST[a.row];
+  const IGES_RECORD* rec = a.entry->recd.get();
+  const VELM_ATTR* attr = rec ? const_cast<IGES_RECORD*>(rec)->attr_ptr() : nullptr;
+  STATUS st;
+  if (attr) st = attr->status;
+  if ((g & G_TEXT) && IGES_TEXT_ART == 3) return -99;
+  if ((g & G_B1PLUS) && !b1_plus()) return -99;
+  if ((g & G_SONS_PLUS) && !(z.sohn_list && plus())) {
+    mfa130_setz_parm(static_cast<int>(a.row), 0);
+    mfa100_meld_fehl("cee160", 510, 1);
+    return -99;
+  }
+  if ((g & G_USE) && st.use != 0 && !b1_plus()) return -99;
+  if ((g & G_BLANK) && IGES_BLAN_ART == 0 && st.blank == 1) return -99;
+  if ((g & G_PARENT) && (st.subordinate == 1 || st.subordinate == 3) && a.parent_trmt) vorn(a.m, a.parent_trmt);
+  if ((g & G_OUTER) && a.outer) vorn(a.m, a.outer);
+  return 0;
+}
+
+// Numbers of a row handed to the caller.
+void weitergeben(const std::int32_t* numm, long n, ElemIds* out) {
+  for (long i = 0; i < n; ++i) ses1100_store_id(numm[i], out);
+}
+
+}  // namespace
+
+const CreateRow* cee162_create_zeile(int type, int form) {
+  for (const CreateRow& r : CREATE_TABELLE) {
+    if (r.type != 0 && r.type != type) continue;
+    if (r.form_lo != ALLE && (form < r.form_lo || form > r.form_hi)) continue;
+    return &r;
+  }
+  return nullptr;
+}
+
+long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt, std::vector<ELEM_SOEHNE>& list,
+                           long count, ElemIds* out) {
+  TrcScope trc("cee160");
+  ElemIds puffer;
+  try {
+    puffer = ElemIds(2);
+  } catch (const std::bad_alloc&) {
+    mfa100_meld_fehl("cee160", 370, 2);
+    return -1;
+  }
+  for (long i = 0; i < count && i < static_cast<long>(list.size()); ++i) {
+    ELEM_SOEHNE& e = list[static_cast<std::size_t>(i)];
+    if (e.skip) continue;
+    const long row = e.index;
+    if (row <= 0 || row > IGES_ELEM_ANZ) continue;
+    IGES_LIST& z = IGES_ELEM_LIST[row];
+    puffer.clear();
+    if (z.status == 'c' || z.status == 'd') {
+      e.numm.assign(z.velm_numm_feld.get(), z.velm_numm_feld.get() + (z.velm_numm_feld ? z.velm_anzl : 0));
+      weitergeben(e.numm.data(), static_cast<long>(e.numm.size()), out);
+      e.trmt.reset();
+      continue;
+    }
+    if (z.status == 'e' || z.status == 'i' || z.status == 'o' || z.status == 'v') continue;
+
+    std::unique_ptr<IGES_TRMT> m = std::move(e.trmt);
+    if (!m) {
+      m = std::make_unique<IGES_TRMT>();
+      m->ident = 1;
+    }
+    CreateArgs a{parent, outer, parent_trmt, row, &e, m.get(), &puffer};
+    const CreateRow* zeile = cee162_create_zeile(z.iges_type, z.form);
+    int result = tore(zeile->gates, a);
+    if (result == 0) result = zeile->create ? zeile->create(a) : nicht_gebaut(a);
+    if (m->ident) m.reset();
+    e.trmt = std::move(m);
+    ldv700_setz_stat_return(static_cast<int>(row), result, "cee160");
+    if (result == 0 || result == -88) {
+      const long n = puffer.count();
+      z.velm_anzl = static_cast<std::int32_t>(n);
+      z.velm_numm_feld.reset();
+      if (n > 0) {
+        z.velm_numm_feld = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(n));
+        for (long k = 0; k < n; ++k) z.velm_numm_feld[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(puffer.ids[static_cast<std::size_t>(k)]);
+        weitergeben(z.velm_numm_feld.get(), n, out);
+      }
+    }
+  }
+  return 0;
+}

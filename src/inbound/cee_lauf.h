@@ -1,0 +1,42 @@
+// Run state of the inbound conversion: the current view, its transformation,
+// the level warnings given, the group depth of the test prints and what the
+// record slots of the entity table could not be parsed into.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "igesmodel/igs_strc.h"
+
+struct CEE_LAUF {
+  long view_index = 0;         // row of the current view, 0 none
+  int akt_view = 0;            // position of the view in its drawing
+  long number_akt_view = -99;  // view number, -99 none
+  std::unique_ptr<IGES_TRMT> akt_view_trmt;  // none outside views
+  int elem_leist_fehl = 0;     // level warnings 190 given
+  int group_depth = 0;         // nesting depth (test prints)
+  std::vector<char> parse_fehl;  // per row: its record could not be parsed
+};
+
+extern CEE_LAUF CEE_STATE;
+
+inline long& VIEW_INDEX = CEE_STATE.view_index;
+inline int& AKT_VIEW = CEE_STATE.akt_view;
+inline long& NUMBER_AKT_VIEW = CEE_STATE.number_akt_view;
+inline std::unique_ptr<IGES_TRMT>& AKT_VIEW_TRMT = CEE_STATE.akt_view_trmt;
+inline int& ELEM_LEIST_FEHL = CEE_STATE.elem_leist_fehl;
+inline int& GROUP_DEPTH = CEE_STATE.group_depth;
+
+// Empties the run state (start of a conversion).
+void cee001_lauf_init();
+
+// The level warning: 190 to screen and protocol the first time, then to the
+// protocol only.
+void cee_level_warnung(long row);
+
+// The record of a row's slot for a fetcher. A record the readers or an
+// earlier fetch left in the slot is used as it is; otherwise `parse` fills a
+// new record of the row's type (0 success) and it is kept in the slot. A
+// parse that failed is remembered: every later fetch of the row fails alike
+// without parsing again. Null on failure.
+IGES_RECORD* cee151_slot_record(long row, int (*parse)(long row, IGES_RECORD* record));
