@@ -12,7 +12,7 @@
 #include "igesmodel/fon_str_um.h"
 #include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_table.h"
-#include "qxl/dimension_view.h"
+#include "inbound/cee_lauf.h"
 
 namespace {
 constexpr int kPieceChars = 23;  // characters of a piece in its chain text
@@ -88,7 +88,7 @@ int piece_compare(double a, double b) {
 }
 
 double piece_view_scale() {
-  const long view = dimension_view_row();
+  const long view = VIEW_INDEX;
   if (view > 0 && IGES_SPEZ_ART != kProren && ldv010_zeile_gueltig(view))
     if (const auto* v = dynamic_cast<const IGES_VIEW*>(IGES_ELEM_LIST[view].elem.get())) return v->scale;
   return IGES_GLOB_STRC.model_scale != 0.0 ? IGES_GLOB_STRC.model_scale : 1.0;

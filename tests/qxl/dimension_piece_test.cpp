@@ -8,6 +8,8 @@
 #include "driver/stt_switches.h"
 #include "driver/zti_assign.h"
 #include "igesmodel/igs_strc_ent.h"
+#include "igesmodel/ldv_table.h"
+#include "inbound/cee_lauf.h"
 #include "qxl/dimension_note_value.h"
 #include "qxl/dimension_text_piece.h"
 
@@ -275,4 +277,28 @@ TEST(DimensionNoteValue, StringOfANote) {
   EXPECT_EQ(ses549_hole_mass_text(&note, 2), "");
   EXPECT_EQ(ses549_hole_mass_text(&note, -1), "");
   EXPECT_EQ(ses549_hole_mass_text(&note, 3), "");
+}
+
+TEST(DimensionPieces, SizesTakeTheViewScale) {
+  ldv135_free_lokl_datn_strc();
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(3), 0);
+  KNOT_ANZL = 3;
+  auto view = std::make_unique<IGES_VIEW>();
+  view->scale = 2.0;
+  IGES_ELEM_LIST[2].iges_type = 410;
+  IGES_ELEM_LIST[2].elem = std::move(view);
+  VIEW_INDEX = 2;
+  IGES_TEXT note = note_of({{"10", 2.0}});
+  {
+    Dialect none(0);
+    Text_info info(&note, nullptr);
+    EXPECT_EQ(info.pieces[0].height(), 4.0);
+  }
+  {
+    Dialect proren(7);  // the model-space scale
+    Text_info info(&note, nullptr);
+    EXPECT_EQ(info.pieces[0].height(), 2.0);
+  }
+  VIEW_INDEX = 0;
+  ldv135_free_lokl_datn_strc();
 }
