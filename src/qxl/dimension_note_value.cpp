@@ -480,15 +480,9 @@ int free_note(IGES_TEXT* note, const IGES_TRMT* trmt, DimensionNoteTexts& out) {
 std::string ses549_hole_mass_text(const IGES_TEXT* note, int index) {
   TrcScope trc("ses549");
   if (!note || index < 0 || index >= note->anzl()) return {};
-  const IGES_STRING& s = note->strings[static_cast<size_t>(index)];
-  if (s.char_anzl < 1 || s.string.empty()) return {};
-  IGES_STRING view;
-  view.font_code = s.font_code;
-  view.string = s.string.substr(0, static_cast<size_t>(std::min(s.char_anzl, 23)));
-  view.char_anzl = static_cast<int>(view.string.size());
-  fon130_str_um(&view);
-  if (view.string.find_first_not_of(' ') == std::string::npos) return {};
-  return view.string;
+  String_info piece;  // one piece alone: its chain text is the string's
+  piece.string = const_cast<IGES_STRING*>(&note->strings[static_cast<size_t>(index)]);
+  return piece.chain_text();
 }
 
 int ses501_hole_masswp(IGES_TEXT* note, long row, const IGES_TRMT* trmt, DimensionNoteTexts& out) {

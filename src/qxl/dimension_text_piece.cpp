@@ -135,8 +135,8 @@ void String_info::join(String_info& other) {
   other.joined = true;
 }
 
-const std::string& String_info::build_text() {
-  text.clear();
+std::string String_info::chain_text() const {
+  std::string chain;
   for (const String_info* piece = this; piece; piece = piece->next) {
     const IGES_STRING* s = piece->string;
     if (!s || s->char_anzl <= 0) continue;
@@ -146,9 +146,9 @@ const std::string& String_info::build_text() {
     view.char_anzl = static_cast<int>(view.string.size());
     fon130_str_um(&view);
     if (view.string.find_first_not_of(' ') == std::string::npos) continue;
-    text += view.string;
+    chain += view.string;
   }
-  return text;
+  return chain;
 }
 
 Text_info::Text_info(IGES_TEXT* note, const IGES_TRMT* trmt) {

@@ -92,9 +92,12 @@ class String_info {
   bool postfixable(const String_info& other) const { return level == other.level && klass == other.klass; }
   // Joins the other piece behind the last piece of this chain.
   void join(String_info& other);
-  // Builds `text`: at most 23 converted characters of each piece's string
-  // along the chain (blanks only count as empty).
-  const std::string& build_text();
+  // At most 23 converted characters of each piece's string along the
+  // chain (a converted text of blanks only counts as empty); the note's
+  // strings keep their texts.
+  std::string chain_text() const;
+  // Stores the chain text in `text`.
+  const std::string& build_text() { return text = chain_text(); }
 
   // The converted texts of this piece and the pieces behind it, joined
   // (older Unix build only).
