@@ -12,23 +12,12 @@
 #include "inbound/cee_lauf.h"
 #include "qxl/dimension_note_value.h"
 #include "qxl/dimension_text_piece.h"
+#include "dimension_note_fixture.h"
 
 namespace {
 
-struct Str {
-  std::string text;
-  double height;
-  double x = 0, y = 0;
-};
-
-IGES_TEXT note_of(const std::vector<Str>& strings) {
-  IGES_TEXT note;
-  for (const Str& s : strings) {
-    note.add_string(s.text.c_str(), nullptr, PUNKT(s.x, s.y, 0), s.height, 0.0, 0.0, 1.0, 0);
-    note.strings.back().rahm_dick = 2.0 * static_cast<double>(s.text.size());
-  }
-  return note;
-}
+using dimtest::note_of;
+using Str = dimtest::Str;
 
 // Restores the sender dialect after a test.
 class Dialect {

@@ -12,23 +12,12 @@
 #include "igesmodel/ldv_table.h"
 #include "qxl/dimension_text_analysis.h"
 #include "qxl/dimension_value_settings.h"
+#include "dimension_note_fixture.h"
 
 namespace {
 
-struct Piece {
-  std::string text;
-  double height;
-  double x = 0, y = 0;
-};
-
-IGES_TEXT note_of(const std::vector<Piece>& pieces) {
-  IGES_TEXT note;
-  for (const Piece& p : pieces) {
-    note.add_string(p.text.c_str(), nullptr, PUNKT(p.x, p.y, 0), p.height, 0.0, 0.0, 1.0, 0);
-    note.strings.back().rahm_dick = 2.0 * static_cast<double>(p.text.size());
-  }
-  return note;
-}
+using dimtest::note_of;
+using Piece = dimtest::Str;
 
 std::string opt(const std::optional<std::string>& t) { return t ? *t : std::string("<absent>"); }
 
@@ -231,6 +220,8 @@ TEST_F(DxfDimensionTexts, StyleTolerances) {
   EXPECT_EQ(opt(other.texts.upper_text), "@+0.100000");
   EXPECT_EQ(opt(other.texts.lower_text), "@-0.200000");
   EXPECT_FALSE(other.texts.sym_text);
+  // The "@" in front of a style tolerance reaches the list as it stands.
+  EXPECT_EQ(other.texts.tol_list(), "{\"\",\"\",\"@-0.200000\",\"@+0.100000\"}");
 }
 
 TEST_F(DxfDimensionTexts, TextChildrenAndOverride) {
