@@ -191,6 +191,25 @@ TEST(DimensionNoteValue, FreeNotes) {
   }
 }
 
+TEST(DimensionNoteValue, SymbolAndRepetitionFields) {
+  Dialect none(0);
+  struct Case {
+    const char* text;
+    const char* symbol;
+    const char* pre;
+    const char* value;
+  };
+  for (const Case& c : {Case{"\x18" "8", "\x18", "", "8"}, Case{"\x19" "8", "\x19", "", "8"},
+                        Case{"2x45=25", "2x45=", "", "25"}, Case{"[12]", "[]", "", "12"}}) {
+    IGES_TEXT note = note_of({{c.text, 3.5}});
+    DimensionNoteTexts out;
+    ASSERT_EQ(ses501_hole_masswp(&note, 0, nullptr, out), 0) << c.text;
+    EXPECT_EQ(out.symbol, c.symbol) << c.text;
+    EXPECT_EQ(out.pre, c.pre) << c.text;
+    EXPECT_EQ(out.value, c.value) << c.text;
+  }
+}
+
 TEST(DimensionNoteValue, BracketsOfTheUnigraphicsDialect) {
   Dialect ug(6);
   IGES_TEXT note = note_of({{"(", 2.0, 0, 1}, {"25", 3.5, 2, 0}, {")", 2.0, 6, 1}});
