@@ -147,7 +147,8 @@ void IGES_MASS_TEXT::set_font_file(const char* name) {
 void IGES_MASS_TERM::init() {
   arrow_size = 0.0;
   dflt_colour = 0;
-  buffer.clear();
+  buf_size = 0;
+  buffer = std::string();
   kinds.clear();
   names.clear();
   colours.clear();

@@ -14,7 +14,12 @@
 #include "igesmodel/igs_strc_base.h"
 #include "igesmodel/igs_strc_ent.h"
 
-// Texts of one dimension. An absent text is std::nullopt.
+class IGES_MASS;
+class IGES_TEXT;
+struct DXF_DIMSTYLE;
+
+// Texts of one dimension. An absent text is std::nullopt. The texts are
+// kept as the sender wrote them; the list builders escape them for QXL.
 class IGES_MASS_TEXT {
  public:
   using Text = std::optional<std::string>;
@@ -66,13 +71,30 @@ class IGES_MASS_TEXT {
   void set_font_file(const char* name);
   void set_colour(int c) { colour = c; }
   int get_anzl_text() const { return text_anzl; }
+
+  // Analysers of a dimension's note (defined with the QXL dimension texts).
+  // Export file: -1 without strings or without any tolerance text set, else 0.
+  int set_from_text(double value, IGES_TEXT* note);
+  // DXF/DWG text with MTEXT codes: -1 for no note, else the length of the
+  // value text taken from the last string.
+  int parse_mtext(IGES_TEXT* note, int placeholder_seen);
+  // DXF/DWG dimension with its style (null: no style values); 0.
+  int set_from_dxf(IGES_MASS* dim, const DXF_DIMSTYLE* style);
+
+  // QXL argument lists; every text in them is escaped for a QXL string.
+  // Text style: value, pre- and post-text, font, height, angle, point (the
+  // text point when null), colour.
+  std::string style_list(double scale, const VEKTOR* point);
+  // Tolerances: fit, symmetric, lower, upper.
+  std::string tol_list();
 };
 
 // Terminator (arrowhead) list of a dimension.
 class IGES_MASS_TERM {
  public:
   std::int32_t cursor = 0;
-  std::string buffer;  // output text of the list builder
+  std::int32_t buf_size = 0;  // capacity reserved for the output text
+  std::string buffer;         // output text of the list builder
   double arrow_size = 0.0;
   std::int32_t dflt_colour = 0;  // for entries whose colour is 0
   std::vector<std::int32_t> kinds;
@@ -88,6 +110,11 @@ class IGES_MASS_TERM {
   int append(const char* name, int kind, int colour);
   // n from 1; a missing entry n is appended unnamed with kind 0.
   int set_colour(int n, int colour);
+  // Makes sure of the output buffer: 256 when there is none, n when n is
+  // larger than the present capacity.
+  void alloc_buf(int n);
+  // The terminator list as a QXL argument: {count,{"word",size,{colour}}...}.
+  std::string qxl_list();
 };
 
 // Kind parts of a dimension; IGES_MASS owns one through its base.
