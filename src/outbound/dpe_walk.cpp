@@ -17,6 +17,7 @@
 #include "outbound/dpe_ezge_einfach.h"
 #include "outbound/hse_hole_einfach.h"
 #include "outbound/hse_hole_kurven.h"
+#include "outbound/hse_hole_text.h"
 #include "outbound/hse_z_array.h"
 
 void DPE_ARBEIT::reset() {
@@ -27,6 +28,7 @@ void DPE_ARBEIT::reset() {
   trmt.ig_reset();
   spli.reset();
   copd.reset();
+  text.reset();
 }
 
 namespace {
@@ -83,6 +85,14 @@ int spli_ezge(int row, int id, DPE_ARBEIT& w) {
   return r;
 }
 
+// Texts at G1 with B1, or at PLUS.
+int text_ezge(int row, int id, DPE_ARBEIT& w) {
+  if (!((SYST_MODE & 0x4) && (SYST_MODE & 0x8)) && !(SYST_MODE & 0x10)) return -99;
+  const int r = hole_ezge<IGES_TEXT, hse440_hole_text_datn, dpe440_ezge_text, &DPE_ARBEIT::text>(row, id, w);
+  w.text.reset();
+  return r;
+}
+
 constexpr DPE_TYPE_ZEILE TYPE_TABELLE[] = {
     {100, hole_ezge<IGES_KRBG, hse280_hole_krbg_datn, dpe280_ezge_krbg, &DPE_ARBEIT::krbg>},
     {104, elbg_ezge},
@@ -90,6 +100,7 @@ constexpr DPE_TYPE_ZEILE TYPE_TABELLE[] = {
     {110, hole_ezge<IGES_LINE, hse240_hole_line_datn, dpe240_ezge_line, &DPE_ARBEIT::line>},
     {112, spli_ezge},
     {116, hole_ezge<IGES_PNKT, hse200_hole_pnkt_datn, dpe200_ezge_pnkt, &DPE_ARBEIT::pnkt>},
+    {212, text_ezge},
 };
 
 struct STATUS_ZEILE {

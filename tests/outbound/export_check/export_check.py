@@ -41,13 +41,21 @@ def curves():
     return text
 
 
+def texts():
+    head = "#visible\n#7 0 0 0 black\n#40\n#40\n#2.5\n#0\n#0\n#20\n#0\n#0\n#mnone\n#1 Arial\n#1\n#0\n"
+    text = "@text 30\n" + head + "#single\n#11\n#Hello text\n"
+    text += "@text 31\n" + head + "#block\n#5\n#2\n#first line\n#second line\n"
+    text += "@d_string_angle 32\n#visible\n#7 0 0 0 black\n#12.5\n#0\n#2\n#9\n#50\n#50\n#1\n#0.5\n"
+    return text
+
+
 def drawing():
     text = HEADER
     text += line(10, 0, 0, 10, 0) + line(11, 10, 0, 10, 10, "5.0", "0.5", "5 10 20 30 grey")
     text += circle(12, 5, 5, 2) + circle(13, 20, 20, 3.5, "5.0")
     text += arc(14, 0, 0, 10, 10, 0, 0, 10) + arc(15, 0, 0, 10, 10, 0, 0, 10, "-")
     text += point(16, 3, 4) + point(17, -1, 2.5)
-    return text + curves()
+    return text + curves() + texts()
 
 
 def run(exe, work, options, out):
@@ -94,16 +102,17 @@ def main():
         f.write(drawing())
 
     igs = run(exe, work, ["-igesout"], "plain.igs")
-    curve_counts = {(104, 1): 2, (124, 0): 2, (112, 0): 1, (106, 11): 1, (106, 63): 2, (106, 31): 1}
+    curve_counts = {(104, 1): 2, (124, 0): 2, (112, 0): 1, (106, 11): 1, (106, 63): 2, (106, 31): 1,
+                    (212, 0): 2, (212, 6): 1}
     occt(check, igs, {(110, 0): 2, (100, 0): 4, (116, 0): 2, **curve_counts}, work)
     plus = run(exe, work, ["-igesout", "-plus"], "plus.igs")
     # PLUS: one colour definition per colour met, and the view group.
     # Hatch lines need G1 and B1, which PLUS alone does not set.
     plus_counts = {k: v for k, v in curve_counts.items() if k != (106, 31)}
-    occt(check, plus, {(110, 0): 2, (100, 0): 4, (116, 0): 2, (314, 0): 5, (406, 6731): 1, **plus_counts}, work)
+    occt(check, plus, {(110, 0): 2, (100, 0): 4, (116, 0): 2, (314, 0): 6, (406, 6731): 1, **plus_counts}, work)
     with open(plus) as f:
         text = f.read()
-    assert text.count("COL_DEF") == 5, text
+    assert text.count("COL_DEF") == 6, text
 
     dxf = run(exe, work, ["-dxf12out"], "plain.dxf")
     # Conics and splines have no entity of their own here; every copious-data
