@@ -12,19 +12,7 @@ namespace {
 
 using namespace hsetest;
 
-class KurvenTest : public HseTest {
- protected:
-  void lies(const std::string& f) {
-    text_ = f;
-    datei(f);
-    ASSERT_EQ(hse100_init_hole_velm_elem(), 0);
-    ldv060_vorb_ldst_vars();
-    ASSERT_EQ(ldv130_allc_lokl_datn_strc(4), 0);
-    meldungen.clear();
-  }
-  long p(const std::string& satz) const { return posi_of(text_, satz); }
-  std::string text_;
-};
+class KurvenTest : public HseTest {};
 
 std::string ellips(int id, double cx, double cy, double a, double b, double theta, const std::string& rest) {
   char buf[256];

@@ -23,12 +23,8 @@ std::string text(int id, double x, double y, double h, const std::string& mirror
 
 class TextTest : public HseTest {
  protected:
-  void lies(const std::string& f) {
-    text_ = f;
-    datei(f);
-    ASSERT_EQ(hse100_init_hole_velm_elem(), 0);
-    ldv060_vorb_ldst_vars();
-    ASSERT_EQ(ldv130_allc_lokl_datn_strc(4), 0);
+  void lies_texte(const std::string& f) {
+    lies(f);
     // The font tables load on first use (and may miss their files here).
     std::string t = "x";
     std::vector<std::string> runs;
@@ -45,13 +41,12 @@ class TextTest : public HseTest {
     std::erase(meldungen, 150);
     return r;
   }
-  std::string text_;
   IGES_TEXT t_;
 };
 
 TEST_F(TextTest, OneLineTexts) {
   const double hdf = HOEH_DICK_FAKT;
-  lies(kopf() + text(1, 10, 20, 2.5, "mnone", 1, 0, "single", "5", "#Hello\n") +
+  lies_texte(kopf() + text(1, 10, 20, 2.5, "mnone", 1, 0, "single", "5", "#Hello\n") +
        text(2, 10, 20, 2.5, "mx", 1, 30, "single", "5", "#Hello\n") +
        text(3, 0, 0, 2, "my", 0.00005, 0, "single", "5", "#Hello\n") +
        text(4, 0, 0, 2, "mnone", 1, 0, "single", "11", "#Hello\nWorld\n") +
@@ -91,7 +86,7 @@ TEST_F(TextTest, OneLineTexts) {
 
 TEST_F(TextTest, Blocks) {
   const std::string lang(600, 'x');
-  lies(kopf() + text(1, 0, 0, 2, "mnone", 1, 0, "block", "5", "#3\n#one\n#two\n#three\n") +
+  lies_texte(kopf() + text(1, 0, 0, 2, "mnone", 1, 0, "block", "5", "#3\n#one\n#two\n#three\n") +
        text(2, 0, 0, 2, "mnone", 1, 0, "blo", "", "#2\n#one\n#two\n") +
        text(3, 0, 0, -2, "mnone", 1, 0, "blo", "", "#2\n#one\n#two\n") +
        text(4, 0, 0, 2, "mnone", 1, 0, "blo", "", "#1\n#" + lang + "\n") +
@@ -118,7 +113,7 @@ TEST_F(TextTest, Blocks) {
 
 TEST_F(TextTest, StringsAndVariables) {
   const double hdf = HOEH_DICK_FAKT;
-  lies(kopf() + "@d_string_angle 1\n#visible\n#1 0 0 0 a\n#\n#0\n#2\n#9\n#4\n#5\n#1\n#0.5\n" +
+  lies_texte(kopf() + "@d_string_angle 1\n#visible\n#1 0 0 0 a\n#\n#0\n#2\n#9\n#4\n#5\n#1\n#0.5\n" +
        "@d_string_angle_em 2\n#visible\n#1 0 0 0 a\n#AB\n#0\n#2\n#9\n#4\n#5\n#1\n#0.5\n" + line(3, 0, 0, 1, 1) +
        "@variable 4\n#visible\n#1 0 0 0 a\n#1\n#2\n#3\n#\n" + "@variable 5\n#visible\n#1 0 0 0 a\n#1\n#2\n#3\n#V1\n");
   ASSERT_EQ(hole("d_string_angle 1"), 0);
