@@ -25,6 +25,7 @@ class DPE_AUSGABE {
   virtual int copd(long, IGES_COPD&) { return DPE_FEHLT; }
   virtual int color(long, IGES_COLOR&) { return DPE_FEHLT; }
   virtual int prop(long, IGES_PROP&) { return DPE_FEHLT; }
+  virtual int text(long, IGES_TEXT&) { return DPE_FEHLT; }
 };
 
 // The output of the run: the installed one, else IGES or DXF release 12 by

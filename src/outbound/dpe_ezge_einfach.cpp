@@ -50,6 +50,8 @@ int dpe330_ezge_spli(long row, long, IGES_SPLI& rec, SECT_ZEIL&) { return erzeug
 
 int dpe360_ezge_trmt(long row, long, IGES_TRMT& rec, SECT_ZEIL&) { return erzeuge("dpe360", &DPE_AUSGABE::trmt, row, rec); }
 
+int dpe440_ezge_text(long row, long, IGES_TEXT& rec, SECT_ZEIL&) { return erzeuge("dpe440", &DPE_AUSGABE::text, row, rec); }
+
 int dpe580_ezge_prop(long row, long, IGES_PROP& rec, SECT_ZEIL&) { return erzeuge("dpe580", &DPE_AUSGABE::prop, row, rec); }
 
 int dpe710_ezge_copd(long row, long, IGES_COPD& rec, SECT_ZEIL&) { return erzeuge("dpe710", &DPE_AUSGABE::copd, row, rec); }

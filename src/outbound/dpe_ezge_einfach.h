@@ -14,6 +14,7 @@ int dpe314_ezge_color(long row, long id, IGES_COLOR& rec, SECT_ZEIL& zeil);
 int dpe320_ezge_elbg(long row, long id, IGES_ELBG& rec, SECT_ZEIL& zeil);
 int dpe330_ezge_spli(long row, long id, IGES_SPLI& rec, SECT_ZEIL& zeil);
 int dpe360_ezge_trmt(long row, long id, IGES_TRMT& rec, SECT_ZEIL& zeil);
+int dpe440_ezge_text(long row, long id, IGES_TEXT& rec, SECT_ZEIL& zeil);
 int dpe580_ezge_prop(long row, long id, IGES_PROP& rec, SECT_ZEIL& zeil);
 int dpe710_ezge_copd(long row, long id, IGES_COPD& rec, SECT_ZEIL& zeil);
 

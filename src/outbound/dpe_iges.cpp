@@ -89,6 +89,13 @@ class IGES_AUSGABE final : public DPE_AUSGABE {
     d.set_label("COL_DEF ");
     return schreib(row, {314, -1, -1}, a, st, [&] { return vds314_ezge_color_satz(e); });
   }
+  int text(long row, IGES_TEXT& e) override {
+    VELM_ATTR a = e.attr;
+    a.line_form = 1;
+    STATUS st = mit_hierarchie(a.status);
+    st.use = 1;
+    return schreib(row, {212, -1, 0}, a, st, [&] { return vds440_ezge_text_satz(e); });
+  }
   int prop(long row, IGES_PROP& e) override {
     VELM_ATTR a;
     a.level = e.attr.level;

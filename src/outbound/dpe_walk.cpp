@@ -16,6 +16,8 @@
 #include "outbound/dpe_ausgabe.h"
 #include "outbound/dpe_ezge_einfach.h"
 #include "outbound/hse_hole_einfach.h"
+#include "outbound/hse_hole_kurven.h"
+#include "outbound/hse_hole_text.h"
 #include "outbound/hse_z_array.h"
 
 void DPE_ARBEIT::reset() {
@@ -26,6 +28,7 @@ void DPE_ARBEIT::reset() {
   trmt.ig_reset();
   spli.reset();
   copd.reset();
+  text.reset();
 }
 
 namespace {
@@ -36,19 +39,7 @@ bool ausgeblendet(const R& rec) {
   return IGES_BLAN_ART == 0 && rec.attr.status.blank == 1;
 }
 
-// Fetch from the export file, blank test, create.
-template <class R, int (*HOLE)(long, long, R*), int (*EZGE)(long, long, R&, SECT_ZEIL&), R DPE_ARBEIT::*FELD>
-int hole_ezge(int row, int id, DPE_ARBEIT& w) {
-  R& rec = w.*FELD;
-  rec.attr.set();
-  const int r = HOLE(row, IGES_ELEM_LIST[row].velm_numm, &rec);
-  if (r != 0) return r;
-  if (ausgeblendet(rec)) return -99;
-  return EZGE(row, id, rec, SECT_ZEIL_STRC);
-}
-
-// A kind whose record the row already owns (element file); -1 when the row
-// has none.
+// The row's own record (element file), copied; null when it has none.
 template <class R>
 R* eigener_satz(int row, R& rec) {
   const R* eigen = igs_recd_as<R>(IGES_ELEM_LIST[row].elem.get());
@@ -57,33 +48,48 @@ R* eigener_satz(int row, R& rec) {
   return &rec;
 }
 
-template <class R, int (*EZGE)(long, long, R&, SECT_ZEIL&), R DPE_ARBEIT::*FELD>
-int eigen_ezge(int row, int id, DPE_ARBEIT& w) {
-  R* rec = eigener_satz(row, w.*FELD);
-  if (!rec) return -1;
-  if (ausgeblendet(*rec)) return -99;
-  return EZGE(row, id, *rec, SECT_ZEIL_STRC);
+// The row's own record or the export-file fetch, blank test, create.
+template <class R, int (*HOLE)(long, long, R*), int (*EZGE)(long, long, R&, SECT_ZEIL&), R DPE_ARBEIT::*FELD>
+int hole_ezge(int row, int id, DPE_ARBEIT& w) {
+  R& rec = w.*FELD;
+  rec.attr.set();
+  if (!eigener_satz(row, rec))
+    if (const int r = HOLE(row, IGES_ELEM_LIST[row].velm_numm, &rec); r != 0) return r;
+  if (ausgeblendet(rec)) return -99;
+  return EZGE(row, id, rec, SECT_ZEIL_STRC);
 }
 
+// A conic with the matrix that places it, written just before it.
 int elbg_ezge(int row, int id, DPE_ARBEIT& w) {
-  IGES_ELBG* rec = eigener_satz(row, w.elbg);
-  if (!rec) return -1;
-  if (ausgeblendet(*rec)) return -99;
+  w.elbg.attr.set();
   w.trmt.ig_reset();
-  if (const IGES_TRMT* t = IGES_ELEM_LIST[row].trmt.get()) w.trmt.ig_copy(t);
-  return dpe105_ezge_elbg_mit_trmt(row, id, *rec, w.trmt, SECT_ZEIL_STRC);
+  if (eigener_satz(row, w.elbg)) {
+    if (const IGES_TRMT* t = IGES_ELEM_LIST[row].trmt.get()) w.trmt.ig_copy(t);
+  } else if (const int r = hse320_hole_elbg_datn(row, IGES_ELEM_LIST[row].velm_numm, &w.elbg, &w.trmt); r != 0) {
+    return r;
+  }
+  if (ausgeblendet(w.elbg)) return -99;
+  return dpe105_ezge_elbg_mit_trmt(row, id, w.elbg, w.trmt, SECT_ZEIL_STRC);
 }
 
 int copd_ezge(int row, int id, DPE_ARBEIT& w) {
-  const int r = eigen_ezge<IGES_COPD, dpe710_ezge_copd, &DPE_ARBEIT::copd>(row, id, w);
+  const int r = hole_ezge<IGES_COPD, hse710_hole_copd_daten, dpe710_ezge_copd, &DPE_ARBEIT::copd>(row, id, w);
   w.copd.pnkt.clear();
   w.copd.wert.clear();
   return r;
 }
 
 int spli_ezge(int row, int id, DPE_ARBEIT& w) {
-  const int r = eigen_ezge<IGES_SPLI, dpe330_ezge_spli, &DPE_ARBEIT::spli>(row, id, w);
+  const int r = hole_ezge<IGES_SPLI, hse360_hole_spli_datn, dpe330_ezge_spli, &DPE_ARBEIT::spli>(row, id, w);
   w.spli.reset();
+  return r;
+}
+
+// Texts at G1 with B1, or at PLUS.
+int text_ezge(int row, int id, DPE_ARBEIT& w) {
+  if (!((SYST_MODE & 0x4) && (SYST_MODE & 0x8)) && !(SYST_MODE & 0x10)) return -99;
+  const int r = hole_ezge<IGES_TEXT, hse440_hole_text_datn, dpe440_ezge_text, &DPE_ARBEIT::text>(row, id, w);
+  w.text.reset();
   return r;
 }
 
@@ -94,6 +100,7 @@ constexpr DPE_TYPE_ZEILE TYPE_TABELLE[] = {
     {110, hole_ezge<IGES_LINE, hse240_hole_line_datn, dpe240_ezge_line, &DPE_ARBEIT::line>},
     {112, spli_ezge},
     {116, hole_ezge<IGES_PNKT, hse200_hole_pnkt_datn, dpe200_ezge_pnkt, &DPE_ARBEIT::pnkt>},
+    {212, text_ezge},
 };
 
 struct STATUS_ZEILE {

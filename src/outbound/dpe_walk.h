@@ -19,6 +19,7 @@ struct DPE_ARBEIT {
   IGES_TRMT trmt;
   IGES_SPLI spli;
   IGES_COPD copd;
+  IGES_TEXT text;
 
   void reset();
 };

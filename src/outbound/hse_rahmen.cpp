@@ -137,3 +137,104 @@ int hse190_lies_satz(const char* modul, long posi, std::span<const HSE_SATZ_ART>
   inp_all.clear();
   return 0;
 }
+
+long hse193_rest_parameter() {
+  HSE_STROM& s = inp_all;
+  const long merk = s.tell();
+  long n = 0;
+  bool zeilen_anfang = true;
+  for (;;) {
+    const int c = s.get();
+    if (c == HSE_STROM::ENDE) break;
+    if (c == '@' && zeilen_anfang) break;
+    if (c == '#') ++n;
+    zeilen_anfang = c == '\n';
+  }
+  s.seek(merk);
+  return n;
+}
+
+bool HSE_FOLGE::fehler() {
+  mfa110_meld_warn(modul_, 1000, 1);
+  inp_all.clear();
+  return false;
+}
+
+bool HSE_FOLGE::parameter() { return hse150_get_parc() == 0 || fehler(); }
+
+bool HSE_FOLGE::anfang(long posi, HSE_WERTE& w) {
+  w = HSE_WERTE{};
+  if (!hse161_satz_anfang(posi, w.keyword, w.id)) {
+    inp_all.clear();
+    return false;
+  }
+  if (IGES_TEST_ART > 98)
+    std::printf("%s : ID %s Offset %ld Type   %s\n", modul_, w.id.c_str(), posi, w.keyword.c_str());
+  return true;
+}
+
+bool HSE_FOLGE::vorne(VELM_ATTR& attr) {
+  if (glob_idat_vers == 0) return true;
+  if (!parameter()) return false;
+  std::string text;
+  inp_all.zeile(text);
+  hse010_kappe(text, HSE_ZEILE_MAX, modul_);
+  attr.LayerName = text;
+  return wort(text);
+}
+
+bool HSE_FOLGE::wort(std::string& out) { return parameter() && (inp_all.wort(out) || fehler()); }
+bool HSE_FOLGE::real(double& out) { return parameter() && (inp_all.zahl(out) || fehler()); }
+bool HSE_FOLGE::zahl(long& out) { return parameter() && (inp_all.zahl(out) || fehler()); }
+
+bool HSE_FOLGE::zeichen(char& out) {
+  if (!parameter()) return false;
+  if (!inp_all.skip_space()) return fehler();
+  out = static_cast<char>(inp_all.get());
+  return true;
+}
+
+bool HSE_FOLGE::geloescht(VELM_ATTR& attr) {
+  std::string w;
+  if (!wort(w)) return false;
+  attr.status.blank = w == "deleted" ? 1 : 0;
+  return true;
+}
+
+bool HSE_FOLGE::farbe(VELM_ATTR& attr) {
+  if (!parameter()) return false;
+  COL_TAB c;
+  if (hse153_read_color_param(&c) != 0) return fehler();
+  attr.farb_numm = hse191_farbe(c);
+  return true;
+}
+
+bool HSE_FOLGE::zwert(VELM_ATTR& attr) {
+  double z = 0.0;
+  if (!real(z)) return false;
+  attr.level = hse192_level(z, modul_);
+  return true;
+}
+
+bool HSE_FOLGE::linie_form(VELM_ATTR& attr) {
+  long v = 0;
+  if (!zahl(v)) return false;
+  attr.line_form = zti220_hole_iges_line_form(static_cast<int>(v));
+  return true;
+}
+
+bool HSE_FOLGE::dicke(VELM_ATTR& attr) {
+  double v = 0.0;
+  if (!real(v)) return false;
+  attr.line_dick = static_cast<std::int32_t>(zti320_hole_iges_line_dick(v));
+  return true;
+}
+
+bool HSE_FOLGE::anzahl(long& n, long je) {
+  if (!zahl(n)) return false;
+  if (n < 0 || (je > 0 && n > hse193_rest_parameter() / je)) {
+    FEHL_MELD_STRC.zahl = static_cast<int>(n);
+    return fehler();
+  }
+  return true;
+}

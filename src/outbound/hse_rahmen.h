@@ -61,3 +61,39 @@ int hse190_lies_satz(const char* modul, long posi, std::span<const HSE_SATZ_ART>
 int hse191_farbe(const COL_TAB& colour);
 // Level of a z value; warning 1010 (module) and 0 when no level has it.
 int hse192_level(double z, const char* modul);
+
+// Parameters read one after another, each after its own "#" (the ellipse,
+// spline and copious-data records). Every read answers false when the
+// record ended before the parameter or its value cannot be read (warning
+// 1000 under the module, error state cleared).
+class HSE_FOLGE {
+ public:
+  explicit HSE_FOLGE(const char* modul) : modul_(modul) {}
+  // Seeks to the record and reads its keyword and id; false for a position
+  // that leads to no record.
+  bool anfang(long posi, HSE_WERTE& w);
+  // The two leading parameters of file version 1 on (layer name, a word).
+  bool vorne(VELM_ATTR& attr);
+  bool wort(std::string& out);
+  bool real(double& out);
+  bool zahl(long& out);
+  bool zeichen(char& out);
+  bool geloescht(VELM_ATTR& attr);
+  bool farbe(VELM_ATTR& attr);
+  bool zwert(VELM_ATTR& attr);
+  bool linie_form(VELM_ATTR& attr);
+  bool dicke(VELM_ATTR& attr);
+  // A count of the file, checked against the parameters the record still
+  // holds (per item `je`); false (warning 1000) for a negative count or one
+  // larger than the record.
+  bool anzahl(long& n, long je);
+
+ private:
+  bool parameter();
+  bool fehler();
+  const char* modul_;
+};
+
+// Number of parameters from the current position to the end of the record
+// (the position is kept).
+long hse193_rest_parameter();

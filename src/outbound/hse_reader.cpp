@@ -283,7 +283,14 @@ int hse155_getline(std::string& text, long length) {
   const long soll = length - 1;
   long verbraucht = 0;
   std::string zeile;
-  for (bool erste = true; erste || verbraucht < soll; erste = false) {
+  // Only a text of a known length below 4096 goes on over further lines.
+  for (bool erste = true; erste || (length < 4096 && verbraucht < soll); erste = false) {
+    // A text never runs into the next record.
+    if (!erste && !inp_all.eof() && inp_all.get() == '@') {
+      inp_all.unget();
+      break;
+    }
+    if (!erste && !inp_all.eof()) inp_all.unget();
     const long vorher = inp_all.tell();
     if (!inp_all.zeile(zeile)) return 0;
     if (!erste) text += '\n';

@@ -76,7 +76,7 @@ TEST(WalkStatus, StatusNumber) {
 
 TEST_F(WalkTest, IgesRowsAndTheirStatus) {
   const std::string f = kopf() + line(1, 0, 0, 10, 10, "5.0") + circle(2, 5, 5, 2) + point(3, 3, 4) +
-                        "@text 4\n#visible\n" +                                        // no conversion yet
+                        "@layer 4 L1\n#visible\n" +                                    // no conversion yet
                         "@line 5\n#visible\n#1 0 0 0 a\n#0\n#bad\n#1\n#1\n#0\n#1\n#1\n" +  // unreadable
                         "@line 6\n#deleted\n#1 0 0 0 a\n#0\n#0\n#1\n#1\n#0.0\n#1\n#1\n";   // blanked
   ASSERT_EQ(seed(f), 0);
@@ -84,7 +84,7 @@ TEST_F(WalkTest, IgesRowsAndTheirStatus) {
   meldungen.clear();
   ASSERT_EQ(dpe100_ezge_allg_elem(), 0);
   const std::pair<const char*, char> status[] = {{"line 1", 'd'}, {"circle 2", 'd'}, {"point 3", 'd'},
-                                                 {"text 4", 'e'}, {"line 5", 'e'},   {"line 6", 'i'}};
+                                                 {"layer 4", 'e'}, {"line 5", 'e'},   {"line 6", 'i'}};
   for (auto [satz, c] : status) EXPECT_EQ(IGES_ELEM_LIST[row_of(f, satz)].status, c) << satz;
   // 790 for the row without a creator and for the unreadable record (after its 1000).
   std::vector<int> m = meldungen;

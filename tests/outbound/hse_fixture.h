@@ -92,6 +92,20 @@ class HseTest : public LdvTest {
     return at == std::string::npos ? 0 : static_cast<long>(inhalt.size() - at);
   }
 
+  // Writes the file, reads its header and makes an empty table of four rows
+  // for the fetchers; the messages so far are forgotten.
+  void lies(const std::string& f) {
+    text_ = f;
+    datei(f);
+    ASSERT_EQ(hse100_init_hole_velm_elem(), 0);
+    ldv060_vorb_ldst_vars();
+    ASSERT_EQ(ldv130_allc_lokl_datn_strc(4), 0);
+    meldungen.clear();
+  }
+  // Record position of a record of the file last read.
+  long p(const std::string& satz) const { return posi_of(text_, satz); }
+
   std::filesystem::path dir_;
   std::string saved_ziel_;
+  std::string text_;
 };

@@ -11,20 +11,7 @@ namespace {
 
 using namespace hsetest;
 
-class FetchTest : public HseTest {
- protected:
-  // Writes the file and reads its header.
-  void lies(const std::string& f) {
-    text_ = f;
-    datei(f);
-    ASSERT_EQ(hse100_init_hole_velm_elem(), 0);
-    ldv060_vorb_ldst_vars();
-    ASSERT_EQ(ldv130_allc_lokl_datn_strc(4), 0);
-    meldungen.clear();
-  }
-  long p(const std::string& satz) const { return posi_of(text_, satz); }
-  std::string text_;
-};
+class FetchTest : public HseTest {};
 
 TEST_F(FetchTest, ArcsAndCircles) {
   lies(kopf() + arc(1, 0, 0, 10, 10, 0, 0, 10, '-') + circle(2, 5, 5, 2, "5.0") +

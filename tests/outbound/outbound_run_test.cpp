@@ -11,6 +11,8 @@
 #include "../driver/driver_test_util.h"
 #include "hse_fixture.h"
 #include "outbound/hse_hole_einfach.h"
+#include "outbound/hse_hole_kurven.h"
+#include "outbound/hse_hole_text.h"
 #include "test_support.h"
 
 namespace {
@@ -100,7 +102,9 @@ TEST(OutboundRun, BrokenFilesEndWithTheirMessages) {
     const Lauf l = lauf(f.inhalt, "-igesout", "broken");
     EXPECT_EQ(l.code, f.code);
     EXPECT_EQ(l.meldungen, f.meldungen);
-    if (f.code == 0) EXPECT_EQ(d_lines(l.ausgabe), f.d_lines);
+    if (f.code == 0) {
+      EXPECT_EQ(d_lines(l.ausgabe), f.d_lines);
+    }
   }
   const auto dir = testsupport::scratch_dir("outrun_missing");
   drivertest::write_file(dir / "run.cfg", "TR_LANG english\nTR_TEMP ./\n");
@@ -117,6 +121,12 @@ class DamagedTest : public HseTest {};
 TEST_F(DamagedTest, DamagedCopiesReadSafely) {
   std::string gut = zeichnung();
   for (int i = 0; i < 20; ++i) gut += line(100 + i, i, 0, i, 1) + arc(200 + i, 0, 0, 1, 1, 0, 0, 1);
+  const std::string farbe = "#visible\n#1 0 0 0 a\n";
+  gut += "@ellips 300\n" + farbe + "#10\n#5\n#4\n#2\n#0\n#+\n#arc\n#14\n#5\n#10\n#7\n#5.0\n#1\n#0.35\n";
+  gut += "@spline 301\n" + farbe + "#0.5\n#non_periodic_urbs\n#3\n#0.0\n#4\n#0\n#0\n#1\n#2\n#2\n#0\n#3\n#2\n";
+  gut += "@d_polyline 302\n" + farbe + "#1\n#0.5\n#3\n#0\n#0\n#5\n#0\n#5\n#5\n";
+  gut += "@text 303\n" + farbe + "#1\n#2\n#2.5\n#0\n#0\n#20\n#0\n#0\n#mnone\n#1 Arial\n#1\n#0\n#blo\n#2\n#ab\n#cd\n";
+  gut += "@text 304\n" + farbe + "#1\n#2\n#2.5\n#0\n#0\n#20\n#0\n#0\n#mx\n#1\n#1\n#0\n#single\n#7\n#abc\nde\n";
   std::mt19937 zufall(24);
   const char bytes[] = {'@', '#', '\n', '\r', ' ', '-', '.', 'e', '9', '\0', 'x'};
   for (int n = 0; n < 300; ++n) {
@@ -133,11 +143,20 @@ TEST_F(DamagedTest, DamagedCopiesReadSafely) {
       IGES_LINE l;
       IGES_KRBG k;
       IGES_PNKT p;
+      IGES_ELBG e;
+      IGES_TRMT t;
+      IGES_SPLI s;
+      IGES_COPD c;
+      IGES_TEXT x;
       const long posi = IGES_ELEM_LIST[r].velm_numm;
       switch (IGES_ELEM_LIST[r].iges_type) {
         case 110: hse240_hole_line_datn(r, posi, &l); break;
         case 100: hse280_hole_krbg_datn(r, posi, &k); break;
         case 116: hse200_hole_pnkt_datn(r, posi, &p); break;
+        case 104: hse320_hole_elbg_datn(r, posi, &e, &t); break;
+        case 112: hse360_hole_spli_datn(r, posi, &s); break;
+        case 106: hse710_hole_copd_daten(r, posi, &c); break;
+        case 212: hse440_hole_text_datn(r, posi, &x); break;
         default: break;
       }
     }

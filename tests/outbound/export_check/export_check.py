@@ -28,13 +28,34 @@ def point(i, x, y):
     return f"@point {i}\n#visible\n#2 0 0 255 blue\n#{x}\n#{y}\n"
 
 
+def curves():
+    colour = "#visible\n#6 10 10 10 dark\n"
+    text = "@ellips 20\n" + colour + "#10\n#5\n#4\n#2\n#0.5\n#+\n#cir\n#0.0\n#1\n#0.35\n"
+    text += "@ellips 21\n" + colour + "#10\n#5\n#4\n#2\n#0\n#+\n#arc\n#14\n#5\n#10\n#7\n#5.0\n#1\n#0.35\n"
+    text += "@spline 22\n" + colour + "#0.5\n#non_periodic_urbs\n#3\n#0.0\n#5\n"
+    text += "".join(f"#{x}\n#{y}\n" for x, y in ((0, 0), (1, 2), (2, 0), (3, 2), (4, 0)))
+    text += "@d_polyline 23\n" + colour + "#1\n#0.5\n#4\n#0\n#0\n#5\n#0\n#5\n#5\n#0\n#9\n"
+    text += "@d_fill_rectangle 24\n" + colour + "#20\n#20\n#4\n#3\n#1\n#0.5\n"
+    text += "@d_triangle 25\n" + colour + "#30\n#30\n#33\n#30\n#30\n#34\n#1\n#0.5\n"
+    text += "@hatch 26\n" + colour + "#0.0\n#1\n#0.25\n#4\n#0\n#0\n#1\n#1\n#2\n#0\n#3\n#1\n"
+    return text
+
+
+def texts():
+    head = "#visible\n#7 0 0 0 black\n#40\n#40\n#2.5\n#0\n#0\n#20\n#0\n#0\n#mnone\n#1 Arial\n#1\n#0\n"
+    text = "@text 30\n" + head + "#single\n#11\n#Hello text\n"
+    text += "@text 31\n" + head + "#block\n#5\n#2\n#first line\n#second line\n"
+    text += "@d_string_angle 32\n#visible\n#7 0 0 0 black\n#12.5\n#0\n#2\n#9\n#50\n#50\n#1\n#0.5\n"
+    return text
+
+
 def drawing():
     text = HEADER
     text += line(10, 0, 0, 10, 0) + line(11, 10, 0, 10, 10, "5.0", "0.5", "5 10 20 30 grey")
     text += circle(12, 5, 5, 2) + circle(13, 20, 20, 3.5, "5.0")
     text += arc(14, 0, 0, 10, 10, 0, 0, 10) + arc(15, 0, 0, 10, 10, 0, 0, 10, "-")
     text += point(16, 3, 4) + point(17, -1, 2.5)
-    return text
+    return text + curves() + texts()
 
 
 def run(exe, work, options, out):
@@ -81,16 +102,26 @@ def main():
         f.write(drawing())
 
     igs = run(exe, work, ["-igesout"], "plain.igs")
-    occt(check, igs, {(110, 0): 2, (100, 0): 4, (116, 0): 2}, work)
+    curve_counts = {(104, 1): 2, (124, 0): 2, (112, 0): 1, (106, 11): 1, (106, 63): 2, (106, 31): 1,
+                    (212, 0): 2, (212, 6): 1}
+    occt(check, igs, {(110, 0): 2, (100, 0): 4, (116, 0): 2, **curve_counts}, work)
     plus = run(exe, work, ["-igesout", "-plus"], "plus.igs")
     # PLUS: one colour definition per colour met, and the view group.
-    occt(check, plus, {(110, 0): 2, (100, 0): 4, (116, 0): 2, (314, 0): 4, (406, 6731): 1}, work)
+    # Hatch lines need G1 and B1, which PLUS alone does not set.
+    plus_counts = {k: v for k, v in curve_counts.items() if k != (106, 31)}
+    occt(check, plus, {(110, 0): 2, (100, 0): 4, (116, 0): 2, (314, 0): 6, (406, 6731): 1, **plus_counts}, work)
     with open(plus) as f:
         text = f.read()
-    assert text.count("COL_DEF") == 4, text
+    assert text.count("COL_DEF") == 6, text
 
     dxf = run(exe, work, ["-dxf12out"], "plain.dxf")
-    doc = dxf_check(dxf, ["LINE", "LINE", "CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"], ["L1S29", "L1S50"])
+    # Conics and splines have no entity of their own here; every copious-data
+    # path is one block of connected segments with all its points.
+    # Hatch lines are single lines, two points each.
+    doc = dxf_check(dxf, ["LINE"] * 4 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"] + ["INSERT"] * 3,
+                    ["L1S29", "L1S50", "L1S25"])
+    sizes = sorted(len(doc.blocks.get(i.dxf.name)) for i in doc.modelspace().query("INSERT"))
+    assert sizes == [3, 3, 4], sizes
     arcs = [e for e in doc.modelspace() if e.dxftype() == "ARC"]
     angles = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in arcs)
     assert angles == [(0, 90), (90, 0)] or angles == [(0, 90), (90, 360)], angles
