@@ -13,7 +13,7 @@ namespace {
 
 int ergebnis(int r, const char* modul) {
   if (r == DPE_FEHLT) {
-    mfa110_meld_warn(modul, 791, 1);
+    mfa110_meld_warn(modul, 7203, 1);
     return -99;
   }
   return r == 0 ? 0 : -1;

@@ -1,6 +1,6 @@
 // Creators of single entities: each writes one filled record for a row in
 // the run's output format. Results: 0 written; -1 the writer failed; -99
-// the output format has no entity for this kind (warning 791 under the
+// the output format has no entity for this kind (warning 7203 under the
 // creator's module).
 #pragma once
 

@@ -71,7 +71,7 @@ int hse320_hole_elbg_datn(long row, long posi, IGES_ELBG* e, IGES_TRMT* t) {
   // An ellipse without extent cannot be a conic.
   if (!(std::fabs(hb) > 0.0) || !std::isfinite(ha / hb)) {
     FEHL_MELD_STRC.zahl = 104;
-    mfa110_meld_warn("hse320", 1060, 1);
+    mfa110_meld_warn("hse320", 7205, 1);
     FEHL_MELD_STRC.clear();
     return -1;
   }
@@ -192,7 +192,7 @@ int hse360_hole_spli_datn(long row, long posi, IGES_SPLI* s) {
   s->periodic = form == "non_periodic_urbs" ? 0 : 1;
   if (k < 1 || k > 3 || n <= k) {
     FEHL_MELD_STRC.zahl = 112;
-    mfa110_meld_warn("hse360", 1060, 1);
+    mfa110_meld_warn("hse360", 7205, 1);
     FEHL_MELD_STRC.clear();
     return -1;
   }

@@ -1,7 +1,7 @@
 // Fetchers of ellipses, splines and copious data: parameters read one after
 // another. Results: 0; -1 a record that ends early or holds an unreadable
 // value or a bad count (warning 1000), a spline that cannot be converted
-// (warning 1060) or another keyword (ellipse, spline); -99 a copious-data
+// (warning 7205) or another keyword (ellipse, spline); -99 a copious-data
 // kind that is not converted.
 #pragma once
 

@@ -80,7 +80,7 @@ int hse440_hole_text_datn(long row, long posi, IGES_TEXT* t) {
   const std::string& kw = w.keyword;
   if (kw == "textblock") {
     // Registered as a text, but its layout is not known here.
-    mfa110_meld_warn("hse440", 1070, 1);
+    mfa110_meld_warn("hse440", 7206, 1);
     return -99;
   }
   if (kw != "text" && kw != "d_string_angle" && kw != "d_string_angle_em" && kw != "variable") return -99;

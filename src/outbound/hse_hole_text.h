@@ -3,7 +3,7 @@
 // string per font run (or per block line), placed one after the other.
 // Results: 0; -1 a record that ends early or holds an unreadable value or
 // a bad count (warning 1000); -99 an empty text (685 for "text") or a block
-// without lines; "textblock" records are reported as not converted (1070).
+// without lines; "textblock" records are reported as not converted (7206).
 #pragma once
 
 #include <string>

@@ -98,7 +98,7 @@ bool kopf_parameter(int n, F&& handle) {
 
 int kopf_fehler() {
   FEHL_MELD_STRC.text = inp_name;
-  mfa100_meld_fehl("hse100", 1040, 50);
+  mfa100_meld_fehl("hse100", 7201, 50);
   FEHL_MELD_STRC.clear();
   inp_all.seek(0);
   return -1;
@@ -110,7 +110,7 @@ void hse010_kappe(std::string& text, std::size_t max, const char* modul) {
   if (text.size() <= max) return;
   text.resize(max);
   FEHL_MELD_STRC.zahl = static_cast<int>(max);
-  mfa110_meld_warn(modul, 1050, 1);
+  mfa110_meld_warn(modul, 7204, 1);
   FEHL_MELD_STRC.clear();
 }
 
@@ -373,7 +373,7 @@ int hse100_init_hole_velm_elem() {
     std::printf("hse100_init_hole_velm_elem : Oeffne Datei (%s) zum Lesen der CAD-Daten\n", inp_name.c_str());
   if (!inp_all.oeffnen(inp_name)) {
     FEHL_MELD_STRC.text = inp_name;
-    mfa100_meld_fehl("hse100", 1041, 50);
+    mfa100_meld_fehl("hse100", 7202, 50);
     FEHL_MELD_STRC.clear();
     return -99;
   }

@@ -12,8 +12,8 @@
 //
 // Results: 0 success, -1 end of the record or failure, -99 no further
 // record / file not opened. Messages: 1000 a record ends early or a value
-// cannot be read, 1010 an unknown z value, 1020 no z values, 1040 no
-// readable header, 1041 the file cannot be read, 1050 a value cut.
+// cannot be read, 1010 an unknown z value, 1020 no z values, 7201 no
+// readable header, 7202 the file cannot be read, 7204 a value cut.
 #pragma once
 
 #include <memory>
@@ -48,7 +48,7 @@ inline int& glob_idat_vers = HSE_STATE.glob_idat_vers;
 inline long& glob_elli_vers = HSE_STATE.glob_elli_vers;
 inline z_array* pglob_z_array() { return HSE_STATE.z_liste.get(); }
 
-// Length limits of values; a longer value is cut (warning 1050).
+// Length limits of values; a longer value is cut (warning 7204).
 inline constexpr std::size_t HSE_WORT_MAX = 4095;
 inline constexpr std::size_t HSE_ZEILE_MAX = 4095;
 inline constexpr std::size_t HSE_KEYW_MAX = 31;
@@ -56,15 +56,15 @@ inline constexpr std::size_t HSE_ID_MAX = 127;
 inline constexpr std::size_t HSE_SYMB_MAX = 130;
 inline constexpr std::size_t HSE_FARB_NAME_MAX = 259;
 inline constexpr std::size_t HSE_FARB_ZEILE_MAX = 79;
-// Cuts a value to the limit; warning 1050 (module) when it was longer.
+// Cuts a value to the limit; warning 7204 (module) when it was longer.
 void hse010_kappe(std::string& text, std::size_t max, const char* modul);
 
 // Module start and end: reader state reset; state and index freed.
 void dosinit_globals_hse_allg();
 void dosfree_globals_hse_allg();
 
-// Header: 0; -99 the file cannot be read (1041); -1 no "general" record or
-// a header that cannot be read (1040, and 1000 for a record that ends
+// Header: 0; -99 the file cannot be read (7202); -1 no "general" record or
+// a header that cannot be read (7201, and 1000 for a record that ends
 // early). The stream stands at the start of the file afterwards.
 int hse100_init_hole_velm_elem();
 VEKTOR hse101_hole_ref_world();

@@ -43,13 +43,13 @@ TEST_F(SeedTest, HeaderOnlyMakesNoRows) {
 
 TEST_F(SeedTest, UnreadableFileOrHeaderFailsTheSeeding) {
   EXPECT_EQ(seed(line(1, 0, 0, 1, 1)), -2);  // no "general" record
-  EXPECT_EQ(meldungen, std::vector<int>{1040});
+  EXPECT_EQ(meldungen, std::vector<int>{7201});
   meldungen.clear();
   datei("");
   ZIEL_DATEI_NAME = (dir_ / "missing.exp").string();
   velm_elem_list list;
   EXPECT_EQ(ldv050_ezge_temp_elem_list(&list), -2);
-  EXPECT_EQ(meldungen, std::vector<int>{1041});
+  EXPECT_EQ(meldungen, std::vector<int>{7202});
 }
 
 TEST_F(SeedTest, PrePassLinksMembers) {

@@ -162,7 +162,7 @@ TEST_F(WalkTest, KindsWithoutDxfEntity) {
   meldungen.clear();
   ASSERT_EQ(dpe100_ezge_allg_elem(), 0);
   EXPECT_EQ(IGES_ELEM_LIST[r].status, 'i');
-  EXPECT_EQ(meldungen, std::vector<int>{791});
+  EXPECT_EQ(meldungen, std::vector<int>{7203});
 }
 
 }  // namespace

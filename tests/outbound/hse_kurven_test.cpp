@@ -49,7 +49,7 @@ TEST_F(KurvenTest, Ellipses) {
   ASSERT_EQ(hse320_hole_elbg_datn(1, p("d_ellips 4"), &e, &t), 0);
   EXPECT_EQ(e.elbg.anfg, PUNKT(4, 2, 0));
   EXPECT_EQ(hse320_hole_elbg_datn(1, p("ellips 5"), &e, &t), -1);  // no extent
-  EXPECT_EQ(meldungen, std::vector<int>{1060});
+  EXPECT_EQ(meldungen, std::vector<int>{7205});
 }
 
 TEST_F(KurvenTest, EllipseWithReferencePointKeepsMatrixAndConicTogether) {
@@ -100,7 +100,7 @@ TEST_F(KurvenTest, Splines) {
   EXPECT_EQ(hse360_hole_spli_datn(1, p("spline 2"), &s), -1);  // degree 4
   EXPECT_EQ(hse360_hole_spli_datn(1, p("spline 3"), &s), -1);  // more points than the record holds
   EXPECT_EQ(hse360_hole_spli_datn(1, p("spline 4"), &s), -1);  // no more points than the degree
-  EXPECT_EQ(meldungen, (std::vector<int>{1060, 1000, 1060}));
+  EXPECT_EQ(meldungen, (std::vector<int>{7205, 1000, 7205}));
 }
 
 TEST_F(KurvenTest, CopiousData) {

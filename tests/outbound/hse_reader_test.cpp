@@ -60,11 +60,11 @@ TEST_F(ReaderTest, HeaderRecords) {
       {"huge z count", "@general 1\n#0\n#0\n#1\n#1\n#2000000000\n#10\n@line 1\n", 0, 0, 0, 0, {}, 1, 1,
        {1000}},
       {"no z values", "@general 1\n#0\n#0\n#1\n#1\n#0\n", 0, 0, 0, 0, {}, 0, 0, {1020}},
-      {"no general record", line(1, 0, 0, 1, 1), -1, 0, 0, 0, {}, -1, 0, {1040}},
-      {"empty file", "", -1, 0, 0, 0, {}, -1, 0, {1040}},
-      {"general ends early", "@general 1\n#0\n#0\n#1\n@line 1\n", -1, 0, 0, 0, {}, -1, 0, {1000, 1040}},
-      {"unreadable extent", "@general 1\n#0\n#abc\n#1\n#1\n#0\n", -1, 0, 0, 0, {}, -1, 0, {1040}},
-      {"unreadable z value", "@general 1\n#0\n#0\n#1\n#1\n#1\n#zz\n", -1, 0, 0, 0, {}, 2, 0, {1040}},
+      {"no general record", line(1, 0, 0, 1, 1), -1, 0, 0, 0, {}, -1, 0, {7201}},
+      {"empty file", "", -1, 0, 0, 0, {}, -1, 0, {7201}},
+      {"general ends early", "@general 1\n#0\n#0\n#1\n@line 1\n", -1, 0, 0, 0, {}, -1, 0, {1000, 7201}},
+      {"unreadable extent", "@general 1\n#0\n#abc\n#1\n#1\n#0\n", -1, 0, 0, 0, {}, -1, 0, {7201}},
+      {"unreadable z value", "@general 1\n#0\n#0\n#1\n#1\n#1\n#zz\n", -1, 0, 0, 0, {}, 2, 0, {7201}},
       {"CR LF", "@fileversion 0\r\n#1\r\n#V1\r\n#Tarquel\r\n@general 1\r\n#-10\r\n#-20\r\n#100\r\n#50\r\n#2\r\n#0.0\r\n#5.0\r\n",
        0, 1, 4, 0, {}, 2, 2, {}},
       {"no final line end", "@general 1\n#-10\n#-20\n#100\n#50\n#1\n#0.0", 0, 0, 0, 0, {}, 1, 1, {}},
@@ -203,7 +203,7 @@ TEST_F(ReaderTest, LongValuesAreCut) {
   std::string t;
   EXPECT_EQ(hse151_read_line_param(t), 0);
   EXPECT_EQ(t.size(), HSE_ZEILE_MAX);
-  EXPECT_EQ(meldungen, std::vector<int>{1050});
+  EXPECT_EQ(meldungen, std::vector<int>{7204});
 }
 
 TEST(IdIndex, Cases) {

@@ -81,7 +81,7 @@ TEST_F(TextTest, OneLineTexts) {
   EXPECT_EQ(meldungen, std::vector<int>{1000});
   meldungen.clear();
   EXPECT_EQ(hole("textblock 9"), -99);
-  EXPECT_EQ(meldungen, std::vector<int>{1070});
+  EXPECT_EQ(meldungen, std::vector<int>{7206});
 }
 
 TEST_F(TextTest, Blocks) {

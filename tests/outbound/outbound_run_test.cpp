@@ -89,9 +89,9 @@ TEST(OutboundRun, BrokenFilesEndWithTheirMessages) {
     int d_lines;
   };
   const Fall faelle[] = {
-      {"empty", "", 26, "1040 ", 0},
-      {"no header", line(1, 0, 0, 1, 1), 26, "1040 ", 0},
-      {"header ends early", "@general 1\n#0\n#0\n", 26, "1040 ", 0},
+      {"empty", "", 26, "7201 ", 0},
+      {"no header", line(1, 0, 0, 1, 1), 26, "7201 ", 0},
+      {"header ends early", "@general 1\n#0\n#0\n", 26, "7201 ", 0},
       {"cut in a record", gut.substr(0, gut.rfind("#10\n#0\n")), 0, "1000 790 ", 4},
       {"bad z count", "@general 1\n#0\n#0\n#1\n#1\n#900000000\n#0.0\n" + line(1, 0, 0, 1, 1), 0, "1000 ", 2},
       {"CR LF", crlf, 0, "", 10},
@@ -111,7 +111,7 @@ TEST(OutboundRun, BrokenFilesEndWithTheirMessages) {
   const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() +
                                  " -igesout out.igs missing.exp run.cfg");
   EXPECT_EQ(r.code, 26);
-  EXPECT_NE(r.output.find("(1041)"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("(7202)"), std::string::npos) << r.output;
   fs::remove_all(dir);
 }
 
