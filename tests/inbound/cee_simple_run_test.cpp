@@ -12,6 +12,7 @@
 #include "../driver/driver_test_util.h"
 #include "../igesio/iges_fixture.h"
 #include "../qxl/qxl_check.h"
+#include "inbound_run.h"
 #include "test_support.h"
 
 namespace {
@@ -19,30 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using igestest::Entity;
 
-struct Lauf {
-  int code = -1;
-  std::string qxl, protokoll;
-};
+using inboundtest::anzahl;
+using inboundtest::Lauf;
 
 Lauf igesin(const std::string& name, const std::string& text, const std::string& richtung = "-igesin") {
-  const auto dir = testsupport::scratch_dir("simple_" + name);
-  igestest::schreibe(dir / name, text);
-  drivertest::write_file(dir / "run.config", "I_MESS 4\nDX_MESS 4\n");
-  const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() + " " + richtung + " " +
-                                 name + " out.qxl run.config");
-  Lauf l;
-  l.code = r.code;
-  l.qxl = drivertest::read_file(dir / "out.qxl");
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".pro") l.protokoll = drivertest::read_file(e.path());
-  fs::remove_all(dir);
-  return l;
-}
-
-std::size_t anzahl(const std::string& text, const std::string& teil) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
-  return n;
+  return inboundtest::lauf(name, text, richtung, "I_MESS 4\nDX_MESS 4\n");
 }
 
 // Sets the transformation field of the directory entry `de`.

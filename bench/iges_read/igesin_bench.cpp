@@ -4,6 +4,7 @@
 // on the same file in the same run.
 //
 //   bench_igesin [megabytes (50)] [work directory (/tmp)]
+// With BENCH_KEEP set the last drawing stays in the work directory.
 #include <IGESControl_Reader.hxx>
 
 #include <chrono>
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
     std::printf("%.1f MB, %ld entities: trelvin -igesin %.2f s (QXL %.1f MB), Open CASCADE ReadFile %.2f s, ratio %.2f\n",
                 mbytes, n, a, q, b, a / b);
     zeiten.push_back(a);
-    std::filesystem::remove(datei);
+    if (!std::getenv("BENCH_KEEP")) std::filesystem::remove(datei);
     std::filesystem::remove(dir + "/bench.qxl");
   }
   std::printf("twice the size takes %.2f times as long (at most 2.2 asked)\n", zeiten[1] / zeiten[0]);
