@@ -44,7 +44,7 @@ long pkt_baum::insert(double x, double y, long world, long elem) {
   for (;;) {
     Knot& k = knot_[i];
     if (k.elem == 0 || k.world == 0) {
-      k.x = x, k.y = y, k.world = world, k.elem = elem;
+      k.x = x, k.y = y, k.world = static_cast<std::int32_t>(world), k.elem = static_cast<std::int32_t>(elem);
       return 0;
     }
     const int r = richtung(k, x, y, world, t);
@@ -52,7 +52,7 @@ long pkt_baum::insert(double x, double y, long world, long elem) {
     const std::int32_t next = r < 0 ? k.left : k.right;
     if (next < 0) {
       const auto neu = static_cast<std::int32_t>(knot_.size());
-      knot_.push_back(Knot{x, y, world, elem, -1, -1});
+      knot_.push_back(Knot{x, y, static_cast<std::int32_t>(world), static_cast<std::int32_t>(elem), -1, -1});
       (r < 0 ? knot_[i].left : knot_[i].right) = neu;
       return 0;
     }

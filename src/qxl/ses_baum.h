@@ -33,9 +33,10 @@ class pkt_baum {
   void leeren();
 
  private:
+  // 32 bytes: two nodes share a cache line.
   struct Knot {
     double x = 0.0, y = 0.0;
-    long world = 0, elem = 0;
+    std::int32_t world = 0, elem = 0;
     std::int32_t left = -1, right = -1;
   };
   static double toleranz;

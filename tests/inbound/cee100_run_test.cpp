@@ -10,38 +10,20 @@
 #include "../driver/driver_test_util.h"
 #include "../igesio/iges_fixture.h"
 #include "../qxl/qxl_check.h"
+#include "inbound_run.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Lauf {
-  int code = -1;
-  std::string qxl, protokoll;
-};
+using inboundtest::anzahl;
+using inboundtest::Lauf;
 
 Lauf lauf(const fs::path& eingabe, const std::string& richtung, const std::string& config,
           const std::string& extra = "", const std::string& ziel = "out.qxl") {
-  const auto dir = testsupport::scratch_dir("cee100_" + eingabe.filename().string() + richtung + extra);
-  const std::string name = "in" + eingabe.extension().string();
-  fs::copy_file(eingabe, dir / name);
-  drivertest::write_file(dir / "run.config", config);
-  const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() + " " + richtung + " " +
-                                 extra + " " + name + " " + ziel + " run.config");
-  Lauf l;
-  l.code = r.code;
-  if (fs::exists(dir / "out.qxl")) l.qxl = drivertest::read_file(dir / "out.qxl");
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".pro") l.protokoll = drivertest::read_file(e.path());
-  fs::remove_all(dir);
-  return l;
-}
-
-std::size_t anzahl(const std::string& text, const std::string& teil) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
-  return n;
+  return inboundtest::lauf("in" + eingabe.extension().string(), drivertest::read_file(eingabe), richtung, config,
+                           extra, ziel);
 }
 
 // The end of a full run's QXL file.

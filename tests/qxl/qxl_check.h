@@ -7,20 +7,47 @@
 #pragma once
 
 #include <cctype>
-#include <regex>
+#include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace qxltest {
 
+// A prefix followed by digits only.
+inline bool numbered(const std::string& id, const std::string& prefix) {
+  if (id.size() <= prefix.size() || id.compare(0, prefix.size(), prefix) != 0) return false;
+  for (std::size_t i = prefix.size(); i < id.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(id[i]))) return false;
+  return true;
+}
+
+// An element or a length variable.
+inline bool element_or_length(const std::string& id) { return numbered(id, "E") || numbered(id, "L"); }
+
+// The variable a statement defines ("name = ..."), or none.
+inline std::string defined_name(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  const std::size_t a = i;
+  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+  if (i == a || std::isdigit(static_cast<unsigned char>(s[a]))) return {};
+  std::size_t j = i;
+  while (j < s.size() && s[j] == ' ') ++j;
+  if (j + 1 >= s.size() || s[j] != '=' || s[j + 1] == '=') return {};
+  return s.substr(a, i - a);
+}
+
 // Named variables of the writer (E<n>, L<n>, Z<n>, LY<n> by pattern).
 inline bool writer_variable(const std::string& id) {
   static const std::set<std::string> names = {"C0",   "W0",       "POS0",     "Z",    "MZ", "DZ",
                                               "BLNK", "TEXTFONT", "AKTLAYER", "P0",   "P1", "IGES_NAME",
                                               "HOME", "AKT_UNIT", "EDXFILENAME"};
-  static const std::regex pattern("(E|L|Z|Z_|LY|LY_)[0-9]+");
-  return names.count(id) || std::regex_match(id, pattern);
+  if (names.count(id)) return true;
+  for (const char* prefix : {"E", "L", "Z", "Z_", "LY", "LY_"})
+    if (numbered(id, prefix)) return true;
+  return false;
 }
 
 // Calls f(i) for each character outside strings; f returns the position of
@@ -83,9 +110,6 @@ inline std::vector<std::string> check(const std::string& text) {
   int statement_line = 0;
   std::vector<char> stack;
   std::size_t pos = 0;
-  static const std::regex define("^\\s*([A-Za-z_][A-Za-z0-9_]*)\\s*=[^=].*");
-  static const std::regex percent("^show_status_percent \\(([0-9-]+)\\)$");
-  static const std::regex element("(E|L)[0-9]+");
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string::npos) {
@@ -130,9 +154,9 @@ inline std::vector<std::string> check(const std::string& text) {
       fault(statement_line, "string not closed: " + s);
       continue;
     }
-    std::smatch m;
-    if (std::regex_match(s, m, percent)) {
-      const int p = std::stoi(m[1]);
+    const std::string progress = "show_status_percent (";
+    if (s.rfind(progress, 0) == 0 && s.back() == ')') {
+      const int p = std::atoi(s.c_str() + progress.size());
       if (p < last_percent || p > 100 || p < 0) fault(statement_line, "progress goes back or out of range: " + s);
       last_percent = p;
     }
@@ -141,20 +165,19 @@ inline std::vector<std::string> check(const std::string& text) {
       defined_model.clear();
       // A new model starts with its own elements; its variables are its own.
       for (auto it = defined.begin(); it != defined.end();)
-        it = std::regex_match(*it, element) ? defined.erase(it) : std::next(it);
+        it = element_or_length(*it) ? defined.erase(it) : std::next(it);
     }
     if (s.rfind("output_save(", 0) == 0 && --models_open < 0) fault(statement_line, "output_save without input_new");
     if (s.rfind("DTStartGroup(", 0) == 0) ++groups_open;
     if (s.rfind("DTEndGroup(", 0) == 0 && --groups_open < 0) fault(statement_line, "DTEndGroup without DTStartGroup");
-    std::string target;
-    if (std::regex_match(s, m, define)) target = m[1];
+    const std::string target = defined_name(s);
     for (std::size_t i = 0; i < ids.size(); ++i) {
       if (i == 0 && ids[i] == target) continue;
       if (writer_variable(ids[i]) && !defined.count(ids[i]))
         fault(statement_line, ids[i] + " used before it is defined: " + s);
     }
     if (!target.empty() && writer_variable(target)) {
-      if (std::regex_match(target, element) && target != "E1" && defined_model.count(target))
+      if (element_or_length(target) && target != "E1" && defined_model.count(target))
         fault(statement_line, target + " defined twice in one model");
       defined.insert(target);
       defined_model.insert(target);
