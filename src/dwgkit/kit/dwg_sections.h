@@ -50,6 +50,7 @@ extern const unsigned char kFileHeaderEnd[16];
 struct DwgSections {
   Release release = Release::Unknown;
   int codepage = 30;  // ANSI_1252
+  int measurement = -1;  // from the template section when the file has one
   std::string_view header;
   std::string_view classes;
   std::string_view handles;
