@@ -79,10 +79,72 @@ Status readDwg(std::string_view data, Database& db) {
   return st;
 }
 
+namespace {
+
+void putRL(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+Status writeDwg(const Database& db, Release release, std::string& out) {
+  if (!isR13To2000(release))
+    return Status::failure("DWG release " + std::string(releaseName(release)) + " not supported");
+  EncodedSections sec;
+  Status st = encodeSections(db, release, sec);
+  if (!st) return st;
+  // File header: version, zeros, image seeker, code page, five section
+  // locators, CRC and sentinel.
+  const int kRecords = 5;
+  const std::size_t headerEnd = 0x19 + kRecords * 9 + 2 + 16;
+  std::string f(headerEnd, '\0');
+  std::memcpy(f.data(), acadVersion(release).data(), 6);
+  f[0x0C] = 1;
+  f[0x13] = 30;  // ANSI_1252
+  putRL(f, 0x15, kRecords);
+  const std::uint32_t headerAt = static_cast<std::uint32_t>(f.size());
+  f += sec.header;
+  const std::uint32_t classesAt = static_cast<std::uint32_t>(f.size());
+  f += sec.classes;
+  f.append(0x200, '\0');  // the padding of R13C3 and later files
+  const std::uint32_t objectsAt = static_cast<std::uint32_t>(f.size());
+  f += sec.objects;
+  const std::uint32_t mapAt = static_cast<std::uint32_t>(f.size());
+  f += encodeObjectMap(sec.map, objectsAt);
+  const std::uint32_t mapSize = static_cast<std::uint32_t>(f.size()) - mapAt;
+  // The section of unknown meaning that readers expect: 53 bytes.
+  static const unsigned char kUnknown[45] = {0xA7, 0x62, 0x25, 0x00, 0xF6, 0xAF, 0x25, 0x02, 0x3B, 0x04, 0x00, 0x00,
+                                             0x04, 0x32, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00,
+                                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                             0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+  const std::uint32_t unknownAt = static_cast<std::uint32_t>(f.size());
+  std::string unknown(8, '\0');
+  putRL(unknown, 4, static_cast<std::uint32_t>(sec.map.size() + 3));
+  unknown.append(reinterpret_cast<const char*>(kUnknown), sizeof kUnknown);
+  putRL(unknown, 16, objectsAt);
+  f += unknown;
+  // The template section: no description, then MEASUREMENT.
+  const std::uint32_t templateAt = static_cast<std::uint32_t>(f.size());
+  const int measurement = db.header().getInt("$MEASUREMENT", 1);
+  f += std::string{0, 0, static_cast<char>(measurement & 0xFF), 0};
+  const std::uint32_t locators[kRecords][2] = {{headerAt, static_cast<std::uint32_t>(sec.header.size())},
+                                               {classesAt, static_cast<std::uint32_t>(sec.classes.size())},
+                                               {mapAt, mapSize},
+                                               {unknownAt, 53},
+                                               {templateAt, 4}};
+  for (int i = 0; i < kRecords; ++i) {
+    f[0x19 + i * 9] = static_cast<char>(i);
+    putRL(f, 0x1A + i * 9, locators[i][0]);
+    putRL(f, 0x1E + i * 9, locators[i][1]);
+  }
+  std::uint16_t crc = crc16(0, f.data(), 0x19 + kRecords * 9) ^ 0x3CC4;
+  f[0x19 + kRecords * 9] = static_cast<char>(crc & 0xFF);
+  f[0x1A + kRecords * 9] = static_cast<char>(crc >> 8);
+  std::memcpy(f.data() + 0x19 + kRecords * 9 + 2, kFileHeaderEnd, 16);
+  out += f;
+  return st;
+}
+
 std::unique_ptr<Codec> makeDwgCodec() { return std::make_unique<DwgCodec>(); }
 
-}  // namespace kit::dwg
-
-namespace kit::dwg {
-Status writeDwg(const Database&, Release, std::string&) { return Status::failure("DWG writing not yet available"); }
 }  // namespace kit::dwg

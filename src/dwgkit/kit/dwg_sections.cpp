@@ -1,6 +1,7 @@
 #include "kit/dwg_sections.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "kit/dwg_header.h"
 #include "kit/dwg_objects.h"
+#include "kit/release_convert.h"
 
 namespace kit::dwg {
 
@@ -45,6 +47,73 @@ std::string_view framedData(std::string_view section, const unsigned char* senti
     return {};
   }
   return section.substr(20, size);
+}
+
+// The header variables the database keeps by name, each listed once for
+// both directions (toVars: file to database).
+void bridgeHeader(HeaderData& h, HeaderVars& v, Release r, bool toVars) {
+  auto real = [&](const char* name, double& x) {
+    if (toVars)
+      v.setReal(name, x);
+    else
+      x = v.getReal(name, x);
+  };
+  auto integer = [&](const char* name, int& x) {
+    if (toVars)
+      v.setInt(name, x);
+    else
+      x = v.getInt(name, x);
+  };
+  auto flag = [&](const char* name, bool& x) {
+    int i = x;
+    integer(name, i);
+    x = i != 0;
+  };
+  auto point = [&](const char* name, Vec3& x, bool is3d) {
+    if (toVars)
+      v.setPoint(name, x, is3d);
+    else
+      x = v.getPoint(name, x);
+  };
+  point("$INSBASE", h.model.insbase, true);
+  point("$EXTMIN", h.model.extmin, true);
+  point("$EXTMAX", h.model.extmax, true);
+  point("$LIMMIN", h.model.limmin, false);
+  point("$LIMMAX", h.model.limmax, false);
+  flag("$ORTHOMODE", h.orthomode);
+  real("$LTSCALE", h.ltscale);
+  real("$TEXTSIZE", h.textsize);
+  integer("$CECOLOR", h.cecolor);
+  real("$DIMSCALE", h.dimscale);
+  real("$DIMASZ", h.dimasz);
+  real("$DIMEXO", h.dimexo);
+  real("$DIMDLI", h.dimdli);
+  real("$DIMEXE", h.dimexe);
+  real("$DIMTXT", h.dimtxt);
+  real("$DIMCEN", h.dimcen);
+  real("$DIMTVP", h.dimtvp);
+  flag("$DIMTIH", h.dimtih);
+  flag("$DIMTOH", h.dimtoh);
+  integer("$DIMTAD", h.dimtad);
+  real("$DIMGAP", h.dimgap);
+  integer("$DIMCLRD", h.dimclrd);
+  integer("$DIMCLRE", h.dimclre);
+  integer("$DIMCLRT", h.dimclrt);
+  real("$DIMLFAC", h.dimlfac);
+  integer("$DIMDEC", h.dimdec);
+  integer("$LUNITS", h.lunits);
+  integer("$LUPREC", h.luprec);
+  integer("$AUNITS", h.aunits);
+  integer("$AUPREC", h.auprec);
+  flag("$TILEMODE", h.tilemode);
+  flag("$PSLTSCALE", h.psltscale);
+  if (atLeast(r, Release::R2000)) integer("$INSUNITS", h.insunits);
+}
+
+// Header references that the database keeps as names.
+std::vector<std::pair<Handle*, const char*>> headerNames(HeaderData& h) {
+  return {{&h.textstyle, "$TEXTSTYLE"}, {&h.clayer, "$CLAYER"}, {&h.celtype, "$CELTYPE"},
+          {&h.dimstyle, "$DIMSTYLE"}, {&h.dimtxsty, "$DIMTXSTY"}};
 }
 
 struct ClassInfo {
@@ -487,49 +556,12 @@ class Decoder {
 
   void finishHeader() {
     HeaderVars& v = db_.header();
-    auto name = [&](Handle h, std::string_view var) {
-      auto it = names_.find(h);
-      if (it != names_.end()) v.setText(var, it->second);
-    };
+    bridgeHeader(hd_, v, s_.release, true);
     v.setText("$ACADVER", acadVersion(s_.release));
-    v.setPoint("$INSBASE", hd_.model.insbase);
-    v.setPoint("$EXTMIN", hd_.model.extmin);
-    v.setPoint("$EXTMAX", hd_.model.extmax);
-    v.setPoint("$LIMMIN", hd_.model.limmin, false);
-    v.setPoint("$LIMMAX", hd_.model.limmax, false);
-    v.setInt("$ORTHOMODE", hd_.orthomode);
-    v.setReal("$LTSCALE", hd_.ltscale);
-    v.setReal("$TEXTSIZE", hd_.textsize);
-    name(hd_.textstyle, "$TEXTSTYLE");
-    name(hd_.clayer, "$CLAYER");
-    name(hd_.celtype, "$CELTYPE");
-    name(hd_.dimstyle, "$DIMSTYLE");
-    name(hd_.dimtxsty, "$DIMTXSTY");
-    v.setInt("$CECOLOR", hd_.cecolor);
-    v.setReal("$DIMSCALE", hd_.dimscale);
-    v.setReal("$DIMASZ", hd_.dimasz);
-    v.setReal("$DIMEXO", hd_.dimexo);
-    v.setReal("$DIMDLI", hd_.dimdli);
-    v.setReal("$DIMEXE", hd_.dimexe);
-    v.setReal("$DIMTXT", hd_.dimtxt);
-    v.setReal("$DIMCEN", hd_.dimcen);
-    v.setReal("$DIMTVP", hd_.dimtvp);
-    v.setInt("$DIMTIH", hd_.dimtih);
-    v.setInt("$DIMTOH", hd_.dimtoh);
-    v.setInt("$DIMTAD", hd_.dimtad);
-    v.setReal("$DIMGAP", hd_.dimgap);
-    v.setInt("$DIMCLRD", hd_.dimclrd);
-    v.setInt("$DIMCLRE", hd_.dimclre);
-    v.setInt("$DIMCLRT", hd_.dimclrt);
-    v.setReal("$DIMLFAC", hd_.dimlfac);
-    v.setInt("$DIMDEC", hd_.dimdec);
-    v.setInt("$LUNITS", hd_.lunits);
-    v.setInt("$LUPREC", hd_.luprec);
-    v.setInt("$AUNITS", hd_.aunits);
-    v.setInt("$AUPREC", hd_.auprec);
-    v.setInt("$TILEMODE", hd_.tilemode);
-    v.setInt("$PSLTSCALE", hd_.psltscale);
-    if (atLeast(s_.release, Release::R2000)) v.setInt("$INSUNITS", hd_.insunits);
+    for (auto [h, var] : headerNames(hd_)) {
+      auto it = names_.find(*h);
+      if (it != names_.end()) v.setText(var, it->second);
+    }
     if (s_.measurement >= 0) v.setInt("$MEASUREMENT", s_.measurement);
   }
 
@@ -558,11 +590,497 @@ class Decoder {
   int orphans_ = 0;
 };
 
+
+// ------------------------------------------------------------------ encoder
+
+class Encoder {
+ public:
+  Encoder(const Database& db, Release r, EncodedSections& out) : db_(db), r_(r), out_(out), next_(db.nextHandle()) {}
+
+  Status run() {
+    lookups();
+    assignHandles();
+    classes();
+    header();
+    tables();
+    blocks();
+    objects();
+    std::sort(out_.map.begin(), out_.map.end(), [](const auto& a, const auto& b) { return a.handle < b.handle; });
+    for (const auto& [what, n] : left_) status_.notes.push_back(std::to_string(n) + " " + what);
+    return status_;
+  }
+
+ private:
+  Handle take() { return next_++; }
+
+  void lookups() {
+    auto fill = [&](Table t, const auto& table) {
+      for (const auto& rec : table) lookup_[static_cast<int>(t)][upperName(rec->name)] = rec->handle;
+    };
+    fill(Table::Layer, db_.layers());
+    fill(Table::Linetype, db_.linetypes());
+    fill(Table::Style, db_.textStyles());
+    fill(Table::Block, db_.blocks());
+    fill(Table::DimStyle, db_.dimStyles());
+    fill(Table::AppId, db_.appIds());
+  }
+
+  Handle handleOf(Table t, const std::string& name) const {
+    const auto& m = lookup_[static_cast<int>(t)];
+    auto it = m.find(upperName(name));
+    return it == m.end() ? 0 : it->second;
+  }
+
+  void assignHandles() {
+    static const char* const kTables[9] = {"BLOCK_RECORD", "LAYER", "STYLE", "LTYPE", "VIEW", "UCS", "VPORT", "APPID", "DIMSTYLE"};
+    for (int i = 0; i < 9; ++i) {
+      Handle h = db_.tableHandle(kTables[i]);
+      hd_.controls[i] = h ? h : take();
+    }
+    hd_.controls[VpEntHdrCtl] = take();
+  }
+
+  // One object: size, bits, CRC.
+  void emit(Handle handle, ObjectOut& io) {
+    BitWriter w(r_);
+    const std::string& bits = io.bytes();
+    w.writeMS(static_cast<std::uint32_t>(bits.size()));
+    w.writeBytes(bits);
+    std::uint16_t crc = crc16(kSectionCrcSeed, w.bytes().data(), w.bytes().size());
+    w.writeRS(static_cast<std::int16_t>(crc));
+    out_.map.push_back({handle, static_cast<std::uint32_t>(out_.objects.size())});
+    out_.objects += w.bytes();
+  }
+
+  ObjectOut start(int type, Handle handle, Handle owner) {
+    ObjectOut io(r_, lookup_);
+    io.writeOT(type);
+    io.frame().type = type;
+    io.frame().handle = handle;
+    io.frame().owner = owner;
+    return io;
+  }
+
+  // ------------------------------------------------------------ classes
+  int classType(const std::string& dxfName, const char* cpp, bool entity) {
+    for (std::size_t i = 0; i < classList_.size(); ++i)
+      if (classList_[i].dxf == dxfName) return kFirstClass + static_cast<int>(i);
+    classList_.push_back({dxfName, cpp, entity});
+    return kFirstClass + static_cast<int>(classList_.size()) - 1;
+  }
+
+  void classes() {
+    if (atLeast(r_, Release::R14)) lwType_ = classType("LWPOLYLINE", "AcDbPolyline", true);
+    if (atLeast(r_, Release::R2000)) layoutType_ = classType("LAYOUT", "AcDbLayout", false);
+    BitWriter w(r_);
+    for (std::size_t i = 0; i < classList_.size(); ++i) {
+      const auto& c = classList_[i];
+      w.writeBS(static_cast<std::int16_t>(kFirstClass + i));
+      w.writeBS(0);
+      w.writeTV("ObjectDBX Classes");
+      w.writeTV(c.cpp);
+      w.writeTV(c.dxf);
+      w.writeB(false);
+      w.writeBS(static_cast<std::int16_t>(c.entity ? 0x1F2 : 0x1F3));
+    }
+    out_.classes = framed(kClassesStart, w.bytes(), kClassesEnd);
+  }
+
+  static std::string framed(const unsigned char* start, const std::string& data, const unsigned char* end) {
+    BitWriter w(Release::R2000);
+    w.writeRL(static_cast<std::int32_t>(data.size()));
+    w.writeBytes(data);
+    std::uint16_t crc = crc16(kSectionCrcSeed, w.bytes().data(), w.bytes().size());
+    w.writeRS(static_cast<std::int16_t>(crc));
+    std::string out(reinterpret_cast<const char*>(start), 16);
+    out += w.bytes();
+    out.append(reinterpret_cast<const char*>(end), 16);
+    return out;
+  }
+
+  // ------------------------------------------------------------ header
+  void header() {
+    HeaderVars vars = db_.header();
+    bridgeHeader(hd_, vars, r_, false);
+    for (auto [h, var] : headerNames(hd_)) {
+      Table t = std::string_view(var) == "$CLAYER"     ? Table::Layer
+                : std::string_view(var) == "$CELTYPE"  ? Table::Linetype
+                : std::string_view(var) == "$DIMSTYLE" ? Table::DimStyle
+                                                       : Table::Style;
+      *h = handleOf(t, vars.getText(var));
+    }
+    if (const BlockRecord* m = db_.modelSpace()) hd_.modelSpaceBlock = m->handle;
+    if (const BlockRecord* p = db_.paperSpace()) hd_.paperSpaceBlock = p->handle;
+    hd_.ltByLayer = handleOf(Table::Linetype, "ByLayer");
+    hd_.ltByBlock = handleOf(Table::Linetype, "ByBlock");
+    hd_.ltContinuous = handleOf(Table::Linetype, "Continuous");
+    if (Dictionary* root = db_.rootDictionary()) {
+      hd_.dictNamed = root->handle;
+      hd_.dictGroup = root->find("ACAD_GROUP");
+      hd_.dictMlinestyle = root->find("ACAD_MLINESTYLE");
+      if (atLeast(r_, Release::R2000)) hd_.dictLayouts = root->find("ACAD_LAYOUT");
+    }
+    // Written last: the handle seed covers every handle given out here.
+  }
+
+  void finishHeader() {
+    hd_.handseed = next_;
+    BitWriter w(r_);
+    fields(w, hd_);
+    out_.header = framed(kHeaderStart, w.bytes(), kHeaderEnd);
+  }
+
+  // ------------------------------------------------------------ tables
+  template <class R>
+  void recordObjects(int controlType, int recordType, int control, const SymbolTable<R>& table,
+                     const std::vector<std::string>& extras = {}) {
+    ControlData c;
+    for (const auto& rec : table) {
+      std::string u = upperName(rec->name);
+      if (std::find(extras.begin(), extras.end(), u) != extras.end()) continue;
+      c.entries.push_back(rec->handle);
+    }
+    for (const auto& x : extras) {
+      Handle h = 0;
+      for (const auto& rec : table)
+        if (upperName(rec->name) == x) h = rec->handle;
+      c.extra[c.extraCount++] = h;
+    }
+    Handle ctl = hd_.controls[control];
+    ObjectOut io = start(controlType, ctl, 0);
+    fields(io, c);
+    emit(ctl, io);
+    if constexpr (!std::is_same_v<R, BlockRecord>) {
+      for (const auto& rec : table) {
+        ObjectOut ro = start(recordType, rec->handle, ctl);
+        R copy = *rec;
+        if constexpr (std::is_same_v<R, DimStyleRecord>) {
+          Handle style = handleOf(Table::Style, copy.textStyle);
+          fields(ro, copy, style);
+        } else {
+          fields(ro, copy);
+        }
+        emit(rec->handle, ro);
+      }
+    }
+  }
+
+  void emptyControl(int type, int control) {
+    ControlData c;
+    ObjectOut io = start(type, hd_.controls[control], 0);
+    fields(io, c);
+    emit(hd_.controls[control], io);
+  }
+
+  void tables() {
+    recordObjects(kBlockControl, kBlockHeader, BlockCtl, db_.blocks(), {"*MODEL_SPACE", "*PAPER_SPACE"});
+    recordObjects(kLayerControl, kLayer, LayerCtl, db_.layers());
+    recordObjects(kStyleControl, kStyle, StyleCtl, db_.textStyles());
+    recordObjects(kLtypeControl, kLtype, LinetypeCtl, db_.linetypes(), {"BYLAYER", "BYBLOCK"});
+    emptyControl(kViewControl, ViewCtl);
+    emptyControl(kUcsControl, UcsCtl);
+    emptyControl(kVportControl, VportCtl);
+    recordObjects(kAppIdControl, kAppId, AppIdCtl, db_.appIds());
+    recordObjects(kDimStyleControl, kDimStyle, DimStyleCtl, db_.dimStyles());
+    emptyControl(kVpEntHdrControl, VpEntHdrCtl);
+  }
+
+  // ------------------------------------------------------------ entities
+  int typeOf(const Entity& e) const {
+    switch (e.kind()) {
+      case EntityKind::Line: return kLine;
+      case EntityKind::Point: return kPoint;
+      case EntityKind::Circle: return kCircle;
+      case EntityKind::Arc: return kArc;
+      case EntityKind::Ellipse: return kEllipse;
+      case EntityKind::Spline: return kSpline;
+      case EntityKind::Text: return kText;
+      case EntityKind::AttributeDefinition: return kAttdef;
+      case EntityKind::Attribute: return kAttrib;
+      case EntityKind::MText: return kMtext;
+      case EntityKind::Solid: return kSolid;
+      case EntityKind::Trace: return kTrace;
+      case EntityKind::Face3d: return kFace3d;
+      case EntityKind::Polyline2d: return kPolyline2d;
+      case EntityKind::Polyline3d: return kPolyline3d;
+      case EntityKind::PolyFaceMesh: return kPolylinePface;
+      case EntityKind::PolygonMesh: return kPolylineMesh;
+      case EntityKind::LwPolyline: return lwType_;
+      case EntityKind::Ray: return kRay;
+      case EntityKind::Xline: return kXline;
+      case EntityKind::BlockReference: {
+        auto& b = static_cast<const BlockReference&>(e);
+        return b.columns > 1 || b.rows > 1 ? kMinsert : kInsert;
+      }
+      default:
+        if (e.isKindOf(EntityKind::Dimension)) return dimensionType(static_cast<const Dimension&>(e).type());
+        return 0;
+    }
+  }
+
+  static int vertexType(const Polyline& pl, const Vertex& v) {
+    switch (pl.kind()) {
+      case EntityKind::Polyline3d: return kVertex3d;
+      case EntityKind::PolygonMesh: return kVertexMesh;
+      case EntityKind::PolyFaceMesh: return (v.flags & 64) ? kVertexPface : kVertexPfaceFace;
+      default: return kVertex2d;
+    }
+  }
+
+  template <class E>
+  void entityObject(int type, E& e, Handle owner, int entmode, Handle prev, Handle next) {
+    ObjectOut io = start(type, e.handle, owner);
+    ObjectFrame& f = io.frame();
+    f.entmode = entmode;
+    f.noLinks = false;
+    f.prev = prev;
+    f.next = next;
+    fields(io, e);
+    emit(e.handle, io);
+  }
+
+  template <class E>
+  void entityObject(int type, E& e, SubChain& chain, Handle owner, int entmode, Handle prev, Handle next) {
+    ObjectOut io = start(type, e.handle, owner);
+    ObjectFrame& f = io.frame();
+    f.entmode = entmode;
+    f.noLinks = false;
+    f.prev = prev;
+    f.next = next;
+    fields(io, e, chain);
+    emit(e.handle, io);
+  }
+
+  // The entities a block writes, substitutes included, with their handles.
+  std::vector<const Entity*> written(const BlockRecord& b, std::vector<std::unique_ptr<Entity>>& keep) {
+    std::vector<const Entity*> out;
+    for (const auto& ep : b.entities) {
+      const Entity& e = *ep;
+      if (e.erased) continue;
+      if (releaseHasKind(e, r_) && typeOf(e)) {
+        out.push_back(&e);
+        continue;
+      }
+      std::string kind(dxfName(e.kind()));
+      if (auto* g = dynamic_cast<const GenericEntity*>(&e)) kind = g->name;
+      auto subs = releaseHasKind(e, r_) ? std::vector<std::unique_ptr<Entity>>{} : substitutesFor(e, r_);
+      if (subs.empty()) {
+        ++left_[kind + " left out: no DWG form for it in " + std::string(releaseName(r_))];
+        continue;
+      }
+      ++left_[kind + " written as " + std::string(dxfName(subs.front()->kind())) + " for " + std::string(releaseName(r_))];
+      for (auto& s : subs) {
+        s->handle = take();
+        out.push_back(s.get());
+        keep.push_back(std::move(s));
+      }
+    }
+    return out;
+  }
+
+  void entity(const Entity& ce, Handle owner, int entmode, Handle prev, Handle next) {
+    Entity& e = const_cast<Entity&>(ce);  // the field functions only read it here
+    const int type = typeOf(e);
+    if (auto* pl = dynamic_cast<Polyline*>(&e)) {
+      SubChain chain;
+      chain.seqend = take();
+      std::vector<Handle> hs;
+      for (auto& v : pl->vertices) hs.push_back(v->handle ? v->handle : take());
+      if (!hs.empty()) {
+        chain.first = hs.front();
+        chain.last = hs.back();
+      }
+      entityObject(type, *pl, chain, owner, entmode, prev, next);
+      for (std::size_t i = 0; i < hs.size(); ++i) {
+        Vertex v = *pl->vertices[i];
+        v.handle = hs[i];
+        entityObject(vertexType(*pl, v), v, pl->handle, 0, i ? hs[i - 1] : 0, i + 1 < hs.size() ? hs[i + 1] : 0);
+      }
+      SequenceEnd end;
+      end.handle = chain.seqend;
+      end.layer = pl->layer;
+      entityObject(kSeqend, end, pl->handle, 0, 0, 0);
+      return;
+    }
+    if (auto* ref = dynamic_cast<BlockReference*>(&e)) {
+      SubChain chain;
+      std::vector<Handle> hs;
+      for (auto& a : ref->attributes) hs.push_back(a->handle ? a->handle : take());
+      if (!hs.empty()) {
+        chain.first = hs.front();
+        chain.last = hs.back();
+        chain.seqend = take();
+      }
+      entityObject(type, *ref, chain, owner, entmode, prev, next);
+      for (std::size_t i = 0; i < hs.size(); ++i) {
+        Attribute a = *ref->attributes[i];
+        a.handle = hs[i];
+        entityObject(kAttrib, static_cast<Text&>(a), ref->handle, 0, i ? hs[i - 1] : 0, i + 1 < hs.size() ? hs[i + 1] : 0);
+      }
+      if (!hs.empty()) {
+        SequenceEnd end;
+        end.handle = chain.seqend;
+        end.layer = ref->layer;
+        entityObject(kSeqend, end, ref->handle, 0, 0, 0);
+      }
+      return;
+    }
+    switch (type) {
+      case kLine: return entityObject(type, static_cast<Line&>(e), owner, entmode, prev, next);
+      case kPoint: return entityObject(type, static_cast<Point&>(e), owner, entmode, prev, next);
+      case kCircle: return entityObject(type, static_cast<Circle&>(e), owner, entmode, prev, next);
+      case kArc: return entityObject(type, static_cast<Arc&>(e), owner, entmode, prev, next);
+      case kEllipse: return entityObject(type, static_cast<Ellipse&>(e), owner, entmode, prev, next);
+      case kSpline: return entityObject(type, static_cast<Spline&>(e), owner, entmode, prev, next);
+      case kText:
+      case kAttdef:
+      case kAttrib: return entityObject(type, static_cast<Text&>(e), owner, entmode, prev, next);
+      case kMtext: return entityObject(type, static_cast<MText&>(e), owner, entmode, prev, next);
+      case kSolid:
+      case kTrace:
+      case kFace3d: return entityObject(type, static_cast<Solid&>(e), owner, entmode, prev, next);
+      case kRay:
+      case kXline: return entityObject(type, static_cast<Ray&>(e), owner, entmode, prev, next);
+      default:
+        if (type == lwType_) return entityObject(type, static_cast<LwPolyline&>(e), owner, entmode, prev, next);
+        return entityObject(type, static_cast<Dimension&>(e), owner, entmode, prev, next);
+    }
+  }
+
+  void blocks() {
+    for (const auto& bp : db_.blocks()) {
+      const BlockRecord& b = *bp;
+      std::vector<std::unique_ptr<Entity>> keep;
+      std::vector<const Entity*> list = written(b, keep);
+      const int entmode = b.isModelSpace() ? 2 : &b == db_.paperSpace() ? 1 : 0;
+      BlockHandles bh;
+      bh.begin = b.begin.handle ? b.begin.handle : take();
+      bh.end = b.end.handle ? b.end.handle : take();
+      if (!list.empty()) {
+        bh.firstEntity = list.front()->handle;
+        bh.lastEntity = list.back()->handle;
+      }
+      if (atLeast(r_, Release::R2000))
+        if (const Layout* l = db_.layoutOf(b)) bh.layout = l->handle;
+      BlockRecord copy;
+      copy.name = b.name;
+      copy.flags = b.flags;
+      copy.origin = b.origin;
+      copy.description = b.description;
+      copy.xrefPath = b.xrefPath;
+      ObjectOut io = start(kBlockHeader, b.handle, hd_.controls[BlockCtl]);
+      fields(io, copy, bh);
+      emit(b.handle, io);
+      BlockBegin begin = b.begin;
+      begin.handle = bh.begin;
+      std::string name = b.name;
+      {
+        ObjectOut bo = start(kBlock, bh.begin, b.handle);
+        bo.frame().entmode = 0;
+        fields(bo, begin, name);
+        emit(bh.begin, bo);
+      }
+      for (std::size_t i = 0; i < list.size(); ++i)
+        entity(*list[i], b.handle, entmode, i ? list[i - 1]->handle : 0, i + 1 < list.size() ? list[i + 1]->handle : 0);
+      BlockEnd end = b.end;
+      end.handle = bh.end;
+      ObjectOut eo = start(kEndblk, bh.end, b.handle);
+      eo.frame().entmode = 0;
+      fields(eo, end);
+      emit(bh.end, eo);
+    }
+  }
+
+  // ------------------------------------------------------------ objects
+  void objects() {
+    std::unordered_map<Handle, bool> written;
+    for (const auto& o : db_.objects()) {
+      if (dynamic_cast<const Dictionary*>(o.get())) written[o->handle] = true;
+      if (dynamic_cast<const Layout*>(o.get()) && layoutType_) written[o->handle] = true;
+    }
+    for (const auto& o : db_.objects()) {
+      if (auto* d = dynamic_cast<const Dictionary*>(o.get())) {
+        Dictionary copy;
+        copy.hardOwner = d->hardOwner;
+        copy.cloning = d->cloning;
+        for (const auto& e : d->entries)
+          if (written.count(e.value)) copy.entries.push_back(e);
+        ObjectOut io = start(kDictionary, d->handle, d->owner);
+        fields(io, copy);
+        emit(d->handle, io);
+      } else if (auto* l = dynamic_cast<const Layout*>(o.get()); l && layoutType_) {
+        Layout copy = *l;
+        Handle block = l->blockRecord;
+        ObjectOut io = start(layoutType_, l->handle, l->owner);
+        fields(io, copy, block);
+        emit(l->handle, io);
+      }
+    }
+    finishHeader();
+  }
+
+  struct ClassDef {
+    std::string dxf, cpp;
+    bool entity;
+  };
+
+  const Database& db_;
+  Release r_;
+  EncodedSections& out_;
+  Handle next_;
+  Status status_;
+  HeaderData hd_;
+  ObjectOut::Lookup lookup_[6];
+  std::vector<ClassDef> classList_;
+  int lwType_ = 0, layoutType_ = 0;
+  std::map<std::string, int> left_;
+};
+
 }  // namespace
 
 Status decodeSections(const DwgSections& sections, Database& db) {
   Decoder d(sections, db);
   return d.run();
+}
+
+Status encodeSections(const Database& db, Release release, EncodedSections& out) {
+  if (!atLeast(release, Release::R13) || atLeast(release, Release::R2004))
+    return Status::failure("DWG release " + std::string(releaseName(release)) + " not supported by the object encoder");
+  Encoder e(db, release, out);
+  return e.run();
+}
+
+std::string encodeObjectMap(const std::vector<ObjectLocation>& map, std::uint32_t base) {
+  std::string out;
+  std::size_t i = 0;
+  auto page = [&out](const std::string& data) {
+    std::size_t size = data.size() + 2;
+    std::string p;
+    p += static_cast<char>(size >> 8);
+    p += static_cast<char>(size & 0xFF);
+    p += data;
+    std::uint16_t crc = crc16(kSectionCrcSeed, p.data(), p.size());
+    p += static_cast<char>(crc >> 8);
+    p += static_cast<char>(crc & 0xFF);
+    out += p;
+  };
+  while (i < map.size()) {
+    // Every page starts from handle 0 and offset 0.
+    BitWriter w(Release::R2000);
+    Handle last = 0;
+    std::int64_t lastOffset = 0;
+    while (i < map.size() && w.bytes().size() < 2032 - 2 - 20) {
+      std::int64_t offset = static_cast<std::int64_t>(map[i].offset) + base;
+      w.writeMC(map[i].handle - last);
+      w.writeMCSigned(offset - lastOffset);
+      last = map[i].handle;
+      lastOffset = offset;
+      ++i;
+    }
+    page(w.bytes());
+  }
+  page({});
+  return out;
 }
 
 }  // namespace kit::dwg

@@ -68,8 +68,8 @@ class PrintAudit : public kit::AuditInfo {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kitdump FILE [--audit] [--write OUT --release R --type dxf|dxfb]\n"
-                         "       kitdump --demo OUT [--release R --type dxf|dxfb]\n");
+    std::fprintf(stderr, "usage: kitdump FILE [--audit] [--write OUT --release R --type dxf|dxfb|dwg]\n"
+                         "       kitdump --demo OUT [--release R --type dxf|dxfb|dwg]\n");
     return 2;
   }
   const bool demo = !std::strcmp(argv[1], "--demo");
