@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <unordered_map>
 
@@ -614,8 +615,23 @@ class Encoder {
   Handle take() { return next_++; }
 
   void lookups() {
+    // Names longer than the release holds are cut, made unique with "~n".
+    const std::size_t max = maxNameLength(r_);
     auto fill = [&](Table t, const auto& table) {
-      for (const auto& rec : table) lookup_[static_cast<int>(t)][upperName(rec->name)] = rec->handle;
+      std::set<std::string> used;
+      for (const auto& rec : table) used.insert(upperName(rec->name));
+      for (const auto& rec : table) {
+        lookup_[static_cast<int>(t)][upperName(rec->name)] = rec->handle;
+        if (rec->name.size() <= max) continue;
+        std::string n = rec->name.substr(0, max);
+        for (int k = 1; used.count(upperName(n)); ++k) {
+          std::string suffix = "~" + std::to_string(k);
+          n = rec->name.substr(0, max - suffix.size()) + suffix;
+        }
+        used.insert(upperName(n));
+        shortNames_[rec->handle] = n;
+        ++left_["names cut to fit " + std::string(releaseName(r_))];
+      }
     };
     fill(Table::Layer, db_.layers());
     fill(Table::Linetype, db_.linetypes());
@@ -623,6 +639,11 @@ class Encoder {
     fill(Table::Block, db_.blocks());
     fill(Table::DimStyle, db_.dimStyles());
     fill(Table::AppId, db_.appIds());
+  }
+
+  const std::string& nameOf(const SymbolRecord& rec) const {
+    auto it = shortNames_.find(rec.handle);
+    return it == shortNames_.end() ? rec.name : it->second;
   }
 
   Handle handleOf(Table t, const std::string& name) const {
@@ -754,6 +775,7 @@ class Encoder {
       for (const auto& rec : table) {
         ObjectOut ro = start(recordType, rec->handle, ctl);
         R copy = *rec;
+        copy.name = nameOf(*rec);
         if constexpr (std::is_same_v<R, DimStyleRecord>) {
           Handle style = handleOf(Table::Style, copy.textStyle);
           fields(ro, copy, style);
@@ -963,7 +985,7 @@ class Encoder {
       if (atLeast(r_, Release::R2000))
         if (const Layout* l = db_.layoutOf(b)) bh.layout = l->handle;
       BlockRecord copy;
-      copy.name = b.name;
+      copy.name = nameOf(b);
       copy.flags = b.flags;
       copy.origin = b.origin;
       copy.description = b.description;
@@ -973,7 +995,7 @@ class Encoder {
       emit(b.handle, io);
       BlockBegin begin = b.begin;
       begin.handle = bh.begin;
-      std::string name = b.name;
+      std::string name = copy.name;
       {
         ObjectOut bo = start(kBlock, bh.begin, b.handle);
         bo.frame().entmode = 0;
@@ -1031,6 +1053,7 @@ class Encoder {
   Status status_;
   HeaderData hd_;
   ObjectOut::Lookup lookup_[6];
+  std::unordered_map<Handle, std::string> shortNames_;
   std::vector<ClassDef> classList_;
   int lwType_ = 0, layoutType_ = 0;
   std::map<std::string, int> left_;
