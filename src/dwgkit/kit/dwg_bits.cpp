@@ -72,12 +72,14 @@ std::uint32_t BitReader::bitsValue(int n) {
     pos_ = bits_;
     return 0;
   }
-  std::uint32_t v = 0;
-  for (int i = 0; i < n; ++i) {
-    std::size_t p = pos_++;
-    v = (v << 1) | ((data_[p >> 3] >> (7 - (p & 7))) & 1u);
-  }
-  return v;
+  // Up to 32 bits from the five bytes that hold them.
+  const std::size_t byte = pos_ >> 3;
+  const int shift = static_cast<int>(pos_ & 7);
+  const std::size_t have = (bits_ + 7) / 8 - byte;
+  std::uint64_t window = 0;
+  for (std::size_t i = 0; i < 5; ++i) window = (window << 8) | (i < have ? data_[byte + i] : 0u);
+  pos_ += static_cast<std::size_t>(n);
+  return static_cast<std::uint32_t>((window >> (40 - shift - n)) & ((std::uint64_t{1} << n) - 1));
 }
 
 bool BitReader::readB() { return bitsValue(1) != 0; }
@@ -310,11 +312,16 @@ std::string BitReader::readBytes(std::size_t n) {
 // ------------------------------------------------------------------ writer
 
 void BitWriter::bits(std::uint32_t v, int n) {
-  for (int i = n - 1; i >= 0; --i) {
-    std::size_t byte = pos_ >> 3;
-    if (byte >= out_.size()) out_.resize(byte + 1, '\0');
-    if ((v >> i) & 1u) out_[byte] = static_cast<char>(out_[byte] | (0x80 >> (pos_ & 7)));
-    ++pos_;
+  const std::size_t end = (pos_ + static_cast<std::size_t>(n) + 7) / 8;
+  if (end > out_.size()) out_.resize(end, '\0');
+  while (n > 0) {
+    const std::size_t byte = pos_ >> 3;
+    const int free = 8 - static_cast<int>(pos_ & 7);
+    const int take = n < free ? n : free;
+    const unsigned part = (v >> (n - take)) & ((1u << take) - 1);
+    out_[byte] = static_cast<char>(static_cast<unsigned char>(out_[byte]) | (part << (free - take)));
+    pos_ += static_cast<std::size_t>(take);
+    n -= take;
   }
 }
 

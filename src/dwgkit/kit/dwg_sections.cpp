@@ -124,8 +124,8 @@ struct ClassInfo {
 
 struct PendingEntity {
   std::unique_ptr<Entity> entity;
-  ObjectFrame frame;
-  SubChain chain;
+  Handle owner = 0;
+  int entmode = 2;
 };
 
 class Decoder {
@@ -137,6 +137,7 @@ class Decoder {
       return Status::failure("DWG release " + std::string(releaseName(s_.release)) + " not supported by the object decoder");
     if (!classes() || !objectMap() || !header()) return Status::failure(error_);
     // Table records, blocks and objects first: entities name them.
+    entities_.reserve(map_.size());
     readObjects(Phase::Names);
     readObjects(Phase::Records);
     orderBlocks();
@@ -384,14 +385,16 @@ class Decoder {
     }
     if (!isEntity(io.frame().type)) return;  // controls, views, objects the kit does not keep
     PendingEntity p;
-    p.entity = readEntity(io, type, p.chain);
+    SubChain chain;
+    p.entity = readEntity(io, type, chain);
     if (!p.entity) {
       ++skipped_[kindName(io.frame().type)];
       return;
     }
     if (io.failed()) return;
     p.entity->handle = f.handle;
-    p.frame = std::move(f);
+    p.owner = f.owner;
+    p.entmode = f.entmode;
     entities_.push_back(std::move(p));
   }
 
@@ -520,7 +523,7 @@ class Decoder {
       Entity& e = *p.entity;
       if (e.kind() != EntityKind::Vertex && e.kind() != EntityKind::Attribute && e.kind() != EntityKind::SequenceEnd)
         continue;
-      auto it = byHandle.find(p.frame.owner);
+      auto it = byHandle.find(p.owner);
       Entity* owner = it == byHandle.end() ? nullptr : it->second;
       if (auto* pl = dynamic_cast<Polyline*>(owner); pl && e.kind() == EntityKind::Vertex) {
         pl->vertices.emplace_back(static_cast<Vertex*>(p.entity.release()));
@@ -532,9 +535,9 @@ class Decoder {
     }
     for (auto& p : entities_) {
       if (!p.entity) continue;
-      BlockRecord* block = p.frame.entmode == 2 ? model : p.frame.entmode == 1 ? paper : nullptr;
-      if (p.frame.entmode == 0) {
-        auto it = blocks.find(p.frame.owner);
+      BlockRecord* block = p.entmode == 2 ? model : p.entmode == 1 ? paper : nullptr;
+      if (p.entmode == 0) {
+        auto it = blocks.find(p.owner);
         block = it == blocks.end() ? nullptr : it->second;
       }
       if (!block) {
