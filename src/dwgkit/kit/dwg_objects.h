@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -328,25 +329,18 @@ void fields(IO& io, Point& e) {
   entityHandles(io, e);
 }
 
-template <class IO>
-void fields(IO& io, Circle& e) {
+// CIRCLE, and ARC with its angles after the circle's fields.
+template <class IO, class C>
+void fields(IO& io, C& e) requires(std::is_same_v<C, Circle> || std::is_same_v<C, Arc>) {
   entityHead(io, e);
   io.BD3(e.center);
   io.BD(e.radius);
   io.BT(e.thickness);
   io.BE(e.extrusion);
-  entityHandles(io, e);
-}
-
-template <class IO>
-void fields(IO& io, Arc& e) {
-  entityHead(io, e);
-  io.BD3(e.center);
-  io.BD(e.radius);
-  io.BT(e.thickness);
-  io.BE(e.extrusion);
-  io.BD(e.startAngle);
-  io.BD(e.endAngle);
+  if constexpr (std::is_same_v<C, Arc>) {
+    io.BD(e.startAngle);
+    io.BD(e.endAngle);
+  }
   entityHandles(io, e);
 }
 

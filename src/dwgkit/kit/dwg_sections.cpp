@@ -304,33 +304,20 @@ class Decoder {
     return true;
   }
 
+  template <class R>
+  void readRecord(ObjectIn& io, std::vector<std::unique_ptr<R>>& into) {
+    auto rec = std::make_unique<R>();
+    fields(io, *rec);
+    if (finishRecord(io, *rec)) into.push_back(std::move(rec));
+  }
+
   void readObject(ObjectIn& io, int type) {
     ObjectFrame& f = io.frame();
     switch (type) {
-      case kLayer: {
-        auto rec = std::make_unique<LayerRecord>();
-        fields(io, *rec);
-        if (finishRecord(io, *rec)) layers_.push_back(std::move(rec));
-        return;
-      }
-      case kLtype: {
-        auto rec = std::make_unique<LinetypeRecord>();
-        fields(io, *rec);
-        if (finishRecord(io, *rec)) linetypes_.push_back(std::move(rec));
-        return;
-      }
-      case kStyle: {
-        auto rec = std::make_unique<TextStyleRecord>();
-        fields(io, *rec);
-        if (finishRecord(io, *rec)) styles_.push_back(std::move(rec));
-        return;
-      }
-      case kAppId: {
-        auto rec = std::make_unique<AppIdRecord>();
-        fields(io, *rec);
-        if (finishRecord(io, *rec)) appIds_.push_back(std::move(rec));
-        return;
-      }
+      case kLayer: return readRecord(io, layers_);
+      case kLtype: return readRecord(io, linetypes_);
+      case kStyle: return readRecord(io, styles_);
+      case kAppId: return readRecord(io, appIds_);
       case kDimStyle: {
         auto rec = std::make_unique<DimStyleRecord>();
         Handle textStyle = 0;
