@@ -858,6 +858,7 @@ void recordName(IO& io, SymbolRecord& rec, int& xrefIndex, bool& xdep) {
 // Control objects: the handles of their records.
 struct ControlData {
   std::vector<Handle> entries;
+  std::vector<Handle> more;  // 2000 and later dimension styles: further owned handles
   Handle extra[2] = {0, 0};  // blocks: model and paper space; line types: ByLayer, ByBlock
   int extraCount = 0;
 };
@@ -868,8 +869,15 @@ void fields(IO& io, ControlData& c) {
   std::size_t n = c.entries.size();
   io.count(n, 8);
   if constexpr (!IO::writes) c.entries.resize(n);
+  // The dimension-style control of 2000 and later counts further handles
+  // in a byte after the entries (the files have it; the reference not).
+  const bool more = io.frame().type == kDimStyleControl && atLeast(io.release(), Release::R2000);
+  int moreCount = static_cast<int>(c.more.size());
+  if (more) io.RC(moreCount);
+  if constexpr (!IO::writes) c.more.resize(more ? static_cast<std::size_t>(moreCount) : 0);
   objectHandles(io);
   for (Handle& h : c.entries) io.H(h, 2);
+  for (Handle& h : c.more) io.H(h, 3);
   for (int i = 0; i < c.extraCount; ++i) io.H(c.extra[i], 3);
 }
 

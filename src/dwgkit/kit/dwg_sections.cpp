@@ -987,8 +987,10 @@ class Encoder {
       begin.handle = bh.begin;
       std::string name = copy.name;
       {
+        // The begin and end of model and paper space carry their space, as
+        // in the files of the originating program, not an owner.
         ObjectOut bo = start(kBlock, bh.begin, b.handle);
-        bo.frame().entmode = 0;
+        bo.frame().entmode = b.isLayout() && entmode ? entmode : 0;
         fields(bo, begin, name);
         emit(bh.begin, bo);
       }
@@ -997,7 +999,7 @@ class Encoder {
       BlockEnd end = b.end;
       end.handle = bh.end;
       ObjectOut eo = start(kEndblk, bh.end, b.handle);
-      eo.frame().entmode = 0;
+      eo.frame().entmode = b.isLayout() && entmode ? entmode : 0;
       fields(eo, end);
       emit(bh.end, eo);
     }

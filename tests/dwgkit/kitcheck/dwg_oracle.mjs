@@ -101,7 +101,9 @@ function checkDxfrw(file, ours, label) {
   if (!ok) {
     fail(`${label}: libdxfrw cannot read the file`);
   } else {
-    const ents = handler.database.mBlock.entities;
+    const all = handler.database.mBlock.entities;
+    const ents = { list: [], size() { return this.list.length; }, get(i) { return this.list[i]; } };
+    for (let i = 0; i < all.size(); ++i) if (all.get(i).space.value === 0) ents.list.push(all.get(i));
     if (ents.size() !== ours.entities.length) fail(`${label}: libdxfrw sees ${ents.size()} model-space entities, we wrote ${ours.entities.length}`);
     const handles = new Set();
     for (let i = 0; i < ents.size(); ++i) handles.add(ents.get(i).handle.toString(16).toUpperCase());
