@@ -206,8 +206,12 @@ class Decoder {
       offset = 0;
       while (r.bitsLeft() >= 16 && !r.failed()) {
         handle += r.readMC();
-        offset += r.readMCSigned();
+        const std::int64_t step = r.readMCSigned();
         if (r.failed()) break;
+        if (__builtin_add_overflow(offset, step, &offset)) {
+          error_ = "object map: offset out of range";
+          return false;
+        }
         if (offset < 0 || static_cast<std::uint64_t>(offset) >= s_.objects.size()) {
           ++damaged_;
           continue;
