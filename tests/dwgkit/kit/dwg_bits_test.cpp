@@ -248,3 +248,24 @@ TEST(DwgBits, DumpListsPrimitives) {
 }
 
 }  // namespace
+
+#include "kit/dwg_objects.h"
+
+namespace {
+
+// An object's field function lists its fields through the dump, with the
+// release's own coding: R14 stores a line's points as 3BD, 2000 as RD/DD.
+TEST(DwgObjects, DumpFollowsTheFieldFunction) {
+  kit::Line line;
+  line.start = {1, 2, 0};
+  line.end = {4, 6, 0};
+  line.layer = "WALLS";
+  kit::dwg::ObjectDump r14(kit::Release::R14), r2000(kit::Release::R2000);
+  kit::dwg::fields(r14, line);
+  kit::dwg::fields(r2000, line);
+  EXPECT_NE(r14.text().find("3BD 1 2 0\n3BD 4 6 0\n"), std::string::npos) << r14.text();
+  EXPECT_NE(r2000.text().find("B 1\nRD 1\nDD 4\nRD 2\nDD 6\n"), std::string::npos) << r2000.text();
+  EXPECT_NE(r2000.text().find("TV WALLS"), std::string::npos);
+}
+
+}  // namespace
