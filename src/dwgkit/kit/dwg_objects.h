@@ -842,6 +842,151 @@ inline int dimensionKind(int type) {
   }
 }
 
+
+// HATCH: boundary loops of edges or polyline vertices, the pattern, seeds;
+// the handles of the boundary objects after the common handles.
+template <class IO>
+void fields(IO& io, Hatch& e) {
+  entityHead(io, e);
+  if (atLeast(io.release(), Release::R2004)) {
+    int gradient = 0, reserved = 0, single = 0, colors = 0;
+    double angle = 0.0, shift = 0.0, tint = 0.0;
+    std::string name;
+    io.BL(gradient);
+    io.BL(reserved);
+    io.BD(angle);
+    io.BD(shift);
+    io.BL(single);
+    io.BD(tint);
+    io.count(colors, 8);
+    for (int i = 0; i < colors; ++i) {
+      double d = 0.0;
+      int sh = 0, rgb = 0, byte = 0;
+      io.BD(d);
+      io.BS(sh);
+      io.BL(rgb);
+      io.RC(byte);
+    }
+    io.TV(name);
+  }
+  io.BD(e.elevation);
+  io.BD3(e.extrusion);
+  io.TV(e.pattern);
+  io.B(e.solidFill);
+  io.B(e.associative);
+  std::size_t loops = e.loops.size();
+  io.count(loops, 8);
+  if constexpr (!IO::writes) e.loops.resize(loops);
+  bool pixel = false;
+  std::size_t sources = 0;
+  for (HatchLoop& loop : e.loops) {
+    io.BL(loop.flags);
+    pixel = pixel || (loop.flags & 4);
+    if (!(loop.flags & HatchLoop::PolylineLoop)) {
+      std::size_t n = loop.edges.size();
+      io.count(n, 8);
+      if constexpr (!IO::writes) loop.edges.resize(n);
+      for (HatchEdge& edge : loop.edges) {
+        io.RC(edge.type);
+        switch (edge.type) {
+          case HatchEdge::LineEdge:
+            io.RD2(edge.start);
+            io.RD2(edge.end);
+            break;
+          case HatchEdge::ArcEdge:
+          case HatchEdge::EllipseEdge:
+            io.RD2(edge.center);
+            if (edge.type == HatchEdge::EllipseEdge) io.RD2(edge.majorAxis);
+            io.BD(edge.radius);
+            io.BD(edge.startAngle);
+            io.BD(edge.endAngle);
+            io.B(edge.counterClockwise);
+            break;
+          case HatchEdge::SplineEdge: {
+            io.BL(edge.degree);
+            io.B(edge.rational);
+            io.B(edge.periodic);
+            std::size_t knots = edge.knots.size(), ctrl = edge.controlPoints.size();
+            io.count(knots, 2);
+            io.count(ctrl, 4);
+            if constexpr (!IO::writes) {
+              edge.knots.resize(knots);
+              edge.controlPoints.resize(ctrl);
+              edge.weights.resize(edge.rational ? ctrl : 0);
+            }
+            for (double& k : edge.knots) io.BD(k);
+            for (std::size_t i = 0; i < edge.controlPoints.size(); ++i) {
+              io.RD2(edge.controlPoints[i]);
+              if (edge.rational) {
+                double w = i < edge.weights.size() ? edge.weights[i] : 1.0;
+                io.BD(w);
+                if (i < edge.weights.size()) edge.weights[i] = w;
+              }
+            }
+            break;
+          }
+          default:
+            if constexpr (!IO::writes) io.fail();
+            break;
+        }
+      }
+    } else {
+      bool bulges = !loop.bulges.empty();
+      io.B(bulges);
+      io.B(loop.closed);
+      std::size_t n = loop.vertices.size();
+      io.count(n, 16);
+      if constexpr (!IO::writes) {
+        loop.vertices.resize(n);
+        loop.bulges.resize(bulges ? n : 0);
+      }
+      for (std::size_t i = 0; i < loop.vertices.size(); ++i) {
+        io.RD2(loop.vertices[i]);
+        if (bulges) {
+          double b = i < loop.bulges.size() ? loop.bulges[i] : 0.0;
+          io.BD(b);
+          if (i < loop.bulges.size()) loop.bulges[i] = b;
+        }
+      }
+    }
+    std::size_t n = loop.sources.size();
+    io.count(n, 8);  // each a handle of the handle stream
+    if constexpr (!IO::writes) loop.sources.resize(n);
+    sources += n;
+  }
+  io.BS(e.style);
+  io.BS(e.patternType);
+  if (!e.solidFill) {
+    io.BD(e.patternAngle);
+    io.BD(e.patternScale);
+    io.B(e.doubleHatch);
+    std::size_t lines = e.patternLines.size();
+    io.count(lines, 8, false);
+    if constexpr (!IO::writes) e.patternLines.resize(lines);
+    for (HatchPatternLine& l : e.patternLines) {
+      io.BD(l.angle);
+      io.BD2(l.base);
+      io.BD2(l.offset);
+      std::size_t dashes = l.dashes.size();
+      io.count(dashes, 2, false);
+      if constexpr (!IO::writes) l.dashes.resize(dashes);
+      for (double& d : l.dashes) io.BD(d);
+    }
+  }
+  if (pixel) {
+    double pixelSize = 0.0;
+    io.BD(pixelSize);
+  }
+  std::size_t seeds = e.seeds.size();
+  io.count(seeds, 4);
+  if constexpr (!IO::writes) e.seeds.resize(seeds);
+  for (Vec3& p : e.seeds) io.RD2(p);
+  entityHandles(io, e);
+  for (HatchLoop& loop : e.loops)
+    for (Handle& h : loop.sources) io.H(h, 4);
+  (void)sources;
+}
+
 // --------------------------------------------------------------- tables
 
 // The head of every table record after the object head.

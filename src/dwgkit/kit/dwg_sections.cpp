@@ -406,6 +406,7 @@ class Decoder {
       case kSpline: return read<Spline>(io);
       case kMtext: return read<MText>(io);
       case kLwPolylineFixed: return read<LwPolyline>(io);
+      case kHatchFixed: return read<Hatch>(io);
       case kSeqend: return read<SequenceEnd>(io);
       case kRay:
       case kXline: {
@@ -686,6 +687,7 @@ class Encoder {
 
   void classes() {
     if (atLeast(r_, Release::R14)) lwType_ = classType("LWPOLYLINE", "AcDbPolyline", true);
+    if (atLeast(r_, Release::R14)) hatchType_ = classType("HATCH", "AcDbHatch", true);
     if (atLeast(r_, Release::R2000)) layoutType_ = classType("LAYOUT", "AcDbLayout", false);
     BitWriter w(r_);
     for (std::size_t i = 0; i < classList_.size(); ++i) {
@@ -822,6 +824,7 @@ class Encoder {
       case EntityKind::PolyFaceMesh: return kPolylinePface;
       case EntityKind::PolygonMesh: return kPolylineMesh;
       case EntityKind::LwPolyline: return lwType_;
+      case EntityKind::Hatch: return hatchType_;
       case EntityKind::Ray: return kRay;
       case EntityKind::Xline: return kXline;
       case EntityKind::BlockReference: {
@@ -959,6 +962,7 @@ class Encoder {
       case kXline: return entityObject(type, static_cast<Ray&>(e), owner, entmode, prev, next);
       default:
         if (type == lwType_) return entityObject(type, static_cast<LwPolyline&>(e), owner, entmode, prev, next);
+        if (type == hatchType_) return entityObject(type, static_cast<Hatch&>(e), owner, entmode, prev, next);
         return entityObject(type, static_cast<Dimension&>(e), owner, entmode, prev, next);
     }
   }
@@ -1051,7 +1055,7 @@ class Encoder {
   ObjectOut::Lookup lookup_[6];
   std::unordered_map<Handle, std::string> shortNames_;
   std::vector<ClassDef> classList_;
-  int lwType_ = 0, layoutType_ = 0;
+  int lwType_ = 0, hatchType_ = 0, layoutType_ = 0;
   std::map<std::string, int> left_;
 };
 

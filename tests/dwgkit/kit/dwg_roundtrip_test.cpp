@@ -17,14 +17,15 @@ namespace {
 using namespace kit;
 
 // Kinds the DWG writer leaves out (and reports).
-bool leftOut(const Entity& e) {
-  return e.kind() == EntityKind::Hatch || e.kind() == EntityKind::Leader || e.kind() == EntityKind::Viewport;
+bool leftOut(const Entity& e, Release r) {
+  return (r == Release::R13 && e.kind() == EntityKind::Hatch) || e.kind() == EntityKind::Leader ||
+         e.kind() == EntityKind::Viewport;
 }
 
 void expectSameEntities(const BlockRecord& a, const BlockRecord& b, Release r) {
   std::vector<const Entity*> kept;
   for (const auto& e : a.entities)
-    if (!leftOut(*e)) kept.push_back(e.get());
+    if (!leftOut(*e, r)) kept.push_back(e.get());
   ASSERT_EQ(kept.size(), b.entities.size()) << a.name;
   for (std::size_t i = 0; i < kept.size(); ++i) {
     // R13 has no lightweight polylines: they come back as polylines.
@@ -76,9 +77,9 @@ TEST_P(DwgRoundTrip, KeepsEntitiesValuesAndRecords) {
     EXPECT_EQ(other->flags & 15, b->flags & 15) << b->name;
   }
   // What was left out is reported.
-  bool hatchNoted = false;
-  for (const auto& n : ws.notes) hatchNoted = hatchNoted || n.find("HATCH left out") != std::string::npos;
-  EXPECT_TRUE(hatchNoted);
+  bool leaderNoted = false;
+  for (const auto& n : ws.notes) leaderNoted = leaderNoted || n.find("LEADER left out") != std::string::npos;
+  EXPECT_TRUE(leaderNoted);
   // Records.
   for (const auto& l : db->layers()) {
     std::string name = l->name.size() > maxNameLength(r) ? l->name.substr(0, maxNameLength(r)) : l->name;
