@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -14,7 +15,11 @@ namespace testsupport {
 inline std::filesystem::path source_dir() { return TRELVIN_SOURCE_DIR; }
 inline std::filesystem::path binary_dir() { return TRELVIN_BINARY_DIR; }
 inline std::filesystem::path trelvin_exe() { return TRELVIN_EXE; }
-inline std::filesystem::path samples_dir() { return TRELVIN_SAMPLES_DIR; }
+// TRELVIN_SAMPLES names another copy (a worktree beside the checkout).
+inline std::filesystem::path samples_dir() {
+  if (const char* dir = std::getenv("TRELVIN_SAMPLES"); dir && *dir) return dir;
+  return TRELVIN_SAMPLES_DIR;
+}
 
 // A fresh, empty scratch directory for one test.
 inline std::filesystem::path scratch_dir(const std::string& name) {

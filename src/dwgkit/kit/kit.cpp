@@ -8,6 +8,7 @@
 #include "kit/dxf_groups.h"
 #include "kit/dxf_reader.h"
 #include "kit/dxf_writer.h"
+#include "kit/dwg_file.h"
 
 namespace kit {
 namespace {
@@ -52,6 +53,7 @@ Status startUp() {
   KitState& s = state();
   if (!s.started) {
     s.codecs.insert(s.codecs.begin(), std::make_unique<DxfCodec>());
+    s.codecs.insert(s.codecs.begin() + 1, dwg::makeDwgCodec());
     s.started = true;
   }
   return {};

@@ -199,7 +199,10 @@ TEST(KitServices, ModulesAndCodecs) {
   EXPECT_TRUE(loadModule("RecomputeDimBlock"));
   auto db = createDatabase();
   std::string out;
-  Status st = writeData(*db, FileType::Dwg, Release::R2000, out);
+  // The DWG codec is built in: 2000 is written, R12 refused with a message.
+  EXPECT_TRUE(writeData(*db, FileType::Dwg, Release::R2000, out).ok);
+  EXPECT_EQ(out.substr(0, 6), "AC1015");
+  Status st = writeData(*db, FileType::Dwg, Release::R12, out);
   EXPECT_FALSE(st.ok);
   EXPECT_NE(st.message.find("DWG"), std::string::npos);
   EXPECT_FALSE(writeData(*db, FileType::Dxf, Release::Unknown, out).ok);

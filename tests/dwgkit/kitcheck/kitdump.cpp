@@ -46,6 +46,70 @@ std::string countsOf(const kit::BlockRecord& b) {
   return out + "}";
 }
 
+std::string num(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", v);
+  return buf;
+}
+
+std::string pt(const kit::Vec3& p) { return num(p.x) + ", " + num(p.y) + ", " + num(p.z); }
+
+// The model-space entities with their handle, layer and defining values,
+// for the checks against other readers.
+std::string entitiesOf(const kit::BlockRecord& b) {
+  std::string out = "[";
+  for (const auto& ep : b.entities) {
+    const kit::Entity& e = *ep;
+    std::string values, text;
+    char handle[24];
+    std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(e.handle));
+    switch (e.kind()) {
+      case kit::EntityKind::Line: {
+        auto& l = static_cast<const kit::Line&>(e);
+        values = pt(l.start) + ", " + pt(l.end);
+        break;
+      }
+      case kit::EntityKind::Circle: {
+        auto& c = static_cast<const kit::Circle&>(e);
+        values = pt(c.center) + ", " + num(c.radius);
+        break;
+      }
+      case kit::EntityKind::Arc: {
+        auto& a = static_cast<const kit::Arc&>(e);
+        values = pt(a.center) + ", " + num(a.radius) + ", " + num(a.startAngle) + ", " + num(a.endAngle);
+        break;
+      }
+      case kit::EntityKind::Point: values = pt(static_cast<const kit::Point&>(e).position); break;
+      case kit::EntityKind::Text: {
+        auto& t = static_cast<const kit::Text&>(e);
+        values = num(t.position.x) + ", " + num(t.position.y) + ", " + num(t.height);
+        text = t.text;
+        break;
+      }
+      case kit::EntityKind::MText: {
+        auto& m = static_cast<const kit::MText&>(e);
+        values = pt(m.location) + ", " + num(m.height);
+        text = m.contents;
+        break;
+      }
+      case kit::EntityKind::BlockReference: {
+        auto& r = static_cast<const kit::BlockReference&>(e);
+        values = pt(r.position) + ", " + num(r.rotation);
+        text = r.block;
+        break;
+      }
+      default:
+        if (auto* pl = dynamic_cast<const kit::Polyline*>(&e))
+          values = std::to_string(pl->flags) + ", " + std::to_string(pl->vertices.size());
+        break;
+    }
+    if (out.size() > 1) out += ",\n    ";
+    out += "{\"type\": " + jsonText(std::string(kit::dxfName(e.kind()))) + ", \"handle\": \"" + handle +
+           "\", \"layer\": " + jsonText(e.layer) + ", \"values\": [" + values + "], \"text\": " + jsonText(text) + "}";
+  }
+  return out + "]";
+}
+
 kit::Release releaseArg(const char* s) {
   static const std::map<std::string, kit::Release> names = {
       {"2.5", kit::Release::R2_5}, {"2.6", kit::Release::R2_6}, {"9", kit::Release::R9},
@@ -68,8 +132,10 @@ class PrintAudit : public kit::AuditInfo {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kitdump FILE [--audit] [--write OUT --release R --type dxf|dxfb]\n"
-                         "       kitdump --demo|--script-demo OUT [--release R --type dxf|dxfb]\n");
+    std::fprintf(stderr, "usage: kitdump FILE [--audit] [--entities] [--write OUT --release R --type dxf|dxfb|dwg]
+"
+                         "       kitdump --demo|--script-demo OUT [--release R --type dxf|dxfb|dwg]
+");
     return 2;
   }
   const bool scriptDemo = !std::strcmp(argv[1], "--script-demo");
@@ -78,7 +144,7 @@ int main(int argc, char** argv) {
   const char* out = nullptr;
   kit::Release release = kit::Release::R2000;
   kit::FileType type = kit::FileType::Dxf;
-  bool audit = false;
+  bool audit = false, entities = false;
   for (int i = demo ? 3 : 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--write") && i + 1 < argc) out = argv[++i];
     else if (!std::strcmp(argv[i], "--release") && i + 1 < argc) release = releaseArg(argv[++i]);
@@ -86,6 +152,7 @@ int main(int argc, char** argv) {
       std::string t = argv[++i];
       type = t == "dwg" ? kit::FileType::Dwg : t == "dxfb" ? kit::FileType::DxfBinary : kit::FileType::Dxf;
     } else if (!std::strcmp(argv[i], "--audit")) audit = true;
+    else if (!std::strcmp(argv[i], "--entities")) entities = true;
     else {
       std::fprintf(stderr, "kitdump: unknown argument %s\n", argv[i]);
       return 2;
@@ -127,6 +194,7 @@ int main(int argc, char** argv) {
   }
   std::string json = "{\n  \"release\": " + jsonText(std::string(kit::acadVersion(db->release))) + ",\n";
   json += "  \"modelspace\": " + (db->modelSpace() ? countsOf(*db->modelSpace()) : "{}") + ",\n";
+  if (entities && db->modelSpace()) json += "  \"entities\": " + entitiesOf(*db->modelSpace()) + ",\n";
   json += "  \"paperspace\": " + (db->paperSpace() ? countsOf(*db->paperSpace()) : "{}") + ",\n";
   json += "  \"blocks\": {";
   bool first = true;

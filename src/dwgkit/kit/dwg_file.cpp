@@ -1,0 +1,150 @@
+#include "kit/dwg_file.h"
+
+#include <cstring>
+
+#include "kit/dwg_bits.h"
+#include "kit/dwg_sections.h"
+
+namespace kit::dwg {
+namespace {
+
+std::uint32_t le32(std::string_view s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + i])) << (8 * i);
+  return v;
+}
+
+Release releaseOf(std::string_view head) {
+  if (head.size() < 6) return Release::Unknown;
+  return releaseFromAcadVersion(head.substr(0, 6));
+}
+
+bool isR13To2000(Release r) { return r == Release::R13 || r == Release::R14 || r == Release::R2000; }
+
+class DwgCodec : public Codec {
+ public:
+  std::string_view name() const override { return "DWG"; }
+  bool recognises(std::string_view head) const override { return isR13To2000(releaseOf(head)); }
+  bool writes(FileType type) const override { return type == FileType::Dwg; }
+  Status read(std::string_view data, Database& db) override { return readDwg(data, db); }
+  Status write(const Database& db, FileType, Release release, std::string& out) override {
+    return writeDwg(db, release, out);
+  }
+};
+
+}  // namespace
+
+Status readDwg(std::string_view data, Database& db) {
+  DwgSections s;
+  s.release = releaseOf(data);
+  if (!isR13To2000(s.release)) return Status::failure("DWG file: release not supported");
+  if (data.size() < 0x19 + 2 + 16) return Status::failure("DWG file: file header truncated");
+  s.codepage = static_cast<unsigned char>(data[0x13]) | (static_cast<unsigned char>(data[0x14]) << 8);
+  std::uint32_t records = le32(data, 0x15);
+  if (records < 3 || records > 16 || 0x19 + records * 9 + 2 > data.size())
+    return Status::failure("DWG file: " + std::to_string(records) + " section locators");
+  std::uint16_t crc = crc16(0, data.data(), 0x19 + records * 9);
+  static const std::uint16_t kXor[] = {0, 0, 0, 0xA598, 0x8101, 0x3CC4, 0x8461};
+  std::uint16_t stored = static_cast<unsigned char>(data[0x19 + records * 9]) |
+                         (static_cast<unsigned char>(data[0x1A + records * 9]) << 8);
+  Status notes;
+  if (records <= 6 && (crc ^ kXor[records]) != stored) notes.notes.push_back("file header CRC does not match");
+  for (std::uint32_t i = 0; i < records; ++i) {
+    std::size_t at = 0x19 + i * 9;
+    int number = static_cast<unsigned char>(data[at]);
+    std::uint32_t seeker = le32(data, at + 1), size = le32(data, at + 5);
+    if (seeker > data.size() || size > data.size() - seeker) {
+      if (number <= 2) return Status::failure("DWG file: section " + std::to_string(number) + " lies beyond the end of the file");
+      continue;
+    }
+    std::string_view section = data.substr(seeker, size);
+    switch (number) {
+      case 0: s.header = section; break;
+      case 1: s.classes = section; break;
+      case 2: s.handles = section; break;
+      case 4:
+        if (section.size() >= 4) {
+          std::size_t n = static_cast<unsigned char>(section[0]) | (static_cast<unsigned char>(section[1]) << 8);
+          if (2 + n + 2 <= section.size())
+            s.measurement = static_cast<unsigned char>(section[2 + n]) | (static_cast<unsigned char>(section[3 + n]) << 8);
+        }
+        break;
+      default: break;
+    }
+  }
+  s.objects = data;
+  Status st = decodeSections(s, db);
+  if (st) st.notes.insert(st.notes.begin(), notes.notes.begin(), notes.notes.end());
+  if (st) db.release = s.release;
+  return st;
+}
+
+namespace {
+
+void putRL(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+Status writeDwg(const Database& db, Release release, std::string& out) {
+  if (!isR13To2000(release))
+    return Status::failure("DWG release " + std::string(releaseName(release)) + " not supported");
+  EncodedSections sec;
+  Status st = encodeSections(db, release, sec);
+  if (!st) return st;
+  // File header: version, zeros, image seeker, code page, five section
+  // locators, CRC and sentinel.
+  const int kRecords = 5;
+  const std::size_t headerEnd = 0x19 + kRecords * 9 + 2 + 16;
+  std::string f(headerEnd, '\0');
+  std::memcpy(f.data(), acadVersion(release).data(), 6);
+  f[0x0C] = 1;
+  f[0x13] = 30;  // ANSI_1252
+  putRL(f, 0x15, kRecords);
+  const std::uint32_t headerAt = static_cast<std::uint32_t>(f.size());
+  f += sec.header;
+  const std::uint32_t classesAt = static_cast<std::uint32_t>(f.size());
+  f += sec.classes;
+  f.append(0x200, '\0');  // the padding of R13C3 and later files
+  const std::uint32_t objectsAt = static_cast<std::uint32_t>(f.size());
+  f += sec.objects;
+  const std::uint32_t mapAt = static_cast<std::uint32_t>(f.size());
+  f += encodeObjectMap(sec.map, objectsAt);
+  const std::uint32_t mapSize = static_cast<std::uint32_t>(f.size()) - mapAt;
+  // The section of unknown meaning that readers expect: 53 bytes.
+  static const unsigned char kUnknown[45] = {0xA7, 0x62, 0x25, 0x00, 0xF6, 0xAF, 0x25, 0x02, 0x3B, 0x04, 0x00, 0x00,
+                                             0x04, 0x32, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00,
+                                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                             0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+  const std::uint32_t unknownAt = static_cast<std::uint32_t>(f.size());
+  std::string unknown(8, '\0');
+  putRL(unknown, 4, static_cast<std::uint32_t>(sec.map.size() + 3));
+  unknown.append(reinterpret_cast<const char*>(kUnknown), sizeof kUnknown);
+  putRL(unknown, 16, objectsAt);
+  f += unknown;
+  // The template section: no description, then MEASUREMENT.
+  const std::uint32_t templateAt = static_cast<std::uint32_t>(f.size());
+  const int measurement = db.header().getInt("$MEASUREMENT", 1);
+  f += std::string{0, 0, static_cast<char>(measurement & 0xFF), 0};
+  const std::uint32_t locators[kRecords][2] = {{headerAt, static_cast<std::uint32_t>(sec.header.size())},
+                                               {classesAt, static_cast<std::uint32_t>(sec.classes.size())},
+                                               {mapAt, mapSize},
+                                               {unknownAt, 53},
+                                               {templateAt, 4}};
+  for (int i = 0; i < kRecords; ++i) {
+    f[0x19 + i * 9] = static_cast<char>(i);
+    putRL(f, 0x1A + i * 9, locators[i][0]);
+    putRL(f, 0x1E + i * 9, locators[i][1]);
+  }
+  std::uint16_t crc = crc16(0, f.data(), 0x19 + kRecords * 9) ^ 0x3CC4;
+  f[0x19 + kRecords * 9] = static_cast<char>(crc & 0xFF);
+  f[0x1A + kRecords * 9] = static_cast<char>(crc >> 8);
+  std::memcpy(f.data() + 0x19 + kRecords * 9 + 2, kFileHeaderEnd, 16);
+  out += f;
+  return st;
+}
+
+std::unique_ptr<Codec> makeDwgCodec() { return std::make_unique<DwgCodec>(); }
+
+}  // namespace kit::dwg

@@ -1,0 +1,24 @@
+// DWG files of R13, R14 and 2000: the file header with its section
+// locators, the sections at the places they name, the second header; and
+// the kit's DWG codec that reads and writes them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kit/database.h"
+#include "kit/kit.h"
+#include "kit/status.h"
+
+namespace kit::dwg {
+
+// Reads an R13 to 2000 file into an empty database.
+Status readDwg(std::string_view data, Database& db);
+// Writes the database as an R13, R14 or 2000 file; other releases fail
+// with "release not supported".
+Status writeDwg(const Database& db, Release release, std::string& out);
+
+std::unique_ptr<Codec> makeDwgCodec();
+
+}  // namespace kit::dwg

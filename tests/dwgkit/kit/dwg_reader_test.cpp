@@ -1,0 +1,197 @@
+// The DWG reader on real files: the shared sample drawing of R14 and 2000
+// against its DXF twin read by the DXF reader (entities per type, blocks,
+// layers), and the single-entity files against the originating program's
+// property dumps (handles and values). Skipped without the samples.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "kit/kit.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace kit;
+
+using Counts = std::map<std::string, int>;
+
+Counts countsOf(const BlockRecord& b) {
+  Counts c;
+  for (const auto& e : b.entities) {
+    std::string name(dxfName(e->kind()));
+    if (auto* g = dynamic_cast<const GenericEntity*>(e.get())) name = g->name;
+    ++c[name];
+  }
+  return c;
+}
+
+// Named blocks by upper-case name; anonymous ones (numbered differently by
+// each writer) by prefix, as a sorted list of their counts.
+std::map<std::string, std::vector<Counts>> blocksOf(const Database& db) {
+  std::map<std::string, std::vector<Counts>> out;
+  for (const auto& b : db.blocks()) {
+    if (b->isLayout()) continue;
+    std::string key = b->isAnonymous() ? b->name.substr(0, 2) : upperName(b->name);
+    out[key].push_back(countsOf(*b));
+  }
+  for (auto& [k, v] : out) std::sort(v.begin(), v.end());
+  return out;
+}
+
+std::unique_ptr<Database> load(const std::string& path, Status* status = nullptr) {
+  std::unique_ptr<Database> db;
+  Status st = readFile(path, db);
+  EXPECT_TRUE(st.ok) << path << ": " << st.message;
+  if (status) *status = st;
+  return db;
+}
+
+TEST(DwgReader, SampleDrawingMatchesItsDxfTwin) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const auto dir = testsupport::samples_dir();
+  auto dxf = load((dir / "dxf/later/acs_sample_AC1015.dxf").string());
+  ASSERT_TRUE(dxf);
+  for (const char* rel : {"dwg/2000/acs_sample.dwg", "dwg/r14/acs_sample.dwg"}) {
+    SCOPED_TRACE(rel);
+    Status st;
+    auto dwg = load((dir / rel).string(), &st);
+    ASSERT_TRUE(dwg);
+    // Every kind the DXF twin has is there in the same number, or is
+    // reported as skipped.
+    Counts ours = countsOf(*dwg->modelSpace()), theirs = countsOf(*dxf->modelSpace());
+    for (const auto& [kind, n] : theirs) {
+      if (ours.count(kind)) {
+        EXPECT_EQ(ours[kind], n) << kind;
+        continue;
+      }
+      bool noted = false;
+      for (const auto& note : st.notes) noted = noted || note.find(" " + kind + " skipped") != std::string::npos;
+      EXPECT_TRUE(noted) << kind << " neither read nor reported";
+    }
+    for (const auto& [kind, n] : ours) EXPECT_TRUE(theirs.count(kind)) << kind;
+    EXPECT_EQ(blocksOf(*dwg), blocksOf(*dxf));
+    std::vector<std::string> a, b;
+    for (const auto& l : dwg->layers()) a.push_back(upperName(l->name));
+    for (const auto& l : dxf->layers()) b.push_back(upperName(l->name));
+    // R14 writes names the 2000 ones had to change ("0 @ 1" became "0___1").
+    if (std::string(rel).find("r14") == std::string::npos) {
+      EXPECT_EQ(a, b);
+    }
+    EXPECT_EQ(a.size(), b.size());
+    for (const char* name : {"Layer_Off", "Layer_Freeze", "Layer_Lock", "Layer_NoPlot", "Layer_Lt_dash", "Layer_lw_035"}) {
+      const LayerRecord* ours = dwg->layers().find(name);
+      const LayerRecord* twin = dxf->layers().find(name);
+      ASSERT_TRUE(ours && twin) << name;
+      EXPECT_EQ(ours->off, twin->off) << name;
+      EXPECT_EQ(ours->flags & 7, twin->flags & 7) << name;
+      EXPECT_EQ(ours->color, twin->color) << name;
+      EXPECT_EQ(upperName(ours->linetype), upperName(twin->linetype)) << name;
+      if (std::string(rel).find("2000") != std::string::npos) {
+        EXPECT_EQ(ours->plot, twin->plot) << name;
+        EXPECT_EQ(ours->lineweight, twin->lineweight) << name;
+      }
+    }
+    std::vector<std::string> lt, ltTwin;
+    for (const auto& l : dwg->linetypes()) lt.push_back(upperName(l->name));
+    for (const auto& l : dxf->linetypes()) ltTwin.push_back(upperName(l->name));
+    EXPECT_EQ(lt, ltTwin);
+  }
+}
+
+// "Name = value" and "Name (RO) = value" lines of a property dump.
+std::map<std::string, std::string> properties(const std::string& path) {
+  std::ifstream in(path);
+  std::map<std::string, std::string> out;
+  std::string line;
+  std::regex re(R"(^;\s+(\w+)(?: \(RO\))? = (.*?)\r?$)");
+  std::smatch m;
+  while (std::getline(in, line))
+    if (std::regex_match(line, m, re)) out[m[1]] = m[2];
+  return out;
+}
+
+std::vector<double> numbers(const std::string& text) {
+  std::vector<double> v;
+  std::istringstream in(text.substr(text.find_first_not_of("( ")));
+  double d;
+  while (in >> d) v.push_back(d);
+  return v;
+}
+
+void expectNear(const std::vector<double>& want, const std::vector<double>& got, const std::string& what) {
+  ASSERT_LE(want.size(), got.size()) << what;
+  for (std::size_t i = 0; i < want.size(); ++i)
+    EXPECT_NEAR(got[i], want[i], std::max(1e-4, std::fabs(want[i]) * 2e-5)) << what << " [" << i << "]";
+}
+
+std::vector<double> xyz(const Vec3& p) { return {p.x, p.y, p.z}; }
+
+TEST(DwgReader, SingleEntityFilesMatchTheirPropertyDumps) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const auto dir = testsupport::samples_dir() / "dwg/2000";
+  int checked = 0;
+  for (const char* name : {"Arc", "Ellipse", "Line", "Point", "Polyline", "Spline", "Text", "circle"}) {
+    SCOPED_TRACE(name);
+    auto props = properties((dir / ("ldwg_" + std::string(name) + ".acad.txt")).string());
+    auto db = load((dir / ("ldwg_" + std::string(name) + ".dwg")).string());
+    ASSERT_TRUE(db);
+    ASSERT_EQ(db->modelSpace()->entities.size(), 1u);
+    const Entity& e = *db->modelSpace()->entities.front();
+    std::string handle = props["Handle"];
+    EXPECT_EQ(e.handle, std::stoull(handle.substr(1, handle.size() - 2), nullptr, 16));
+    EXPECT_EQ("\"" + e.layer + "\"", props["Layer"]);
+    const std::string kind = props["ObjectName"];
+    auto num = [&](const char* p) { return numbers(props[p]); };
+    if (kind == "\"AcDbLine\"") {
+      auto& l = static_cast<const Line&>(e);
+      expectNear(num("StartPoint"), xyz(l.start), "start");
+      expectNear(num("EndPoint"), xyz(l.end), "end");
+    } else if (kind == "\"AcDbArc\"") {
+      auto& a = static_cast<const Arc&>(e);
+      expectNear(num("Center"), xyz(a.center), "center");
+      expectNear(num("Radius"), {a.radius}, "radius");
+      expectNear(num("StartAngle"), {a.startAngle}, "start angle");
+      expectNear(num("EndAngle"), {a.endAngle}, "end angle");
+    } else if (kind == "\"AcDbCircle\"") {
+      auto& c = static_cast<const Circle&>(e);
+      expectNear(num("Center"), xyz(c.center), "center");
+      expectNear(num("Radius"), {c.radius}, "radius");
+    } else if (kind == "\"AcDbEllipse\"") {
+      auto& el = static_cast<const Ellipse&>(e);
+      expectNear(num("Center"), xyz(el.center), "center");
+      expectNear(num("MajorAxis"), xyz(el.majorAxis), "major axis");
+      expectNear(num("RadiusRatio"), {el.ratio}, "ratio");
+      expectNear(num("EndParameter"), {el.endParam}, "end");
+    } else if (kind == "\"AcDbPoint\"") {
+      expectNear(num("Coordinates"), xyz(static_cast<const Point&>(e).position), "position");
+    } else if (kind == "\"AcDbPolyline\"") {
+      std::vector<double> got;
+      for (const auto& v : static_cast<const LwPolyline&>(e).vertices) got.insert(got.end(), {v.x, v.y});
+      expectNear(num("Coordinates"), got, "vertices");
+    } else if (kind == "\"AcDbSpline\"") {
+      auto& s = static_cast<const Spline&>(e);
+      // A spline drawn through fit points keeps only those in the file.
+      EXPECT_EQ(std::to_string(s.fitPoints.size()), props["NumberOfFitPoints"]);
+      std::vector<double> fit;
+      for (const auto& p : s.fitPoints) fit.insert(fit.end(), {p.x, p.y, p.z});
+      expectNear(num("FitPoints"), fit, "fit points");
+      EXPECT_EQ(std::to_string(s.degree), props["Degree2"]);
+    } else if (kind == "\"AcDbMText\"") {
+      auto& m = static_cast<const MText&>(e);
+      expectNear(num("InsertionPoint"), xyz(m.location), "location");
+      expectNear(num("Height"), {m.height}, "height");
+      EXPECT_EQ("\"" + m.contents + "\"", props["TextString"]);
+    } else {
+      ADD_FAILURE() << "no check for " << kind;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 8);
+}
+
+}  // namespace

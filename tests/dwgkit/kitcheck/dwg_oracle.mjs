@@ -1,0 +1,140 @@
+// Checks the DWG files the kit writes with two independent readers, the
+// WebAssembly builds of LibreDWG (@mlightcad/libredwg-web) and libdxfrw
+// (@mlightcad/libdxfrw-web): the same model-space entities by handle, type,
+// layer and defining values, the same layers and blocks as kitdump reports.
+// Usage: node dwg_oracle.mjs KITDUMP WORKDIR MODULEDIR [SAMPLES]
+import { execFileSync } from 'child_process';
+import fs from 'fs';
+import path from 'path';
+import { pathToFileURL } from 'url';
+
+const [kitdump, work, modules, samples] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+const moduleUrl = (p) => pathToFileURL(path.join(modules, 'node_modules/@mlightcad', p)).href;
+const { LibreDwg, Dwg_File_Type } = await import(moduleUrl('libredwg-web/dist/libredwg-web.js'));
+const createDxfrw = (await import(moduleUrl('libdxfrw-web/dist/libdxfrw.js'))).default;
+const libredwg = await LibreDwg.create();
+const dxfrw = await createDxfrw();
+fs.mkdirSync(work, { recursive: true });
+
+let failures = 0;
+const fail = (what) => { console.log('FAIL ' + what); ++failures; };
+const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(a));
+const xyz = (p) => [p.x, p.y, p.z ?? 0];
+
+function kit(args) { return JSON.parse(execFileSync(kitdump, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })); }
+
+// The values kitdump lists, taken from a LibreDWG entity.
+function valuesOf(e) {
+  switch (e.type) {
+    case 'LINE': return [...xyz(e.startPoint), ...xyz(e.endPoint)];
+    case 'CIRCLE': return [...xyz(e.center), e.radius];
+    case 'ARC': return [...xyz(e.center), e.radius, e.startAngle, e.endAngle];
+    case 'POINT': return xyz(e.position);
+    case 'TEXT': return [e.startPoint.x, e.startPoint.y, e.textHeight];
+    case 'MTEXT': return [...xyz(e.insertionPoint), e.textHeight];
+    case 'INSERT': return [...xyz(e.insertionPoint), e.rotation];
+    case 'POLYLINE2D':
+    case 'POLYLINE3D': return null;
+    default: return [];
+  }
+}
+function textOf(e) {
+  if (e.type === 'TEXT' || e.type === 'MTEXT') return e.text;
+  if (e.type === 'INSERT') return e.name;
+  return '';
+}
+const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
+
+function checkLibreDwg(file, ours, label) {
+  const dwg = libredwg.dwg_read_data(fs.readFileSync(file), Dwg_File_Type.DWG);
+  if (!dwg) return fail(`${label}: LibreDWG cannot read the file`);
+  const db = libredwg.convert(dwg);
+  const model = db.tables.BLOCK_RECORD.entries.find((b) => b.name.toUpperCase() === '*MODEL_SPACE');
+  const theirs = new Map();
+  for (const e of db.entities) if (model && e.ownerBlockRecordSoftId === model.handle) theirs.set(e.handle.toUpperCase(), e);
+  let meshes = 0;
+  for (const o of ours.entities) if (o.type === 'POLYLINE' && (o.values[0] & (16 | 64)) && !theirs.has(o.handle)) ++meshes;
+  if (theirs.size + meshes !== ours.entities.length) fail(`${label}: LibreDWG sees ${theirs.size} model-space entities, we wrote ${ours.entities.length}`);
+  meshes = 0;
+  for (const o of ours.entities) {
+    const t = theirs.get(o.handle);
+    if (!t) {
+      // The WebAssembly build converts no poly-face or polygon meshes.
+      if (o.type === 'POLYLINE' && (o.values[0] & (16 | 64))) { ++meshes; continue; }
+      fail(`${label}: LibreDWG lacks entity ${o.handle} (${o.type})`);
+      continue;
+    }
+    if (typeName(t.type) !== o.type) fail(`${label}: ${o.handle} is ${t.type} for LibreDWG, ${o.type} for us`);
+    if (t.layer !== o.layer) fail(`${label}: ${o.handle} on layer ${t.layer} for LibreDWG, ${o.layer} for us`);
+    const v = valuesOf(t);
+    if (o.type === 'POLYLINE') {
+      // The converter of the WebAssembly build drops the last vertex (it does
+      // so on files of the originating program too).
+      if (t.vertices.length !== o.values[1] && t.vertices.length !== o.values[1] - 1) fail(`${label}: ${o.handle} has ${t.vertices.length} vertices for LibreDWG, ${o.values[1]} for us`);
+    } else if (o.values.length && (v.length !== o.values.length || v.some((x, i) => !near(x, o.values[i]))))
+      fail(`${label}: ${o.handle} ${o.type} values ${JSON.stringify(v)} != ${JSON.stringify(o.values)}`);
+    if (o.text !== textOf(t)) fail(`${label}: ${o.handle} text ${JSON.stringify(textOf(t))} != ${JSON.stringify(o.text)}`);
+  }
+  const layers = db.tables.LAYER.entries.map((l) => l.name).sort();
+  if (JSON.stringify(layers) !== JSON.stringify([...ours.layers].sort())) fail(`${label}: layers ${layers} != ${ours.layers}`);
+  const blocks = db.tables.BLOCK_RECORD.entries.map((b) => b.name).filter((n) => !n.startsWith('*')).sort();
+  const ourBlocks = Object.keys(ours.blocks).filter((n) => !n.startsWith('*')).sort();
+  if (JSON.stringify(blocks) !== JSON.stringify(ourBlocks)) fail(`${label}: blocks ${blocks} != ${ourBlocks}`);
+  libredwg.dwg_free(dwg);
+}
+
+// libdxfrw's findings are listed; they fail the check only with --strict.
+const strict = process.argv.includes('--strict');
+let notes = 0;
+function checkDxfrw(file, ours, label) {
+  const fail = (what) => {
+    if (strict) return failures++, console.log('FAIL ' + what);
+    ++notes;
+    console.log('NOTE ' + what);
+  };
+  const database = new dxfrw.DRW_Database();
+  const handler = new dxfrw.DRW_FileHandler();
+  handler.database = database;
+  const reader = new dxfrw.DRW_DwgR(fs.readFileSync(file));
+  const ok = reader.read(handler, false);
+  reader.delete();
+  if (!ok) {
+    fail(`${label}: libdxfrw cannot read the file`);
+  } else {
+    const all = handler.database.mBlock.entities;
+    const ents = { list: [], size() { return this.list.length; }, get(i) { return this.list[i]; } };
+    for (let i = 0; i < all.size(); ++i) if (all.get(i).space.value === 0) ents.list.push(all.get(i));
+    if (ents.size() !== ours.entities.length) fail(`${label}: libdxfrw sees ${ents.size()} model-space entities, we wrote ${ours.entities.length}`);
+    const handles = new Set();
+    for (let i = 0; i < ents.size(); ++i) handles.add(ents.get(i).handle.toString(16).toUpperCase());
+    for (const o of ours.entities) if (!handles.has(o.handle)) fail(`${label}: libdxfrw lacks entity ${o.handle} (${o.type})`);
+    const layers = [];
+    for (let i = 0; i < handler.database.layers.size(); ++i) layers.push(handler.database.layers.get(i).name.replace(/\0+$/, ''));
+    if (JSON.stringify(layers.sort()) !== JSON.stringify([...ours.layers].sort())) fail(`${label}: libdxfrw layers ${layers}`);
+  }
+  database.delete();
+  handler.delete();
+}
+
+const cases = [];
+for (const release of ['2000', '14', '13']) {
+  const file = path.join(work, `demo_${release}.dwg`);
+  execFileSync(kitdump, ['--demo', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });
+  cases.push({ file, release, label: `demo R${release}` });
+}
+if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
+  for (const release of ['2000', '14']) {
+    const file = path.join(work, `acs_sample_${release}.dwg`);
+    execFileSync(kitdump, [path.join(samples, 'dwg/2000/acs_sample.dwg'), '--write', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });
+    cases.push({ file, release, label: `acs_sample as R${release}` });
+  }
+}
+for (const c of cases) {
+  const ours = kit([c.file, '--entities']);
+  checkLibreDwg(c.file, ours, c.label);
+  // libdxfrw reads R14 and later.
+  if (c.release !== '13') checkDxfrw(c.file, ours, c.label);
+  console.log(`checked ${c.label}: ${ours.entities.length} entities`);
+}
+console.log(failures ? `${failures} failures` : `all checks passed (${notes} libdxfrw notes)`);
+process.exit(failures ? 1 : 0);
