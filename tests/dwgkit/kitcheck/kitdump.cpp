@@ -132,10 +132,8 @@ class PrintAudit : public kit::AuditInfo {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: kitdump FILE [--audit] [--entities] [--write OUT --release R --type dxf|dxfb|dwg]
-"
-                         "       kitdump --demo|--script-demo OUT [--release R --type dxf|dxfb|dwg]
-");
+    std::fprintf(stderr, "usage: kitdump FILE [--audit] [--entities] [--write OUT --release R --type dxf|dxfb|dwg]\n"
+                         "       kitdump --demo|--script-demo OUT [--release R --type dxf|dxfb|dwg]\n");
     return 2;
   }
   const bool scriptDemo = !std::strcmp(argv[1], "--script-demo");
