@@ -46,6 +46,7 @@ bool Database::registerObject(DbObject& obj) {
   bool kept = true;
   if (obj.handle == 0 || index_.count(obj.handle)) {
     kept = obj.handle == 0;
+    if (obj.handle) handleClashes_.push_back(obj.handle);
     obj.handle = allocateHandle();
   }
   index_[obj.handle] = &obj;
