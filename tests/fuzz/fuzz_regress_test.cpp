@@ -3,13 +3,13 @@
 // run: none may crash, leak or show undefined behaviour.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "driver/globals.h"
 #include "fuzz_entry.h"
 #include "test_support.h"
 
@@ -22,28 +22,29 @@ std::vector<std::uint8_t> bytes_of(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(FuzzRegression, EveryKeptInputThroughItsHarness) {
-  const fs::path root = testsupport::source_dir() / "tests" / "fuzz";
+// The harnesses change the run's global state (switches, tables): they run
+// in a child process of their own, which ends with 0 when every input was
+// read; a crash or a sanitizer's finding ends it otherwise.
+void read_all_kept_inputs(const fs::path& root) {
   const fuzzsupport::FuzzTable& table = fuzzsupport::fuzz_harnesses();
-  ASSERT_GE(table.count, 5);
-  const fs::path cwd = fs::current_path();
-  const int mode = SYST_MODE, mess = IGES_MESS_ART, kit = TOOLKIT_MODE;
   int read = 0;
   for (int i = 0; i < table.count; ++i) {
     const fuzzsupport::FuzzHarness& h = table.entries[i];
     const fs::path dir = root / h.name;
-    ASSERT_TRUE(fs::is_directory(dir)) << "no regression files for harness " << h.name;
+    if (!fs::is_directory(dir)) std::exit(2);
     h.init();
     for (const auto& entry : fs::directory_iterator(dir)) {
       const std::vector<std::uint8_t> data = bytes_of(entry.path());
-      SCOPED_TRACE(entry.path().string());
-      EXPECT_EQ(h.one(data.data(), data.size()), 0);
+      if (h.one(data.data(), data.size()) != 0) std::exit(3);
       ++read;
     }
   }
-  fs::current_path(cwd);
-  SYST_MODE = mode, IGES_MESS_ART = mess, TOOLKIT_MODE = kit;
-  EXPECT_GT(read, table.count);
+  std::exit(read > table.count ? 0 : 4);
+}
+
+TEST(FuzzRegressionDeathTest, EveryKeptInputThroughItsHarness) {
+  ASSERT_GE(fuzzsupport::fuzz_harnesses().count, 5);
+  EXPECT_EXIT(read_all_kept_inputs(testsupport::source_dir() / "tests" / "fuzz"), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
