@@ -53,10 +53,12 @@ std::string Group::asText() const {
   if (!numeric) return std::string(text);
   char buf[40];
   std::to_chars_result r;
-  if (groupType(code) == GroupType::Real)
+  // A 64-bit value beyond the exact range of a double stays a real.
+  const NumberRead<long long> whole = real_to_int<long long>(number, 0);
+  if (groupType(code) == GroupType::Real || !whole.ok())
     r = std::to_chars(buf, buf + sizeof buf, number);
   else
-    r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(number));
+    r = std::to_chars(buf, buf + sizeof buf, whole.value);
   return std::string(buf, r.ptr);
 }
 

@@ -137,9 +137,16 @@ TEST(KitHostile, BinaryIntegerGroupsBeyondTheirRange) {
   str(0, "SECTION"), str(2, "ENTITIES"), str(0, "LINE"), str(8, "0");
   code(160);
   data += std::string(7, '\xff') + '\x7f';
+  str(0, "ENDSEC"), str(0, "SECTION"), str(2, "OBJECTS"), str(0, "XRECORD"), str(5, "1F"), str(100, "AcDbXrecord");
+  code(160);
+  data += std::string(7, '\xff') + '\x7f';
+  code(40);
+  data += std::string(7, '\xff') + '\x7f';  // NaN
   str(0, "ENDSEC"), str(0, "EOF");
   std::unique_ptr<Database> db;
-  EXPECT_TRUE(readData(data, db).ok);
+  ASSERT_TRUE(readData(data, db).ok);
+  std::string out;
+  EXPECT_TRUE(writeData(*db, FileType::Dxf, Release::R2000, out).ok);
 }
 
 TEST(KitHostile, DimensionStyleKeepsItsTextStyleThroughARewrite) {
