@@ -62,6 +62,13 @@ TEST_F(DxfHostile, LineThatIsNoGroupCode) {
   lies("0\nSECTION\n2\nENTITIES\nxx\nyy\n99999999999\nzz\n0\nLINE\n11\n1\n0\nENDSEC\n0\nEOF\n");
   EXPECT_EQ(anzahl(7362), 2);
   EXPECT_EQ(IGES_ELEM_ANZ, before);
+  // What follows EOF is not read.
+  TearDown();
+  SetUp();
+  meldungen.clear();
+  lies(entities(g({{0, "LINE"}, {11, "1"}})) + "ignore\ninvalid\ndata\nbeyond\nEOF");
+  EXPECT_EQ(anzahl(7362), 0);
+  EXPECT_EQ(IGES_ELEM_ANZ, before);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ inline int read_dxf_sections(std::FILE* fp) {
   int code = 0;
   char wert[DXF_WERT_GROESSE];
   while (scl520_read_dxf_group(fp, &code, wert, sizeof wert) == 0) {
+    if (code == 0 && std::strncmp(wert, "EOF", 3) == 0) break;  // what follows is no drawing
     if (code != 0 || std::strncmp(wert, "SECTION", 7) != 0) continue;
     if (scl520_read_dxf_group(fp, &code, wert, sizeof wert) != 0 || code != 2) break;
     if (std::strncmp(wert, "TABLES", 6) == 0) {
