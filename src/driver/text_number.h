@@ -42,7 +42,7 @@ inline std::string_view trimmed(std::string_view s) {
 // Whether a text is a real: digits with a point or an exponent (E, e, or
 // the D of Fortran writers), or the words of NaN and infinity.
 inline NumberFault real_fault(std::string_view s) {
-  char buf[72];
+  char buf[72] = {};
   if (s.size() >= sizeof buf) return NumberFault::not_a_number;
   std::size_t n = 0;
   for (char c : s) buf[n++] = (c == 'D' || c == 'd') ? 'e' : c;
