@@ -1,6 +1,13 @@
 #include "driver/globals.h"
 
+// Initialised before any other static object uses it. Clang 14 cannot
+// evaluate the standard library's string constructor at compile time: its
+// builds (the fuzz harnesses) initialise the record at start-up instead.
+#if defined(__clang__) && __clang_major__ < 15
+RunContext RUN;
+#else
 constinit RunContext RUN;
+#endif
 
 double& ALLG_SYST_EPSL = RUN.allg_syst_epsl;
 int& IGES_TEST_ART = RUN.iges_test_art;

@@ -1,6 +1,7 @@
 #include "driver/stt_config.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "driver/path_name.h"
 #include "driver/scl.h"
 #include "driver/mfa_meld.h"
+#include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 
 int IGES_SPLI_ART = 1;
@@ -403,10 +405,10 @@ void stt502_setz_schalter(EING_PARM* parm) {
   }
   if (parm->has(EP_VINR)) {
     std::string v = value(EP_VINR);
-    char* end = nullptr;
-    long n = std::strtol(v.c_str(), &end, 10);
+    const NumberRead<int> n = text_to_int<int>(v, 0);
     if (v == "false" || v == "nein") IGES_VIEW_NUM = 0;
-    else if (end != v.c_str()) IGES_VIEW_NUM = n;
+    else if (n.ok()) IGES_VIEW_NUM = n.value;
+    else warn(860, v);
   }
   if (parm->has(EP_TCAD)) IGES_TIME_CAD = value(EP_TCAD) == "true" ? 1 : 0;
   if (parm->has(EP_BLAN)) IGES_BLAN_ART = value(EP_BLAN) == "true" ? 1 : 0;
@@ -426,7 +428,8 @@ void stt502_setz_schalter(EING_PARM* parm) {
     std::string v = value(EP_SCALE);
     char* end = nullptr;
     double f = std::strtod(v.c_str(), &end);
-    if (end != v.c_str()) IGES_SCAL_FAKT = f;
+    if (end != v.c_str() && std::isfinite(f)) IGES_SCAL_FAKT = f;
+    else warn(860, v);
   }
   if (parm->has(EP_PREC)) value(EP_PREC);
 }

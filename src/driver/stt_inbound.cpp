@@ -45,6 +45,7 @@ int read_dxf_sections() {
   std::string value;
   int tables = 0, blocks = 0, entities = 0;
   while (h.scl520_read_dxf_group(&code, &value) == 0) {
+    if (code == 0 && begins(value, "EOF")) break;  // what follows is no drawing
     if (code != 0 || !begins(value, "SECTION")) continue;
     if (h.scl520_read_dxf_group(&code, &value) != 0) break;
     if (code != 2) continue;

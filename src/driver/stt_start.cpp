@@ -3,8 +3,10 @@
 // run with statistics, summary and run times.
 #include "driver/stt_start.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "driver/build_info.h"
@@ -247,7 +249,10 @@ int start(const char* richtung, const char* stufe, const char* firma, const char
   copy_configuration();
   note_with(123, dn.iges.name, protocol_destination());
   note_with(124, dn.zuor_verz, protocol_destination());
-  VELM_TOLZ = h.hse820_hole_ftol_wert ? h.hse820_hole_ftol_wert() : static_cast<float>(MINM_RESO_WERT);
+  // The resolution of global.cfg is any finite double: held in float range.
+  const double reso = std::clamp<double>(MINM_RESO_WERT, -std::numeric_limits<float>::max(),
+                                         std::numeric_limits<float>::max());
+  VELM_TOLZ = h.hse820_hole_ftol_wert ? h.hse820_hole_ftol_wert() : static_cast<float>(reso);
 
   int result = 0;
   if (SYST_MODE & 0x1) {

@@ -137,7 +137,9 @@ void trc220_ari_trp(int) { trap(g_ari_text); }
 
 int trc010_ini_trc(int mode) {
   if (mode == 0) {
-    if (g_installed) return 0;
+    // A sanitizer build leaves a fault to the sanitizer, which shows where
+    // it happened; release builds report it as error 935.
+    if (g_installed || kTrapsLeftToSanitizer) return 0;
     trc015_prep_trap_text();
     stack_t ss {};
     ss.ss_sp = g_alt_stack;

@@ -5,7 +5,14 @@
 
 #include "driver/run_records.h"
 
-// Mode 0 installs the trap handlers (keeping the previous ones); any other
+#ifdef TRELVIN_SANITIZED
+inline constexpr bool kTrapsLeftToSanitizer = true;
+#else
+inline constexpr bool kTrapsLeftToSanitizer = false;
+#endif
+
+// Mode 0 installs the trap handlers (keeping the previous ones; none in a
+// sanitizer build, see kTrapsLeftToSanitizer); any other
 // mode puts the previous handlers back.
 int trc010_ini_trc(int mode);
 // Prepares the trap report from the current message texts. The handlers

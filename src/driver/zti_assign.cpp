@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -11,6 +12,7 @@
 #include "driver/scl.h"
 #include "driver/mfa_meld.h"
 #include "driver/stt_switches.h"
+#include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 
 AssignTables ZTI_TABELLEN;
@@ -85,26 +87,48 @@ void warn_860(const char* key, const std::string& value) {
   FEHL_MELD_STRC.clear();
 }
 
-// Two numbers "%ld,%ld" from a physical line; false when the line has not both.
-// Numbers out of range are clamped (no wrap).
-bool scan_pair(const char* line, long* a, long* b) {
-  char* end = nullptr;
-  long x = std::strtol(line, &end, 10);
-  if (end == line || *end != ',') return false;
-  const char* p = end + 1;
-  long y = std::strtol(p, &end, 10);
-  if (end == p) return false;
-  *a = x, *b = y;
-  return true;
+// The integer text that starts at p after blanks (a sign, digits), p moved
+// past it; empty when there is none.
+std::string_view number_at(const char*& p) {
+  const char* s = p;
+  while (*s == ' ' || *s == '\t') ++s;
+  const char* e = s + (*s == '+' || *s == '-');
+  const char* digits = e;
+  while (*e >= '0' && *e <= '9') ++e;
+  if (e == digits) return {};
+  p = e;
+  return {s, static_cast<std::size_t>(e - s)};
 }
 
-// The next number of a blank-separated list, 0 when there is none.
-long next_long(const char*& p) {
-  char* end = nullptr;
-  long v = std::strtol(p, &end, 10);
-  if (end == p) return 0;
-  p = end;
-  return v;
+// Whether a number text is an int; else warning 860 with the text.
+bool int_number(std::string_view text, const char* module, long* out) {
+  const NumberRead<int> r = text_to_int<int>(text, 0);
+  if (!r.ok()) warn_860(module, std::string(text));
+  *out = r.value;
+  return r.ok();
+}
+
+// Two numbers "%ld,%ld" from a physical line; false when the line has not
+// both, or one of them is beyond the range of int (warning 860).
+bool scan_pair(const char* line, long* a, long* b, const char* module) {
+  const char* p = line;
+  std::string_view x = number_at(p);
+  if (x.empty() || *p != ',') return false;
+  ++p;
+  std::string_view y = number_at(p);
+  if (y.empty()) return false;
+  return int_number(x, module, a) && int_number(y, module, b);
+}
+
+// The next number of a blank-separated list, 0 when there is none; a
+// number beyond the range of Int gives warning 860 and 0.
+template <class Int>
+long next_number(const char*& p, const char* module) {
+  std::string_view t = number_at(p);
+  if (t.empty()) return 0;
+  const NumberRead<Int> r = text_to_int<Int>(t, 0);
+  if (!r.ok()) warn_860(module, std::string(t));
+  return r.value;
 }
 
 // --- global.cfg ---------------------------------------------------------
@@ -150,6 +174,7 @@ constexpr GlobKey kGlobKeys[] = {
 // Compared in single precision, the precision the value is read in, so that
 // a bound written in the file counts as the bound.
 bool in_range(double value, const GlobKey& k) {
+  if (!(std::fabs(value) <= std::numeric_limits<float>::max())) return false;
   float v = static_cast<float>(value);
   float low = static_cast<float>(k.low), high = static_cast<float>(k.high);
   bool lo = k.low_open ? v > low : v >= low;
@@ -311,7 +336,7 @@ int zti200_lese_line_form(const std::string& path) {
   int slot = 0;
   while (slot < LINE_FORM::kSlots && std::fgets(line, kLineSize, f.get())) {
     long iges = 0, velm = 0;
-    if (!scan_pair(line, &iges, &velm)) continue;
+    if (!scan_pair(line, &iges, &velm, "zti200")) continue;
     if (iges <= 0) iges = 2;
     lf.iges_line_form[slot] = static_cast<int>(cut(static_cast<double>(iges)));
     lf.velm_line_form[slot] = static_cast<int>(cut(static_cast<double>(velm)));
@@ -350,11 +375,15 @@ int zti201_lese_dxf_ltypes(const std::string& path) {
   while (scl510_read_line(f.get(), line, sizeof line)) {
     const char* p = line;
     DxfLinetypeRecord rec;
-    rec.number = std::strtol(next_field(p).c_str(), nullptr, 10);
+    std::string field = next_field(p);
+    const char* q = field.c_str();
+    rec.number = next_number<int>(q, "zti201");
     rec.name = next_field(p);
     rec.description = next_field(p);
     rec.length = std::strtof(next_field(p).c_str(), nullptr);
-    long n = std::strtol(next_field(p).c_str(), nullptr, 10);
+    field = next_field(p);
+    q = field.c_str();
+    const long n = next_number<int>(q, "zti201");
     for (long i = 0; i < n && *p; ++i) rec.dashes.push_back(std::strtof(next_field(p).c_str(), nullptr));
     if (ZTI_HOOKS.dxf_add_linetype) ZTI_HOOKS.dxf_add_linetype(rec);
   }
@@ -395,7 +424,7 @@ int zti500_lese_farb_numm(const std::string& path) {
   char line[kLineSize];
   while (std::fgets(line, kLineSize, f.get())) {
     long c = 0, t = 0;
-    if (!scan_pair(line, &c, &t)) continue;
+    if (!scan_pair(line, &c, &t, "zti500")) continue;
     if (c < 0 || c >= FARB_ZUOR::kRows) {
       mfa110_meld_warn("ini", 500, 1);
       continue;
@@ -425,7 +454,8 @@ int zti510_lese_farb_def(const std::string& path) {
     int used = 0;
     std::sscanf(line, "%82s%n", name, &used);
     const char* p = line + used;
-    long number = next_long(p), red = next_long(p), green = next_long(p), blue = next_long(p);
+    const long number = next_number<short>(p, "zti510"), red = next_number<short>(p, "zti510"),
+               green = next_number<short>(p, "zti510"), blue = next_number<short>(p, "zti510");
     if (IGES_TEST_ART >= 5)
       std::printf("-> zti510 : Name : %s (%ld,%ld,%ld), nummer = %ld\n", name, red, green, blue, number);
     COL_TAB entry;
@@ -457,7 +487,7 @@ int zti600_lese_mspf_form(const std::string& path) {
   int slot = 0;
   while (slot < MSPF_FORM::kSlots && std::fgets(line, kLineSize, f.get())) {
     long form = 0, velm = 0;
-    if (!scan_pair(line, &form, &velm)) continue;
+    if (!scan_pair(line, &form, &velm, "zti600")) continue;
     if (form < 1 || form > MSPF_FORM::kSlots) {
       mfa110_meld_warn("zti600", 710, 1);
     } else {

@@ -8,6 +8,7 @@
 
 #include "driver/mfa_meld.h"
 #include "driver/stt_roads.h"
+#include "driver/text_number.h"
 
 long DXF_LINE = 0;
 DXF_PARAMETER DXF_PARAMETER_STRC;
@@ -74,6 +75,28 @@ bool lies_zeile(std::FILE* fp, char* buf, int size, long* bytes) {
   return true;
 }
 
+// Code of the group read last: integer values are reported with it.
+int g_code = 0;
+// The last line reported: a part read twice (the header search goes back)
+// reports its lines once.
+long g_gemeldet_bis = 0;
+
+bool neu_zu_melden() {
+  if (DXF_LINE <= g_gemeldet_bis) return false;
+  g_gemeldet_bis = DXF_LINE;
+  return true;
+}
+
+// Warning 7361: the value of the group read last holds no integer of its
+// range; the field's default is used.
+void melde_zahl(int fallback) {
+  if (!neu_zu_melden()) return;
+  EINF_MELD einf;
+  einf.ints = {g_code, static_cast<int>(DXF_LINE), fallback};
+  SECT_MELD ohne;
+  mfa125_meld_norm("scl520", 7361, 1, 2, einf, ohne);
+}
+
 const char* ohne_blanks(const char* s) {
   while (*s == ' ' || *s == '\t') ++s;
   if (*s == '+') ++s;
@@ -82,28 +105,20 @@ const char* ohne_blanks(const char* s) {
 
 }  // namespace
 
-int dxf_atoi(const char* s) {
-  // As atoi: blanks, a sign, then digits up to the first other character;
-  // values beyond the range of int are held at its bounds.
-  while (*s == ' ' || *s == '\t') ++s;
-  bool neg = false;
-  if (*s == '+' || *s == '-') neg = *s++ == '-';
-  long long v = 0;
-  while (*s >= '0' && *s <= '9') {
-    if (v < 10000000000LL) v = v * 10 + (*s - '0');
-    ++s;
-  }
-  if (neg) v = -v;
-  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
+int dxf_atoi(const char* s) { return dxf_zahl<int>(s, 0); }
 
-long dxf_atol(const char* s) {
-  const char* p = ohne_blanks(s);
-  long v = 0;
-  auto r = std::from_chars(p, p + std::strlen(p), v);
-  if (r.ec == std::errc()) return v;
-  return std::atol(s);
+long dxf_atol(const char* s) { return dxf_zahl<long>(s, 0); }
+
+template <class Int>
+Int dxf_zahl(const char* s, Int fallback) {
+  // An empty value is the field's default without a message.
+  const NumberRead<Int> r = text_to_int<Int>(s ? s : "", fallback);
+  if (!r.ok() && r.fault != NumberFault::empty) melde_zahl(static_cast<int>(fallback));
+  return r.value;
 }
+template int dxf_zahl<int>(const char*, int);
+template long dxf_zahl<long>(const char*, long);
+template std::int16_t dxf_zahl<std::int16_t>(const char*, std::int16_t);
 
 double dxf_atof(const char* s) {
   const char* p = ohne_blanks(s);
@@ -170,6 +185,7 @@ void DXF_PARAMETER::release() {
 
 void dxf_reset_lookahead(std::FILE* fp) {
   g_puffer.neu(fp);
+  g_gemeldet_bis = 0;
   g_posi = fp ? std::ftell(fp) : 0;
   if (g_posi < 0) g_posi = 0;
 }
@@ -186,11 +202,19 @@ int scl520_read_dxf_group(std::FILE* fp, int* code, char* value, int size) {
   long n1 = 0, n2 = 0;
   if (!fp || !lies_zeile(fp, code_line, sizeof code_line, &n1)) return -1;
   if (!lies_zeile(fp, value, size, &n2)) return -1;
-  *code = dxf_atoi(code_line);
+  const NumberRead<int> c = text_to_int<int>(code_line, 999);
   g_posi += n1 + n2;
+  DXF_LINE += 2;
+  if (!c.ok() && neu_zu_melden()) {
+    // A line that is no group code: the group is passed over as a comment.
+    EINF_MELD einf;
+    einf.ints = {static_cast<int>(DXF_LINE - 1)};
+    SECT_MELD ohne;
+    mfa125_meld_norm("scl520", 7362, 1, 2, einf, ohne);
+  }
+  *code = g_code = c.value;
   INPUT_FILE_DONE = g_posi;
   meld500_status_ausgabe("scl520", INPUT_FILE_DONE, INPUT_FILE_SIZE);
-  DXF_LINE += 2;
   return 0;
 }
 
@@ -250,7 +274,8 @@ void hvd500_add_dxf_parameter(int code, const char* value) {
       b.dash[static_cast<std::size_t>(b.dash_anzl++)] = dxf_atof(value);
       return;
     case 62: {
-      int c = dxf_atoi(value);
+      // A colour is a 16-bit group; a negative one is a layer switched off.
+      const int c = dxf_zahl<std::int16_t>(value, 0);
       b.farbe = c < 0 ? -c : c;
       return;
     }

@@ -78,4 +78,9 @@ int hvd502_read_dxf_entity(std::FILE* fp, long* start_line, int* code, char* val
 // Number conversions of the reader: atoi, atol and atof, fast.
 int dxf_atoi(const char* s);
 long dxf_atol(const char* s);
+// The integer of a group value of the target's range; warning 7361 and the
+// fallback when the value holds none (an empty value gives the fallback
+// silently). dxf_atoi and dxf_atol are this with 0.
+template <class Int>
+Int dxf_zahl(const char* s, Int fallback);
 double dxf_atof(const char* s);

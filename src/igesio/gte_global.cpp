@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "driver/build_info.h"
 #include "driver/globals.h"
@@ -248,7 +249,10 @@ int stt830_hole_glob_sect() {
   vorher = pos;
   double breite = 0;
   pos = hvd320_hole_dopp(pos, &flags, &breite);
-  g.max_line_width = (!pos || (flags & HVD_LEER)) ? 1.0F : static_cast<float>(breite);
+  // A width beyond the range of float (1.0D300) is no width: the default.
+  const bool breit = std::fabs(breite) > std::numeric_limits<float>::max();
+  if (pos && breit) mfa110_meld_warn("gte830", 450, 1);
+  g.max_line_width = (!pos || (flags & HVD_LEER) || breit) ? 1.0F : static_cast<float>(breite);
   weiter(vorher);
   if (am_ende()) return -19;
   vorher = pos;

@@ -6,6 +6,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 #include "igesio/igs_layout.h"
 #include "igesmodel/sta_parm_indx.h"
@@ -170,13 +171,16 @@ const char* hvd200_hole_intg(const char* pos, int* flags, std::int32_t* value) {
     return nullptr;
   }
   puffer[n] = '\0';
-  long long v = std::strtoll(puffer, nullptr, 10);
-  if (v > INT32_MAX || v < INT32_MIN) {
+  // A sign alone is 0, as it always was.
+  const bool nur_vorzeichen = n == 1 && (puffer[0] == '+' || puffer[0] == '-');
+  const NumberRead<std::int32_t> v =
+      nur_vorzeichen ? NumberRead<std::int32_t>{0, NumberFault::none} : text_to_int<std::int32_t>(puffer, 0);
+  if (!v.ok()) {
     *value = 0;
     warn("hvd200", 570, 1);
     return weiter_nach(p, flags);
   }
-  *value = static_cast<std::int32_t>(v);
+  *value = v.value;
   if (*p == g_satz) {
     *flags |= HVD_ENDE;
     return p;

@@ -7,6 +7,7 @@
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/stt_hooks.h"
+#include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_layout.h"
@@ -214,7 +215,7 @@ int ldv958_einf_dirc_knot_zeil_zwei(const char* satz) {
   } else {
     const IGES_GLOB& g = IGES_GLOB_STRC;
     const double w = g.max_line_width != 0.0F ? g.line_grad / static_cast<double>(g.max_line_width) * 0.25 : 0.0;
-    e.line_weight = static_cast<std::int32_t>(w);
+    e.line_weight = real_to_int<std::int32_t>(w, 0).value;
   }
   e.color = feld_zahl(satz, 17, &v) ? begrenzt(v) : 7;
   if (feld_zahl(satz, 25, &v) && v > 0) {

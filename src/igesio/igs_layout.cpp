@@ -1,10 +1,12 @@
 #include "igesio/igs_layout.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 
 SECT_ZEIL SECT_ZEIL_STRC;
@@ -165,9 +167,30 @@ int hvd950_ezge_sect_zeil_strc() {
     }
   }
   if (!gelesen || gefunden < 0) return -1;
-  long s = 0, g = 0, d = 0, p = 0, t = 0;
-  std::sscanf(satz, "S%ldG%ldD%ldP%ldT%ld", &s, &g, &d, &p, &t);
-  auto zahl = [](long v) { return static_cast<std::int32_t>(v < 0 ? 0 : (v > 99999999 ? 99999999 : v)); };
+  // The counts in columns 2-8, 10-16, 18-24, 26-32 and 74-80.
+  const std::string_view zeile(satz, strnlen(satz, 80));
+  auto feld = [&](std::size_t spalte) {
+    return text_to_int<long>(zeile.substr(std::min(spalte, zeile.size()), 7), 0).value;
+  };
+  const long s = feld(1), g = feld(9), d = feld(17), p = feld(25), t = feld(73);
+  // A section has no more records than the file has room for: a count
+  // beyond that is limited to it (warning 7363, once), so that no table is
+  // sized by a count the file cannot hold.
+  const long platz = groesse / 80 + 1;
+  bool gemeldet = false;
+  auto zahl = [&](long v) {
+    if (v > platz) {
+      if (!gemeldet) {
+        EINF_MELD einf;
+        einf.ints = {static_cast<int>(std::min<long>(v, 99999999)), static_cast<int>(std::min<long>(platz, 99999999))};
+        SECT_MELD ohne;
+        mfa125_meld_norm("hvd950", 7363, 2, 2, einf, ohne);
+        gemeldet = true;
+      }
+      v = platz;
+    }
+    return static_cast<std::int32_t>(v < 0 ? 0 : (v > 99999999 ? 99999999 : v));
+  };
   SECT_ZEIL_STRC.S = zahl(s);
   SECT_ZEIL_STRC.G = zahl(g);
   SECT_ZEIL_STRC.D = zahl(d);

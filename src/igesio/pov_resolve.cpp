@@ -1,5 +1,6 @@
 #include "igesio/pov_resolve.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "driver/mfa_meld.h"
 #include "driver/stt_roads.h"
 #include "driver/stt_switches.h"
+#include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_layout.h"
@@ -390,7 +392,8 @@ int pov314_verw_color_def(int row) {
   int rgb[3];
   const double p[3] = {c->red, c->green, c->blue};
   for (int i = 0; i < 3; ++i) {
-    const long ganz = static_cast<long>(p[i]);
+    // Percentages: a value beyond 0 .. 100 (1.0D300 as well) is held there.
+    const long ganz = static_cast<long>(std::clamp(p[i], 0.0, 100.0));
     rgb[i] = static_cast<int>(ganz * 255 / 100);
   }
   int numm = 0, tab[3] = {0, 0, 0};
@@ -499,7 +502,8 @@ int pov250_verw_draw(int row) {
     posi.section = 3;
     if (d < 0) {
       mfa126_iges_meld("pov250", 443, 1, 2, 1, &d, 0, nullptr, nullptr, posi);
-      d = -d;
+      // The lowest value has no magnitude of its type: it names no entry.
+      d = static_cast<std::int32_t>(std::min<long long>(magnitude(d), INT32_MAX));
     }
     const int v = ziel(d);
     double x = 0, y = 0;

@@ -73,6 +73,9 @@ void trap_child(int signal, const std::string& protocol) {
   DTEI_NAME_STRC.prot.name = protocol;
   DTEI_NAME_STRC.prot.open("w");
   trc010_ini_trc(0);
+  if (kTrapsLeftToSanitizer) {  // the handler itself, as the installed one would run
+    (signal == SIGSEGV ? trc210_seg_vio : trc220_ari_trp)(signal);
+  }
   std::raise(signal);
 }
 }  // namespace
@@ -98,7 +101,10 @@ TEST(Trap, InstallAndRestoreHandlers) {
   trc010_ini_trc(0);
   struct sigaction during {};
   sigaction(SIGSEGV, nullptr, &during);
-  EXPECT_EQ(during.sa_handler, &trc210_seg_vio);
+  if (kTrapsLeftToSanitizer)
+    EXPECT_EQ(during.sa_handler, before.sa_handler);  // the sanitizer's own handler stays
+  else
+    EXPECT_EQ(during.sa_handler, &trc210_seg_vio);
   trc010_ini_trc(1);
   struct sigaction after {};
   sigaction(SIGSEGV, nullptr, &after);

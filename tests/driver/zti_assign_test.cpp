@@ -71,6 +71,9 @@ TEST_F(ZtiTest, GlobalCfgNumberKeysTakeInRangeValuesAndWarnOtherwise) {
       {"ABMA_RAHM 6 0", true, "ABMA_RAHM", 0},
       {"ABMA_RAHM -0.5", false, "ABMA_RAHM", 0},
       {"ABMA_RAHM 1e30", true, "ABMA_RAHM", 0},
+      {"ABMA_RAHM 1e300", true, "ABMA_RAHM", 0},            // beyond the range of float
+      {"MAXM_KRBG_ITPO 1e39", true, "MAXM_KRBG_ITPO", 33},
+      {"HYPB_ITPO_FAKT -1e300", true, "HYPB_ITPO_FAKT", 1.0},
       {"TXTS_INDX 8", true, "TXTS_INDX", 8},
       {"TXTS_INDX 3", false, "TXTS_INDX", 3},
       {"TXTP_INDX 0.9", true, "TXTP_INDX", 7},
@@ -377,8 +380,11 @@ TEST_F(ZtiTest, TablesSurviveJunkOverlongLinesAndHugeNumbers) {
   EXPECT_EQ(zti201_lese_dxf_ltypes(path), 0);
   EXPECT_EQ(zti510_lese_farb_def(path), 0);
   testing::internal::GetCapturedStderr();
-  EXPECT_EQ(LINE_FORM_STRC.iges_line_form[0], 2147483647);  // clamped, not wrapped
-  EXPECT_EQ(LINE_FORM_STRC.iges_line_form[1], 2);           // -5 is no line font
+  // A number beyond the range of int is reported (860) and its line
+  // skipped; -5 is no line font.
+  EXPECT_EQ(LINE_FORM_STRC.iges_line_form[0], 2);
+  EXPECT_EQ(LINE_FORM_STRC.velm_line_form[0], -5);
+  EXPECT_EQ(LINE_FORM_STRC.iges_line_form[1], 2);
 }
 
 TEST_F(ZtiTest, DxfAndDwgRunsReadNoLineStyles) {

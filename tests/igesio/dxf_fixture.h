@@ -17,6 +17,7 @@
 #include "igesio/dxf_entities.h"
 #include "igesio/dxf_group.h"
 #include "igesio/dxf_tables.h"
+#include "igesio/read_steps.h"
 #include "igesmodel/igs_strc.h"
 #include "igesmodel/ldv_table.h"
 
@@ -62,32 +63,7 @@ class DxfTest : public ::testing::Test {
 
   // Reads a whole DXF text as the inbound road does: header, then the
   // other sections, then the links. Returns the number of sections read.
-  int lies(const std::string& text) {
-    std::FILE* fp = datei(text);
-    int sections = 0;
-    if (stt840_dxf_read_header(fp) == 0)
-      ++sections;
-    else
-      std::rewind(fp);
-    int code = 0;
-    char wert[DXF_WERT_GROESSE];
-    while (scl520_read_dxf_group(fp, &code, wert, sizeof wert) == 0) {
-      if (code != 0 || std::strncmp(wert, "SECTION", 7) != 0) continue;
-      if (scl520_read_dxf_group(fp, &code, wert, sizeof wert) != 0 || code != 2) break;
-      if (std::strncmp(wert, "TABLES", 6) == 0) {
-        sections += stt842_dxf_read_tables(fp) == 0;
-      } else if (std::strncmp(wert, "BLOCKS", 6) == 0) {
-        sections += stt844_dxf_read_blocks(fp) == 0;
-      } else if (std::strncmp(wert, "ENTITIES", 8) == 0) {
-        sections += stt846_dxf_read_entities(fp) == 0;
-      } else {
-        while (scl520_read_dxf_group(fp, &code, wert, sizeof wert) == 0)
-          if (code == 0 && std::strncmp(wert, "ENDSEC", 6) == 0) break;
-      }
-    }
-    stt845_dxf_find_blocks();
-    return sections;
-  }
+  int lies(const std::string& text) { return readsteps::read_dxf_sections(datei(text)); }
 
  public:
   // Groups as DXF text: {code, value, code, value, ...}.

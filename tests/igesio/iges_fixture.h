@@ -25,6 +25,7 @@
 #include "igesio/vds_parm.h"
 #include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_table.h"
+#include "igesio/read_steps.h"
 #include "test_support.h"
 
 
@@ -108,20 +109,7 @@ class IgesTest : public ::testing::Test {
     SYST_MODE = MODE_INBOUND;
     mfa140_setz_beobachter([this](char, const char*, int number) { meldungen.push_back(number); });
     dir_ = testsupport::scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    DTEI_NAME& dn = DTEI_NAME_STRC;
-    dn.strt.name = (dir_ / "strt.tmp").string();
-    dn.glob.name = (dir_ / "glob.tmp").string();
-    dn.dirc.name = (dir_ / "dirc.tmp").string();
-    dn.parm.name = (dir_ / "parm.tmp").string();
-    dn.term.name = (dir_ / "term.tmp").string();
-    IGES_GLOB_STRC.init();
-    hvd003_setz_trenner(',', ';');
-    SECT_ZEIL_STRC.init();
-    ldv060_vorb_ldst_vars();
-    pov001_listen_frei();
-    HVD_PARM_ZEILEN.reset();
-    igs022_schreib_zuruecksetzen();
-    vds841_filler_zuruecksetzen();
+    readsteps::fresh_iges_state(dir_);
   }
   void TearDown() override {
     mfa140_setz_beobachter({});
@@ -152,26 +140,8 @@ class IgesTest : public ::testing::Test {
     return lese_datei(dir_ / "in.igs");
   }
   int lese_datei(const std::filesystem::path& p) {
-    DTEI_NAME& dn = DTEI_NAME_STRC;
     oeffne(p);
-    int c;
-    while ((c = std::fgetc(dn.iges.fp)) != EOF && c < 0x20) {
-    }
-    if (c != EOF) std::ungetc(c, dn.iges.fp);
-    std::filesystem::remove(dn.strt.name);
-    if (stt820_hole_strt_sect(0) != 0) return 1;
-    if (stt830_hole_glob_sect() != 0) return 2;
-    std::filesystem::remove(dn.parm.name);
-    dn.parm.fp = std::fopen(dn.parm.name.c_str(), "wb");
-    if (hvd950_ezge_sect_zeil_strc() != 0) return 3;
-    ldv060_vorb_ldst_vars();
-    if (ldv130_allc_lokl_datn_strc(SECT_ZEIL_STRC.D / 2) != 0) return 4;
-    if (stt950_setz_elem_sect('D') != 0) return 4;
-    if (stt950_setz_elem_sect('P') != 0) return 5;
-    dn.parm.close();
-    dn.parm.open("rb");
-    ldv966_post_setz_verw_parm();
-    return 0;
+    return readsteps::read_iges_steps();
   }
 
   // Opens the five section files of an outbound run.

@@ -64,7 +64,10 @@ TEST_F(IgesTest, TerminateRecordFoundWithItsCounts) {
   for (const Fall& f : {Fall{"\r\n", false}, Fall{"\r\n\n", true}, Fall{"\n\x1a", false}}) {
     meldungen.clear();
     const std::string t = "S      2G      3D    498P    353" + std::string(40, ' ') + "T      1";
-    igestest::schreibe(dir_ / "f.igs", satz("X", 'P', 1) + "\r\n" + t + f.ende);
+    // Room in the file for the counts: 500 records before the Terminate one.
+    std::string vorher;
+    for (int i = 1; i <= 500; ++i) vorher += satz("X", 'P', i) + "\r\n";
+    igestest::schreibe(dir_ / "f.igs", vorher + t + f.ende);
     oeffne(dir_ / "f.igs");
     IGES_ZEIL_ENDE = static_cast<int>(f.ende.size() > 2 ? 2 : f.ende.size());
     std::fseek(DTEI_NAME_STRC.iges.fp, 5, SEEK_SET);
@@ -74,8 +77,9 @@ TEST_F(IgesTest, TerminateRecordFoundWithItsCounts) {
     EXPECT_EQ(SECT_ZEIL_STRC.G, 3);
     EXPECT_EQ(SECT_ZEIL_STRC.D, 498);
     EXPECT_EQ(SECT_ZEIL_STRC.P, 353);
-    EXPECT_EQ(SECT_ZEIL_STRC.T, 0);
+    EXPECT_EQ(SECT_ZEIL_STRC.T, 1);
     EXPECT_EQ(gemeldet(350), f.warnung) << f.ende.size();
+    EXPECT_FALSE(gemeldet(7363));
     DTEI_NAME_STRC.iges.close();
   }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "driver/text_number.h"
+
 namespace kit {
 namespace {
 
@@ -46,6 +48,7 @@ bool Database::registerObject(DbObject& obj) {
   bool kept = true;
   if (obj.handle == 0 || index_.count(obj.handle)) {
     kept = obj.handle == 0;
+    if (obj.handle) handleClashes_.push_back(obj.handle);
     obj.handle = allocateHandle();
   }
   index_[obj.handle] = &obj;
@@ -302,7 +305,7 @@ void Database::setCurrentDimStyle(const DimStyleRecord& style) {
   for (const auto& info : dimVarTable()) {
     std::string name = "$" + std::string(info.name);
     if (info.isInt)
-      header_.setInt(name, static_cast<int>(style.get(info.var)));
+      header_.setInt(name, real_to_int<int>(style.get(info.var), 0).value);
     else
       header_.setReal(name, style.get(info.var));
   }

@@ -90,6 +90,9 @@ class Database {
   }
   bool registerObject(DbObject& obj);
   void unregisterObject(const DbObject& obj);
+  // Handles met again while registering (each time), for the reader to
+  // report; taking them empties the list.
+  std::vector<Handle> takeHandleClashes() { return std::move(handleClashes_); }
 
   // Objects of R13 and later: the root dictionary and what it names.
   Dictionary* rootDictionary() const;
@@ -139,6 +142,7 @@ class Database {
   std::unordered_map<std::string, Handle> tableHandles_;
   Handle root_ = 0;
   Handle nextHandle_ = 1;
+  std::vector<Handle> handleClashes_;
   // The entity a vertex or attribute joins when appended next.
   Entity* openSequence_ = nullptr;
 };

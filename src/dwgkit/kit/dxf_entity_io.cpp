@@ -18,7 +18,7 @@ class Cursor {
     return dflt;
   }
   long long integer(int code, long long dflt = 0) {
-    if (code == this->code()) return take().integer();
+    if (code == this->code()) return take().integer(dflt);
     return dflt;
   }
   // x, y and an optional z of a point whose x group is next.
@@ -57,8 +57,8 @@ void readCommon(Entity& e, std::span<const Group> groups, Release r) {
       case 67: e.paperSpace = g.integer() != 0; break;
       case 8: e.layer = decodeText(g.value(), usesUtf8(r)); break;
       case 6: e.linetype = decodeText(g.value(), usesUtf8(r)); break;
-      case 62: e.color = static_cast<int>(g.integer()); break;
-      case 370: e.lineweight = static_cast<int>(g.integer()); break;
+      case 62: e.color = static_cast<int>(g.integer(e.color)); break;
+      case 370: e.lineweight = static_cast<int>(g.integer(e.lineweight)); break;
       case 48: e.linetypeScale = g.real(); break;
       case 60: e.visible = g.integer() == 0; break;
       default: break;

@@ -49,7 +49,7 @@ class FieldIn {
     if (const Group* g = find(code)) radians = toRadians(g->real());
   }
   void integer(int code, int& v, int = 0) {
-    if (const Group* g = find(code)) v = static_cast<int>(g->integer());
+    if (const Group* g = find(code)) v = static_cast<int>(g->integer(v));
   }
   void flag(int code, bool& v, bool = false) {
     if (const Group* g = find(code)) v = g->integer() != 0;

@@ -1,7 +1,11 @@
 #include "kit/dxf_groups.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+
+#include "driver/text_number.h"
 
 namespace kit {
 
@@ -49,10 +53,12 @@ std::string Group::asText() const {
   if (!numeric) return std::string(text);
   char buf[40];
   std::to_chars_result r;
-  if (groupType(code) == GroupType::Real)
+  // A 64-bit value beyond the exact range of a double stays a real.
+  const NumberRead<long long> whole = real_to_int<long long>(number, 0);
+  if (groupType(code) == GroupType::Real || !whole.ok())
     r = std::to_chars(buf, buf + sizeof buf, number);
   else
-    r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(number));
+    r = std::to_chars(buf, buf + sizeof buf, whole.value);
   return std::string(buf, r.ptr);
 }
 
@@ -66,19 +72,27 @@ double Group::real() const {
   return v;
 }
 
-long long Group::integer() const {
-  if (numeric) return static_cast<long long>(number);
-  std::string_view s = numText(text);
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  long long v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc()) {
-    // Some writers put reals into integer groups.
-    double d = 0.0;
-    if (std::from_chars(s.data(), s.data() + s.size(), d).ec == std::errc()) return static_cast<long long>(d);
-    return 0;
+long long Group::integer(long long fallback) const {
+  NumberRead<long long> r = numeric ? real_to_int<long long>(number, fallback) : text_to_int<long long>(text, fallback);
+  if (r.ok()) {
+    const GroupType t = groupType(code);
+    long long low = std::numeric_limits<std::int32_t>::lowest(), high = std::numeric_limits<std::int32_t>::max();
+    if (t == GroupType::Int16 || t == GroupType::Bool)
+      low = std::numeric_limits<std::int16_t>::lowest(), high = std::numeric_limits<std::int16_t>::max();
+    else if (t == GroupType::Int64)
+      low = std::numeric_limits<long long>::lowest(), high = std::numeric_limits<long long>::max();
+    if (r.value < low || r.value > high) r = {fallback, NumberFault::out_of_range};
   }
-  return v;
+  if (!r.ok() && r.fault != NumberFault::empty && source) source->numberFault(*this);
+  return r.value;
+}
+
+void GroupReader::numberFault(const Group& g) const {
+  constexpr std::size_t kNotesKept = 20;
+  if (numberFaultCount_++ >= kNotesKept) return;
+  std::string value = g.numeric ? std::to_string(g.number) : std::string(g.text.substr(0, 40));
+  numberFaults_.push_back((binary_ ? "byte " : "line ") + std::to_string(g.at) + ": group " + std::to_string(g.code) +
+                          " \"" + value + "\" is no integer of its range; the default is used");
 }
 
 Handle Group::handle() const {
@@ -114,7 +128,11 @@ bool GroupReader::next(Group& g) {
   }
   if (!error_.empty()) return false;
   bool ok = binary_ ? nextBinary(g) : nextAscii(g);
-  if (ok) last_ = g;
+  if (ok) {
+    g.at = where();
+    g.source = this;
+    last_ = g;
+  }
   return ok;
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/geom.h"
 #include "kit/object.h"
@@ -19,6 +20,8 @@ GroupType groupType(int code);
 
 inline constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
 
+class GroupReader;
+
 // One group: the code and its value, as text for ASCII files, as a number
 // for the numeric groups of binary ones.
 struct Group {
@@ -26,9 +29,15 @@ struct Group {
   std::string_view text;
   double number = 0.0;
   bool numeric = false;
+  std::size_t at = 0;                  // line or byte of the group, for notes
+  const GroupReader* source = nullptr;  // told of values that are no integers
 
   double real() const;
-  long long integer() const;
+  // The integer of the group, in the range of its type (16, 32 or 64 bits;
+  // 32 for codes of other types). A value that holds none (a real, NaN,
+  // a number out of range, text) gives the fallback and is told to the
+  // reader it came from; an empty value gives the fallback silently.
+  long long integer(long long fallback = 0) const;
   Handle handle() const;  // hexadecimal text
   bool is(int c, std::string_view v) const { return code == c && value() == v; }
   std::string_view value() const;  // text without trailing blanks and CR
@@ -48,6 +57,11 @@ class GroupReader {
   // Puts the last group back (one level).
   void pushBack() { pushed_ = true; }
   const std::string& error() const { return error_; }
+  // Values read as integers that held none: one note each, in order, and
+  // how many there were in all.
+  void numberFault(const Group& g) const;
+  const std::vector<std::string>& numberFaults() const { return numberFaults_; }
+  std::size_t numberFaultCount() const { return numberFaultCount_; }
   // Line (ASCII) or byte offset (binary) of the last group, for messages.
   std::size_t where() const { return binary_ ? groupStart_ : line_; }
 
@@ -66,6 +80,8 @@ class GroupReader {
   Group last_;
   std::string error_;
   std::deque<std::string> scratch_;  // hex texts of binary chunks
+  mutable std::vector<std::string> numberFaults_;
+  mutable std::size_t numberFaultCount_ = 0;
 };
 
 class GroupWriter {

@@ -1,5 +1,6 @@
 #include "kit/dxf_reader.h"
 
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -9,6 +10,14 @@
 
 namespace kit::dxf {
 namespace {
+
+std::string hex(Handle h) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string s;
+  do s.insert(s.begin(), digits[h & 15]);
+  while (h >>= 4);
+  return s;
+}
 
 class Reader {
  public:
@@ -186,7 +195,7 @@ class Reader {
   }
   int integer(int code, int dflt = 0) const {
     const Group* g = find(code);
-    return g ? static_cast<int>(g->integer()) : dflt;
+    return g ? static_cast<int>(g->integer(dflt)) : dflt;
   }
   Handle handle(int code) const {
     const Group* g = find(code);
@@ -205,11 +214,21 @@ class Reader {
     status_.notes.push_back(what + " \"" + name + "\" left out (no name, or a name already used)");
   }
 
+  // A record without a name gets one that its table does not hold yet.
+  template <class R>
+  void nameUnnamed(R& rec, const SymbolTable<R>& table, const std::string& what) {
+    if (!rec.name.empty()) return;
+    do rec.name = "UNNAMED_" + std::to_string(++unnamed_);
+    while (table.find(rec.name));
+    status_.notes.push_back(what + " without a name read as \"" + rec.name + "\"");
+  }
+
   void record(const std::string& table, const std::string& type) {
     if (table == "LAYER" && type == "LAYER") {
       auto l = std::make_unique<LayerRecord>();
       common(*l);
-      int c = integer(62, 7);
+      nameUnnamed(*l, db_.layers(), "layer");
+      int c = integer(62, 7);  // 16 bits: its magnitude is one as well
       l->off = c < 0;
       l->color = c < 0 ? -c : c;
       l->linetype = text(6, "Continuous");
@@ -220,6 +239,7 @@ class Reader {
     } else if (table == "LTYPE" && type == "LTYPE") {
       auto lt = std::make_unique<LinetypeRecord>();
       common(*lt);
+      nameUnnamed(*lt, db_.linetypes(), "line type");
       lt->description = text(3);
       for (const auto& g : groups_)
         if (g.code == 49) lt->dashes.push_back(g.real());
@@ -235,26 +255,40 @@ class Reader {
       s->lastHeight = real(42, 2.5);
       s->fontFile = text(3);
       s->bigFontFile = text(4);
+      // Shape files have styles without names: nothing to keep. Any other
+      // style without a name gets one.
+      if (!(s->flags & 1)) nameUnnamed(*s, db_.textStyles(), "text style");
       std::string n = s->name;
-      // Shape files have styles without names: nothing to keep.
-      if (!n.empty() && db_.addTextStyle(std::move(s)).isNull()) refused("text style", n);
+      const Handle fileHandle = s->handle;
+      TextStyleRecord* raw = s.get();
+      if (n.empty()) return;
+      if (db_.addTextStyle(std::move(s)).isNull()) refused("text style", n);
+      else if (fileHandle) textStylesByHandle_.emplace(fileHandle, raw);  // the first keeps a handle met twice
     } else if (table == "DIMSTYLE" && type == "DIMSTYLE") {
       auto d = std::make_unique<DimStyleRecord>();
       common(*d, 105);
+      nameUnnamed(*d, db_.dimStyles(), "dimension style");
       for (const auto& info : dimVarTable())
-        if (const Group* g = find(info.code)) d->set(info.var, g->real());
-      if (Handle h = handle(340)) pendingTextStyles_.emplace_back(d.get(), h);
+        if (const Group* g = find(info.code))
+          d->set(info.var, info.isInt ? static_cast<double>(g->integer(static_cast<long long>(d->get(info.var))))
+                                      : g->real());
+      const Handle textStyle = handle(340);
+      DimStyleRecord* raw = d.get();
       std::string n = d->name;
-      if (db_.addDimStyle(std::move(d)).isNull()) {
-        pendingTextStyles_.pop_back();
-        refused("dimension style", n);
-      }
+      if (db_.addDimStyle(std::move(d)).isNull()) refused("dimension style", n);
+      else if (textStyle) pendingTextStyles_.emplace_back(raw, textStyle);
     } else if (table == "APPID" && type == "APPID") {
       std::string n = text(2);
-      if (!n.empty()) db_.addAppId(n);
+      if (n.empty()) {
+        do n = "UNNAMED_" + std::to_string(++unnamed_);
+        while (db_.appIds().find(n));
+        status_.notes.push_back("application id without a name read as \"" + n + "\"");
+      }
+      db_.addAppId(n);
     } else if (table == "BLOCK_RECORD" && type == "BLOCK_RECORD") {
       auto b = std::make_unique<BlockRecord>();
       common(*b);
+      nameUnnamed(*b, db_.blocks(), "block record");
       b->flags = 0;
       b->layout = handle(340);
       std::string n = b->name;
@@ -429,8 +463,24 @@ class Reader {
   }
 
   void finish() {
-    for (auto& [ds, h] : pendingTextStyles_)
-      if (auto* s = db_.openAs<TextStyleRecord>(ObjectId{h})) ds->textStyle = s->name;
+    // A dimension style names its text style by the handle the style has
+    // in the file, even when the style had to take a new one.
+    for (auto& [ds, h] : pendingTextStyles_) {
+      auto it = textStylesByHandle_.find(h);
+      if (it != textStylesByHandle_.end()) ds->textStyle = it->second->name;
+      else if (auto* s = db_.openAs<TextStyleRecord>(ObjectId{h})) ds->textStyle = s->name;
+      else
+        status_.notes.push_back("dimension style \"" + ds->name + "\": text style " + hex(h) + " not found, \"" +
+                                ds->textStyle + "\" used");
+    }
+    std::set<Handle> clashes;
+    for (Handle h : db_.takeHandleClashes())
+      if (clashes.insert(h).second)
+        status_.notes.push_back("handle " + hex(h) + " used by more than one record; the later ones get new handles");
+    for (const std::string& n : in_.numberFaults()) status_.notes.push_back(n);
+    if (in_.numberFaultCount() > in_.numberFaults().size())
+      status_.notes.push_back(std::to_string(in_.numberFaultCount() - in_.numberFaults().size()) +
+                              " further groups held no integer of their range");
     db_.release = release_;
     // Layouts name their block record; a block record may name its layout.
     for (const auto& o : db_.objects())
@@ -447,6 +497,8 @@ class Reader {
   Release release_ = Release::R12;
   std::vector<Group> groups_;
   std::vector<std::pair<DimStyleRecord*, Handle>> pendingTextStyles_;
+  std::unordered_map<Handle, TextStyleRecord*> textStylesByHandle_;
+  int unnamed_ = 0;
   BlockRecord* lastBlock_ = nullptr;
   bool lastWasSequenceOwner_ = false;
   bool sawEof_ = false;

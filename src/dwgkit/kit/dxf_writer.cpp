@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "driver/text_number.h"
 #include "kit/dxf_entity_io.h"
 #include "kit/dxf_fields.h"
 #include "kit/release_convert.h"
@@ -303,7 +304,7 @@ class Writer {
       for (const auto& info : dimVarTable()) {
         if (info.sinceR13 && !r13_) continue;
         if (info.isInt)
-          w.integer(info.code, static_cast<long long>(d->get(info.var)));
+          w.integer(info.code, real_to_int<long long>(d->get(info.var), 0).value);
         else
           w.real(info.code, d->get(info.var));
       }

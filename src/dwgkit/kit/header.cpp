@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "driver/text_number.h"
+
 namespace kit {
 namespace {
 
@@ -106,7 +108,7 @@ double HeaderVars::getReal(std::string_view name, double fallback) const {
 int HeaderVars::getInt(std::string_view name, int fallback) const {
   const HeaderValue* v = find(name);
   if (!v) return fallback;
-  return v->kind == K::Real ? static_cast<int>(v->real) : v->integer;
+  return v->kind == K::Real ? real_to_int<int>(v->real, fallback).value : v->integer;
 }
 
 std::string HeaderVars::getText(std::string_view name, std::string_view fallback) const {

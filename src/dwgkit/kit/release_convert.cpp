@@ -188,8 +188,9 @@ std::vector<std::unique_ptr<Entity>> substitutesFor(const Entity& e, Release r) 
       auto lines = mtextPlainLines(m.contents);
       double angle = std::atan2(m.direction.y, m.direction.x);
       double step = m.height * 5.0 / 3.0 * m.lineSpacingFactor;
-      int col = (m.attachment - 1) % 3;  // 0 left, 1 center, 2 right
-      int row = (m.attachment - 1) / 3;  // 0 top, 1 middle, 2 bottom
+      const int attachment = m.attachment >= 1 && m.attachment <= 9 ? m.attachment : 1;
+      int col = (attachment - 1) % 3;  // 0 left, 1 center, 2 right
+      int row = (attachment - 1) / 3;  // 0 top, 1 middle, 2 bottom
       Vec3 down{std::sin(angle), -std::cos(angle), 0.0};
       for (std::size_t i = 0; i < lines.size(); ++i) {
         auto t = std::make_unique<Text>();
