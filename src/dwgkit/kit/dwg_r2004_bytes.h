@@ -34,6 +34,6 @@ inline void appendLe64(std::string& s, std::uint64_t v) {
   setLe64(s, s.size() - 8, v);
 }
 
-inline const std::uint8_t* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+inline const std::uint8_t* bytePtr(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
 }  // namespace kit::dwg

@@ -23,6 +23,31 @@ std::uint32_t pageChecksum(std::uint32_t seed, const std::uint8_t* data, std::si
   return (sum2 << 16) | (sum1 & 0xFFFF);
 }
 
+std::uint32_t r2007PageChecksum(std::uint64_t seed, const std::uint8_t* data, std::size_t size) {
+  seed = (seed + size) * 0x343FD + 0x269EC3;
+  std::uint32_t sum1 = static_cast<std::uint32_t>(seed & 0xFFFF);
+  std::uint32_t sum2 = static_cast<std::uint32_t>((seed >> 16) & 0xFFFF);
+  auto add = [&](std::size_t at) {
+    sum1 += data[at];
+    sum2 += sum1;
+  };
+  // The order of the 0 to 7 bytes after the last whole group of 8.
+  static constexpr std::uint8_t kTail[8][7] = {
+      {}, {0}, {0, 1}, {0, 1, 2}, {2, 3, 0, 1}, {2, 3, 0, 1, 4}, {2, 3, 0, 1, 4, 5}, {2, 3, 0, 1, 4, 5, 6}};
+  while (size != 0) {
+    std::size_t chunk = std::min<std::size_t>(0x15B0, size);
+    size -= chunk;
+    std::size_t k = 0;
+    for (; k + 8 <= chunk; k += 8)
+      for (std::size_t o : {6, 7, 4, 5, 2, 3, 0, 1}) add(k + o);
+    for (std::size_t i = 0; i < chunk - k; ++i) add(k + kTail[chunk - k][i]);
+    data += chunk;
+    sum1 %= 0xFFF1;
+    sum2 %= 0xFFF1;
+  }
+  return (sum2 << 16) | (sum1 & 0xFFFF);
+}
+
 namespace {
 
 constexpr std::array<std::uint32_t, 256> makeCrc32Table() {

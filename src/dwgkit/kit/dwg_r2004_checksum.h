@@ -12,6 +12,11 @@ namespace kit::dwg {
 // seed's halves. Chained by passing one result as the next seed.
 std::uint32_t pageChecksum(std::uint32_t seed, const std::uint8_t* data, std::size_t size);
 
+// The data page checksum of the 2007 layout, over a page's unpacked bytes:
+// the same two sums, started from a scrambled seed and fed each 8 bytes in
+// the order 6 7 4 5 2 3 0 1.
+std::uint32_t r2007PageChecksum(std::uint64_t seed, const std::uint8_t* data, std::size_t size);
+
 // The common reflected CRC-32 (polynomial 0xEDB88320) continuing from crc
 // (0 to start).
 std::uint32_t crc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size);

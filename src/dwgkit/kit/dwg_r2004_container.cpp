@@ -75,7 +75,7 @@ class Reader {
     std::uint32_t stored = le32(hd_.data() + 0x68);
     std::string zeroed = hd_;
     setLe32(zeroed, 0x68, 0);
-    if (crc32(0, bytes(zeroed), zeroed.size()) != stored) return fail("file header CRC does not match");
+    if (crc32(0, bytePtr(zeroed), zeroed.size()) != stored) return fail("file header CRC does not match");
     return {};
   }
 
@@ -91,7 +91,7 @@ class Reader {
       return fail("system page size out of range");
     std::string head(h, 0x14);
     setLe32(head, 16, 0);
-    std::uint32_t sum = pageChecksum(0, bytes(head), head.size());
+    std::uint32_t sum = pageChecksum(0, bytePtr(head), head.size());
     sum = pageChecksum(sum, reinterpret_cast<const std::uint8_t*>(h + 0x14), packed);
     if (sum != stored) return fail("system page checksum does not match");
     std::string_view src(h + 0x14, packed);
@@ -195,7 +195,7 @@ class Reader {
     std::uint32_t dataSum = pageChecksum(0, data, packed);
     std::uint32_t headSum = le32(h.data() + 24);
     setLe32(h, 24, 0);
-    if (dataSum != le32(h.data() + 28) || pageChecksum(dataSum, bytes(h), 32) != headSum)
+    if (dataSum != le32(h.data() + 28) || pageChecksum(dataSum, bytePtr(h), 32) != headSum)
       return fail(where + " checksum does not match");
     std::string_view src(reinterpret_cast<const char*>(data), packed);
     if (s.compressed) {
@@ -291,7 +291,7 @@ class Writer {
     setLe64(hd, 0x54, pageMapAt - 0x100);
     setLe32(hd, 0x5C, sectionMapId);
     setLe32(hd, 0x60, pageMapId);
-    setLe32(hd, 0x68, crc32(0, bytes(hd), hd.size()));
+    setLe32(hd, 0x68, crc32(0, bytePtr(hd), hd.size()));
     for (std::size_t i = 0; i < kHeaderDataSize; ++i) hd[i] = static_cast<char>(hd[i] ^ kMagic[i]);
     out_ += hd;
     out_.replace(0x80, kHeaderDataSize, hd);
@@ -331,9 +331,9 @@ class Writer {
       setLe32(h, 8, static_cast<std::uint32_t>(packed.size()));
       setLe32(h, 12, static_cast<std::uint32_t>(align32(32 + packed.size())));
       setLe64(h, 16, start);
-      const std::uint32_t dataSum = pageChecksum(0, bytes(packed), packed.size());
+      const std::uint32_t dataSum = pageChecksum(0, bytePtr(packed), packed.size());
       setLe32(h, 28, dataSum);
-      setLe32(h, 24, pageChecksum(dataSum, bytes(h), 32));
+      setLe32(h, 24, pageChecksum(dataSum, bytePtr(h), 32));
       const std::uint32_t mask = kPageMaskBase ^ static_cast<std::uint32_t>(address);
       for (std::size_t i = 0; i < 32; i += 4) setLe32(h, i, le32(h.data() + i) ^ mask);
       out_ += h;
@@ -383,8 +383,8 @@ class Writer {
     setLe32(h, 4, static_cast<std::uint32_t>(data.size()));
     setLe32(h, 8, static_cast<std::uint32_t>(packed.size()));
     setLe32(h, 12, 2);
-    std::uint32_t sum = pageChecksum(0, bytes(h), h.size());
-    setLe32(h, 16, pageChecksum(sum, bytes(packed), packed.size()));
+    std::uint32_t sum = pageChecksum(0, bytePtr(h), h.size());
+    setLe32(h, 16, pageChecksum(sum, bytePtr(packed), packed.size()));
     std::string tail(0x14, '\0');
     setLe32(tail, 0, type);
     setLe32(tail, 12, 2);

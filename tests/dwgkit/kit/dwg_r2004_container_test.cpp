@@ -95,8 +95,8 @@ TEST(DwgR2004Checksum, KnownValues) {
   // Chaining through the seed equals one pass.
   EXPECT_EQ(pageChecksum(pageChecksum(0, nine, 4), nine + 4, 5), pageChecksum(0, nine, 9));
   std::string big = testData(0x9000, 0, 3);
-  EXPECT_EQ(pageChecksum(pageChecksum(0, bytes(big), 0x15B0), bytes(big) + 0x15B0, big.size() - 0x15B0),
-            pageChecksum(0, bytes(big), big.size()));
+  EXPECT_EQ(pageChecksum(pageChecksum(0, bytePtr(big), 0x15B0), bytePtr(big) + 0x15B0, big.size() - 0x15B0),
+            pageChecksum(0, bytePtr(big), big.size()));
 }
 
 const char kHeaderSentinel[] = "\xCF\x7B\x1F\x23\xFD\xDE\x38\xA9\x5F\x7C\x68\xB8\x4E\x6D\x33\x5F";
@@ -184,7 +184,7 @@ std::string withHeaderField(std::string file, std::size_t at, std::uint64_t valu
     setLe64(hd, at, value);
   }
   setLe32(hd, 0x68, 0);
-  setLe32(hd, 0x68, crc32(0, bytes(hd), hd.size()));
+  setLe32(hd, 0x68, crc32(0, bytePtr(hd), hd.size()));
   for (std::size_t i = 0; i < hd.size(); ++i) hd[i] = static_cast<char>(hd[i] ^ headerMagic(i));
   file.replace(0x80, 0x6C, hd);
   return file;
@@ -199,8 +199,8 @@ std::string withSectionSize(std::string file, const std::string& name, std::uint
   std::size_t page = file.rfind(std::string("\x3B\x00\x63\x41", 4), at);
   std::string h = file.substr(page, 0x14);
   setLe32(h, 16, 0);
-  std::uint32_t sum = pageChecksum(0, bytes(h), h.size());
-  sum = pageChecksum(sum, bytes(file) + page + 0x14, le32(h.data() + 8));
+  std::uint32_t sum = pageChecksum(0, bytePtr(h), h.size());
+  sum = pageChecksum(sum, bytePtr(file) + page + 0x14, le32(h.data() + 8));
   setLe32(file, page + 16, sum);
   return file;
 }
