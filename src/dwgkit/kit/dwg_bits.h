@@ -1,0 +1,251 @@
+// The bit stream of DWG files from R13 on: a reader and a writer of every
+// bit-coded primitive (B, BB, 3B, BS, BL, BLL, BD, RC, RS, RL, RD, MC, MS,
+// handle references, CMC, DD, BT, BE, TV, OT and the points), the 16-bit
+// section CRC, and a dump that lists primitives as text.
+//
+// The three classes share one interface so that an object's fields are
+// described once, as a function template over the IO class:
+//   template <class IO> void fields(IO& io, Line& e) { io.BD3(e.start); ... }
+// The reader fills the references, the writer and the dump take their
+// values. How a primitive is coded in a release (BT and BE are plain in
+// R13/R14 and flagged from 2000 on, OT changed in 2010) lives here; which
+// fields a release has lives in the field functions.
+//
+// The reader never reads past its end: a read beyond it yields zeros and
+// sets failed(), which the callers test once per object or section.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kit/geom.h"
+#include "kit/object.h"
+#include "kit/release.h"
+
+namespace kit::dwg {
+
+// The CRC of the R13 and later sections and objects (the table of the
+// reference, a reflected CRC-16 of polynomial 0xA001), continued from seed.
+std::uint16_t crc16(std::uint16_t seed, const void* data, std::size_t size);
+
+// Seeds and sentinels of the sections.
+inline constexpr std::uint16_t kSectionCrcSeed = 0xC0C1;
+
+// A handle reference as stored: a code (2..5 absolute, 6/8/A/C relative to
+// the referring object's handle) and the value that follows.
+struct HandleRef {
+  int code = 0;
+  Handle value = 0;
+  bool operator==(const HandleRef&) const = default;
+};
+
+// Absolute handle of a reference met in the object of handle base.
+Handle resolveHandle(const HandleRef& ref, Handle base);
+
+class BitReader {
+ public:
+  static constexpr bool writes = false;
+
+  BitReader() = default;
+  BitReader(std::string_view bytes, Release r) : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), bits_(bytes.size() * 8), release_(r) {}
+
+  Release release() const { return release_; }
+  bool failed() const { return failed_; }
+  void fail() { failed_ = true; }
+  std::size_t bitPos() const { return pos_; }
+  std::size_t bytePos() const { return (pos_ + 7) / 8; }
+  std::size_t bitSize() const { return bits_; }
+  std::size_t bitsLeft() const { return pos_ < bits_ ? bits_ - pos_ : 0; }
+  // Moves to a bit position; beyond the end the reader fails.
+  void seekBit(std::size_t bit);
+  // Ends the stream early (a section's declared end); never widens it.
+  void limitBits(std::size_t bits) {
+    if (bits < bits_) bits_ = bits;
+  }
+  void alignByte() { seekBit((pos_ + 7) / 8 * 8); }
+  // The handle that relative references count from.
+  void setReference(Handle h) { reference_ = h; }
+
+  // Primitives by value.
+  bool readB();
+  int readBB();
+  int read3B();
+  std::int16_t readBS();
+  std::int32_t readBL();
+  std::uint64_t readBLL();
+  double readBD();
+  std::uint8_t readRC();
+  std::int16_t readRS();
+  std::int32_t readRL();
+  double readRD();
+  std::uint64_t readMC();      // unsigned (object map handles)
+  std::int64_t readMCSigned();  // with the sign bit of the last byte
+  std::uint32_t readMS();
+  HandleRef readH();
+  Handle readHandle();  // a reference resolved against setReference()
+  int readCMC();
+  double readDD(double dflt);
+  double readBT();
+  Vec3 readBE();
+  std::string readTV();  // bytes as stored
+  int readOT();
+  Vec3 read2RD();
+  Vec3 read2BD();
+  Vec3 read3BD();
+  Vec3 read3RD();
+  Vec3 read2DD(const Vec3& dflt);
+  Vec3 read3DD(const Vec3& dflt);
+  // Raw bytes (bit-shifted when not aligned).
+  std::string readBytes(std::size_t n);
+
+  // The field-function interface.
+  void B(bool& v) { v = readB(); }
+  template <class T> void B(T& v) { v = static_cast<T>(readB()); }
+  template <class T> void BB(T& v) { v = static_cast<T>(readBB()); }
+  template <class T> void BS(T& v) { v = static_cast<T>(readBS()); }
+  template <class T> void BL(T& v) { v = static_cast<T>(readBL()); }
+  template <class T> void RC(T& v) { v = static_cast<T>(readRC()); }
+  template <class T> void RS(T& v) { v = static_cast<T>(readRS()); }
+  template <class T> void RL(T& v) { v = static_cast<T>(readRL()); }
+  template <class T> void BLL(T& v) { v = static_cast<T>(readBLL()); }
+  void BD(double& v) { v = readBD(); }
+  void RD(double& v) { v = readRD(); }
+  void DD(double& v, double dflt) { v = readDD(dflt); }
+  void BT(double& v) { v = readBT(); }
+  void BE(Vec3& v) { v = readBE(); }
+  void RD2(Vec3& v) { v = read2RD(); }
+  void BD2(Vec3& v) { v = read2BD(); }
+  void BD3(Vec3& v) { v = read3BD(); }
+  void RD3(Vec3& v) { v = read3RD(); }
+  void DD2(Vec3& v, const Vec3& dflt) { v = read2DD(dflt); }
+  void CMC(int& v) { v = readCMC(); }
+  // Text in the kit's Latin-1.
+  void TV(std::string& s);
+  // A handle reference; code is what a writer stores, the reader accepts any.
+  void H(Handle& h, int /*code*/) { h = readHandle(); }
+
+ private:
+  const std::uint8_t* data_ = nullptr;
+  std::size_t bits_ = 0;
+  std::size_t pos_ = 0;
+  Release release_ = Release::R2000;
+  Handle reference_ = 0;
+  bool failed_ = false;
+  std::uint32_t bitsValue(int n);
+};
+
+class BitWriter {
+ public:
+  static constexpr bool writes = true;
+
+  explicit BitWriter(Release r) : release_(r) {}
+  Release release() const { return release_; }
+  std::size_t bitPos() const { return pos_; }
+  const std::string& bytes() const { return out_; }
+  std::string take() { return std::move(out_); }
+  void alignByte() { pos_ = (pos_ + 7) / 8 * 8; }
+  // Overwrites 32 bits at a bit position written before (sizes known late).
+  void patchRL(std::size_t bitPos, std::int32_t v);
+
+  void writeB(bool v);
+  void writeBB(int v);
+  void write3B(int v);  // 0, 2, 6 or 7
+  void writeBS(std::int16_t v);
+  void writeBL(std::int32_t v);
+  void writeBLL(std::uint64_t v);
+  void writeBD(double v);
+  void writeRC(std::uint8_t v);
+  void writeRS(std::int16_t v);
+  void writeRL(std::int32_t v);
+  void writeRD(double v);
+  void writeMC(std::uint64_t v);
+  void writeMCSigned(std::int64_t v);
+  void writeMS(std::uint32_t v);
+  void writeH(const HandleRef& h);
+  void writeCMC(int color);
+  void writeDD(double v, double dflt);
+  void writeBT(double v);
+  void writeBE(const Vec3& v);
+  void writeTV(std::string_view bytes);
+  void writeOT(int type);
+  void write2RD(const Vec3& v);
+  void write2BD(const Vec3& v);
+  void write3BD(const Vec3& v);
+  void write3RD(const Vec3& v);
+  void write2DD(const Vec3& v, const Vec3& dflt);
+  void writeBytes(std::string_view bytes);
+
+  // The field-function interface.
+  template <class T> void B(const T& v) { writeB(static_cast<bool>(v)); }
+  template <class T> void BB(const T& v) { writeBB(static_cast<int>(v)); }
+  template <class T> void BS(const T& v) { writeBS(static_cast<std::int16_t>(v)); }
+  template <class T> void BL(const T& v) { writeBL(static_cast<std::int32_t>(v)); }
+  template <class T> void RC(const T& v) { writeRC(static_cast<std::uint8_t>(v)); }
+  template <class T> void RS(const T& v) { writeRS(static_cast<std::int16_t>(v)); }
+  template <class T> void RL(const T& v) { writeRL(static_cast<std::int32_t>(v)); }
+  template <class T> void BLL(const T& v) { writeBLL(static_cast<std::uint64_t>(v)); }
+  void BD(const double& v) { writeBD(v); }
+  void RD(const double& v) { writeRD(v); }
+  void DD(const double& v, double dflt) { writeDD(v, dflt); }
+  void BT(const double& v) { writeBT(v); }
+  void BE(const Vec3& v) { writeBE(v); }
+  void RD2(const Vec3& v) { write2RD(v); }
+  void BD2(const Vec3& v) { write2BD(v); }
+  void BD3(const Vec3& v) { write3BD(v); }
+  void RD3(const Vec3& v) { write3RD(v); }
+  void DD2(const Vec3& v, const Vec3& dflt) { write2DD(v, dflt); }
+  void CMC(const int& v) { writeCMC(v); }
+  void TV(const std::string& latin1);
+  // Always written as an absolute reference of the given code.
+  void H(const Handle& h, int code) { writeH({code, h}); }
+
+ private:
+  void bits(std::uint32_t v, int n);
+  std::string out_;
+  std::size_t pos_ = 0;
+  Release release_;
+};
+
+// Lists the primitives an object's fields give, one "TYPE value" line each.
+class BitDump {
+ public:
+  static constexpr bool writes = true;
+  explicit BitDump(Release r) : release_(r) {}
+  Release release() const { return release_; }
+  const std::string& text() const { return text_; }
+
+  template <class T> void B(const T& v) { line("B", std::to_string(static_cast<int>(static_cast<bool>(v)))); }
+  template <class T> void BB(const T& v) { line("BB", std::to_string(static_cast<int>(v))); }
+  template <class T> void BS(const T& v) { line("BS", std::to_string(static_cast<long long>(v))); }
+  template <class T> void BL(const T& v) { line("BL", std::to_string(static_cast<long long>(v))); }
+  template <class T> void RC(const T& v) { line("RC", std::to_string(static_cast<long long>(v))); }
+  template <class T> void RS(const T& v) { line("RS", std::to_string(static_cast<long long>(v))); }
+  template <class T> void RL(const T& v) { line("RL", std::to_string(static_cast<long long>(v))); }
+  template <class T> void BLL(const T& v) { line("BLL", std::to_string(static_cast<unsigned long long>(v))); }
+  void BD(const double& v) { line("BD", num(v)); }
+  void RD(const double& v) { line("RD", num(v)); }
+  void DD(const double& v, double) { line("DD", num(v)); }
+  void BT(const double& v) { line("BT", num(v)); }
+  void BE(const Vec3& v) { line("BE", pt(v)); }
+  void RD2(const Vec3& v) { line("2RD", num(v.x) + " " + num(v.y)); }
+  void BD2(const Vec3& v) { line("2BD", num(v.x) + " " + num(v.y)); }
+  void BD3(const Vec3& v) { line("3BD", pt(v)); }
+  void RD3(const Vec3& v) { line("3RD", pt(v)); }
+  void DD2(const Vec3& v, const Vec3&) { line("2DD", num(v.x) + " " + num(v.y)); }
+  void CMC(const int& v) { line("CMC", std::to_string(v)); }
+  void TV(const std::string& s) { line("TV", s); }
+  void H(const Handle& h, int code) { line("H", std::to_string(code) + "." + std::to_string(h)); }
+
+ private:
+  static std::string num(double v);
+  static std::string pt(const Vec3& v) { return num(v.x) + " " + num(v.y) + " " + num(v.z); }
+  void line(std::string_view type, const std::string& value) {
+    text_.append(type).append(" ").append(value).append("\n");
+  }
+  Release release_;
+  std::string text_;
+};
+
+}  // namespace kit::dwg
