@@ -191,7 +191,7 @@ class Packer {
     if (count <= 14 && offset <= 0x3FF) {
       byte(static_cast<unsigned>(((count + 1) << 4) | ((offset & 3) << 2) | small));
       byte(static_cast<unsigned>(offset >> 2));
-    } else if (offset <= 0x3FFF) {
+    } else {
       if (count <= 0x21) {
         byte(static_cast<unsigned>(count + 0x1E));
       } else {
@@ -199,14 +199,6 @@ class Packer {
         longCount(count - 0x21);
       }
       twoByteOffset(offset, small);
-    } else {
-      if (count <= 17) {
-        byte(static_cast<unsigned>(0x10 | (count - 2)));
-      } else {
-        byte(0x10);
-        longCount(count - 9);
-      }
-      twoByteOffset(offset - 0x3FFF, small);
     }
     if (run > 3) literalLength(run);
   }
@@ -216,7 +208,11 @@ class Packer {
 };
 
 constexpr std::size_t kHashBits = 15;
-constexpr std::size_t kMaxDistance = 0x3FFF + 0x3FFF + 1;  // largest offset + 1
+// Copies reach at most 0x4000 bytes back. The far forms (0x10, 0x12-0x1F,
+// up to 0x7FFF back) are read, as files from the common CAD program hold
+// them, but not written: another widespread reader takes the ones this
+// packer would make differently.
+constexpr std::size_t kMaxDistance = 0x3FFF + 1;  // largest offset + 1
 constexpr int kChainDepth = 16;
 
 std::uint32_t hash3(const std::uint8_t* p) {
@@ -281,9 +277,7 @@ std::string lz77Compress(std::string_view text) {
         if (dist > kMaxDistance) break;
         std::size_t len = 0;
         while (len < limit && data[cand + len] == data[i + len]) ++len;
-        // Far copies have no 3-byte form.
-        std::size_t minLen = dist - 1 > 0x3FFF ? 4 : 3;
-        if (len >= minLen && len > bestLen) {
+        if (len >= 3 && len > bestLen) {
           bestLen = len;
           bestDist = dist;
           if (len >= 258) break;
