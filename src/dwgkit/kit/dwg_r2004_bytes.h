@@ -34,6 +34,25 @@ inline void appendLe64(std::string& s, std::uint64_t v) {
   setLe64(s, s.size() - 8, v);
 }
 
+// A cursor over packed bytes; running past the end sets `overrun` and
+// yields zeros, so one check after each opcode suffices.
+struct ByteCursor {
+  const std::uint8_t* p;
+  std::size_t size;
+  std::size_t pos = 0;
+  bool overrun = false;
+
+  std::uint8_t next() {
+    if (pos >= size) {
+      overrun = true;
+      return 0;
+    }
+    return p[pos++];
+  }
+  // The next byte without taking it; 0x11 (the end mark) at the end.
+  std::uint8_t peek() const { return pos < size ? p[pos] : 0x11; }
+};
+
 inline const std::uint8_t* bytePtr(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
 }  // namespace kit::dwg

@@ -393,28 +393,17 @@ class Writer {
     out_ += tail;
   }
 
-  // The first 0x80 bytes: those read (or defaults), with this file's page
-  // addresses.
+  // The first 0x80 bytes, pointing 0x20 past the first page of a section.
   void writeHead() {
-    std::string head = c_.head.size() == 0x80 ? c_.head : std::string(0x80, '\0');
-    if (c_.head.size() != 0x80) {
-      head[0x0C] = 3;
-      head[0x11] = 0x21;
-      setLe32(head, 0x13, 30);  // code page ANSI_1252 and the zeros after it
-    }
-    head.replace(0, 6, c_.version);
     auto address = [&](std::string_view name) -> std::uint32_t {
       for (std::size_t i = 0; i < c_.sections.size(); ++i)
         if (c_.sections[i].name == name && !pagesOf_[i].empty())
           return static_cast<std::uint32_t>(pagesOf_[i].front().address + 0x20);
       return 0;
     };
-    setLe32(head, 0x0D, address("AcDb:Preview"));
-    setLe32(head, 0x20, address("AcDb:SummaryInfo"));
-    setLe32(head, 0x24, address("AcDb:VBAProject"));
-    setLe32(head, 0x28, 0x80);
-    setLe32(head, 0x2C, address("AcDb:AppInfo"));
-    out_.replace(0, 0x80, head);
+    out_.replace(0, 0x80,
+                 fileHead(c_, address("AcDb:Preview"), address("AcDb:SummaryInfo"), address("AcDb:VBAProject"),
+                          address("AcDb:AppInfo")));
   }
 
   const DwgContainer& c_;
@@ -426,6 +415,23 @@ class Writer {
 }  // namespace
 
 std::uint8_t headerMagic(std::size_t i) { return kMagic[i & 0xFF]; }
+
+std::string fileHead(const DwgContainer& c, std::uint32_t preview, std::uint32_t summaryInfo, std::uint32_t vbaProject,
+                     std::uint32_t appInfo) {
+  std::string head = c.head.size() == 0x80 ? c.head : std::string(0x80, '\0');
+  if (c.head.size() != 0x80) {
+    head[0x0C] = 3;
+    head[0x11] = 0x21;
+    setLe32(head, 0x13, 30);  // code page ANSI_1252 and the zeros after it
+  }
+  head.replace(0, 6, c.version);
+  setLe32(head, 0x0D, preview);
+  setLe32(head, 0x20, summaryInfo);
+  setLe32(head, 0x24, vbaProject);
+  setLe32(head, 0x28, 0x80);
+  setLe32(head, 0x2C, appInfo);
+  return head;
+}
 
 Status readR2004Container(std::string_view file, DwgContainer& out) {
   out = DwgContainer{};

@@ -43,6 +43,12 @@ struct DwgContainer {
 // byte i of the sequence (i below 0x100).
 std::uint8_t headerMagic(std::size_t i);
 
+// The first 0x80 bytes of a file written from c: those read (or defaults
+// for a new file) with c.version and the given page addresses (0 when the
+// section is absent).
+std::string fileHead(const DwgContainer& c, std::uint32_t preview, std::uint32_t summaryInfo, std::uint32_t vbaProject,
+                     std::uint32_t appInfo);
+
 // Reads a 2004-family file (AC1018, AC1024, AC1027, AC1032) into its
 // sections. Every length, address and page number from the file is checked
 // before use; a checksum that does not match fails the read.

@@ -4,27 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/dwg_r2004_bytes.h"
+
 namespace kit::dwg {
 
 namespace {
 
-// A cursor over the packed bytes; running past the end sets `overrun`
-// and yields zeros, so one check after each opcode suffices.
-struct Input {
-  const std::uint8_t* p;
-  std::size_t size;
-  std::size_t pos = 0;
-  bool overrun = false;
-
-  std::uint8_t next() {
-    if (pos >= size) {
-      overrun = true;
-      return 0;
-    }
-    return p[pos++];
-  }
-  std::uint8_t peek() const { return pos < size ? p[pos] : 0x11; }
-};
+using Input = ByteCursor;
 
 // A run length: 0x01-0x0F stand for 4-0x12; 0x00 starts a sum of 0x0F plus
 // bytes (0x00 adding 0xFF) up to the first non-zero byte, plus 3. A byte

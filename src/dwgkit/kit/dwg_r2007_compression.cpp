@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "kit/dwg_r2004_bytes.h"
+
 namespace kit::dwg {
 
 namespace {
@@ -80,20 +82,7 @@ constexpr bool recipesCover() {
 }
 static_assert(recipesCover(), "every literal recipe uses each stored byte once");
 
-struct Input {
-  const std::uint8_t* p;
-  std::size_t size;
-  std::size_t pos = 0;
-  bool overrun = false;
-
-  std::uint8_t next() {
-    if (pos >= size) {
-      overrun = true;
-      return 0;
-    }
-    return p[pos++];
-  }
-};
+using Input = ByteCursor;
 
 std::size_t literalLength(Input& in, std::uint8_t op) {
   std::size_t length = op + 8u;

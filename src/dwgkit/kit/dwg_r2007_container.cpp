@@ -374,20 +374,11 @@ class Writer {
     return page;
   }
 
+  // The first 0x80 bytes, pointing at the first page of a section.
   void writeHead() {
-    std::string head = c_.head.size() == 0x80 ? c_.head : std::string(0x80, '\0');
-    if (c_.head.size() != 0x80) {
-      head[0x0C] = 3;
-      head[0x11] = 0x21;
-      setLe32(head, 0x13, 30);
-    }
-    head.replace(0, 6, c_.version);
-    setLe32(head, 0x0D, pageAddress("AcDb:Preview"));
-    setLe32(head, 0x20, pageAddress("AcDb:SummaryInfo"));
-    setLe32(head, 0x24, pageAddress("AcDb:VBAProject"));
-    setLe32(head, 0x28, 0x80);
-    setLe32(head, 0x2C, pageAddress("AcDb:AppInfo"));
-    out_.replace(0, 0x80, head);
+    out_.replace(0, 0x80,
+                 fileHead(c_, pageAddress("AcDb:Preview"), pageAddress("AcDb:SummaryInfo"),
+                          pageAddress("AcDb:VBAProject"), pageAddress("AcDb:AppInfo")));
   }
 
   // The address of a section's first page, 0 when absent.
