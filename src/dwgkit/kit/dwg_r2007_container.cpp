@@ -1,0 +1,425 @@
+#include "kit/dwg_r2007_container.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "kit/dwg_r2004_bytes.h"
+#include "kit/dwg_r2004_checksum.h"
+#include "kit/dwg_r2007_compression.h"
+#include "kit/dwg_r2007_reed_solomon.h"
+
+namespace kit::dwg {
+
+namespace {
+
+constexpr std::size_t kPagesStart = 0x480;  // map offsets count from here
+constexpr std::size_t kHeaderDataSize = 0x110;
+constexpr std::uint64_t kMaxSectionSize = std::uint64_t{1} << 30;
+constexpr std::uint64_t kMaxPage = 0x100000;
+
+struct PageEntry {
+  std::uint64_t address = 0;
+  std::uint64_t size = 0;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string_view file) : f_(file) {}
+
+  Status run(DwgContainer& out) {
+    if (f_.size() < kPagesStart) return fail("file shorter than its header");
+    out.version = std::string(f_.substr(0, 6));
+    if (out.version != "AC1021") return fail("not a 2007 DWG file (" + out.version + ")");
+    out.head = std::string(f_.substr(0, 0x80));
+    if (Status st = readFileHeader(); !st) return st;
+    if (Status st = readPageMap(); !st) return st;
+    if (Status st = readSectionMap(out); !st) return st;
+    if (corrected_ != 0)
+      out_notes_.push_back("DWG container: " + std::to_string(corrected_) + " damaged bytes mended by the error correction");
+    return {};
+  }
+
+  std::vector<std::string> out_notes_;
+
+ private:
+  static Status fail(const std::string& what) { return Status::failure("DWG container: " + what); }
+
+  Status rsDecode(const ReedSolomon& code, std::string_view coded, std::size_t n, bool interleaved,
+                  std::string& data, const std::string& what) {
+    std::size_t mended = 0;
+    if (!code.decode(coded, n, interleaved, data, &mended))
+      return fail(what + " damaged beyond its error correction");
+    corrected_ += mended;
+    return {};
+  }
+
+  // The header at 0x80: three interleaved system-code blocks holding
+  // check values, then the (possibly packed) header data.
+  Status readFileHeader() {
+    std::string pre;
+    if (Status st = rsDecode(ReedSolomon::systemPages(), f_.substr(0x80, 3 * 255), 3 * 239, true, pre, "file header");
+        !st)
+      return st;
+    auto packed = static_cast<std::int32_t>(le32(pre.data() + 24));
+    const std::size_t room = pre.size() - 32;
+    if (packed > 0) {
+      if (static_cast<std::size_t>(packed) > room) return fail("file header size out of range");
+      if (std::string e = r2007Decompress(std::string_view(pre).substr(32, packed), kHeaderDataSize, hd_);
+          !e.empty())
+        return fail("file header: " + e);
+    } else {
+      std::size_t n = packed == INT32_MIN ? room + 1 : static_cast<std::size_t>(-static_cast<std::int64_t>(packed));
+      if (n < kHeaderDataSize || n > room) return fail("file header size out of range");
+      hd_.assign(pre, 32, kHeaderDataSize);
+    }
+    return {};
+  }
+
+  std::uint64_t field(std::size_t at) const { return le64(hd_.data() + at); }
+
+  // A system page: its data (packed size rounded to 8) repeated `factor`
+  // times, coded in interleaved system-code blocks.
+  Status readSystemPage(std::uint64_t address, std::uint64_t packed, std::uint64_t unpacked, std::uint64_t factor,
+                        std::string& data, const std::string& what) {
+    if (packed == 0 || packed > kMaxPage || unpacked > kMaxPage || factor == 0 || factor > 64)
+      return fail(what + " sizes out of range");
+    const std::uint64_t pre = ((packed + 7) & ~std::uint64_t{7}) * factor;
+    const ReedSolomon& code = ReedSolomon::systemPages();
+    const std::uint64_t coded = code.codedSize(pre, true);
+    if (address > f_.size() || coded > f_.size() - address) return fail(what + " beyond the end of the file");
+    std::string decoded;
+    if (Status st = rsDecode(code, f_.substr(address, coded), pre, true, decoded, what); !st) return st;
+    std::string_view src = std::string_view(decoded).substr(0, packed);
+    if (packed < unpacked) {
+      if (std::string e = r2007Decompress(src, unpacked, data); !e.empty()) return fail(what + ": " + e);
+    } else {
+      data.assign(src.substr(0, unpacked));
+    }
+    return {};
+  }
+
+  Status readPageMap() {
+    std::string map;
+    const std::uint64_t offset = field(0x38);
+    if (offset > f_.size()) return fail("page map beyond the end of the file");
+    if (Status st = readSystemPage(kPagesStart + offset, field(0x50), field(0x58), field(0x18), map, "page map"); !st)
+      return st;
+    std::uint64_t at = kPagesStart;
+    for (std::size_t pos = 0; map.size() - pos >= 16; pos += 16) {
+      std::uint64_t size = le64(map.data() + pos);
+      auto id = static_cast<std::int64_t>(le64(map.data() + pos + 8));
+      if (size > f_.size()) return fail("page map sizes out of range");
+      std::uint64_t key = id < 0 ? 0 - static_cast<std::uint64_t>(id) : static_cast<std::uint64_t>(id);
+      if (id > 0 && !pages_.emplace(key, PageEntry{at, size}).second) return fail("page map names a page twice");
+      at += size;
+    }
+    return {};
+  }
+
+  const PageEntry* page(std::uint64_t id) const {
+    auto it = pages_.find(id);
+    return it == pages_.end() ? nullptr : &it->second;
+  }
+
+  Status readSectionMap(DwgContainer& out) {
+    const PageEntry* p = page(field(0xC0));
+    if (!p) return fail("section map page missing from the page map");
+    std::string map;
+    if (Status st = readSystemPage(p->address, field(0xB0), field(0xC8), field(0xD8), map, "section map"); !st)
+      return st;
+    std::size_t pos = 0;
+    while (map.size() - pos >= 64) {
+      const char* d = map.data() + pos;
+      DwgNamedSection s;
+      const std::uint64_t size = le64(d), maxSize = le64(d + 8), encryption = le64(d + 16);
+      s.hashCode = le64(d + 24);
+      const std::uint64_t nameLength = le64(d + 32), encoding = le64(d + 48), pageCount = le64(d + 56);
+      pos += 64;
+      // The name in UTF-16, nameLength bytes with its terminating zero.
+      if (nameLength > 256 || nameLength > map.size() - pos) return fail("section map ends inside a section name");
+      for (std::size_t i = 0; i + 1 < nameLength; i += 2) {
+        unsigned ch = static_cast<unsigned char>(map[pos + i]) | (static_cast<unsigned char>(map[pos + i + 1]) << 8);
+        if (ch == 0) break;
+        s.name.push_back(ch < 0x80 ? static_cast<char>(ch) : '?');
+      }
+      pos += nameLength;
+      if (maxSize == 0 || maxSize > kMaxPage) return fail("section " + s.name + " page size out of range");
+      if (encoding != 1 && encoding != 4) return fail("section " + s.name + " has an unknown page coding");
+      if (pageCount > (map.size() - pos) / 56) return fail("section map ends inside a page list");
+      if (size > kMaxSectionSize || size > (pageCount + 1) * maxSize || size > std::uint64_t{f_.size()} * 1024)
+        return fail("section " + s.name + " size out of range");
+      if (encryption == 1 && pageCount != 0) return fail("section " + s.name + " is encrypted (password-protected drawing)");
+      s.pageSize = static_cast<std::uint32_t>(maxSize);
+      s.encrypted = static_cast<std::uint32_t>(encryption);
+      s.encoding = static_cast<std::uint32_t>(encoding);
+      s.compressed = false;
+      s.data.assign(static_cast<std::size_t>(size), '\0');
+      for (std::uint64_t k = 0; k < pageCount; ++k, pos += 56) {
+        const char* e = map.data() + pos;
+        if (Status st = readDataPage(s, le64(e), le64(e + 16), le64(e + 24), le64(e + 32), le64(e + 40)); !st)
+          return st;
+      }
+      if (s.name.empty() && s.data.empty()) continue;
+      out.sections.push_back(std::move(s));
+    }
+    return {};
+  }
+
+  Status readDataPage(DwgNamedSection& s, std::uint64_t offset, std::uint64_t id, std::uint64_t unpacked,
+                      std::uint64_t packed, std::uint64_t checksum) {
+    const std::string where = "section " + s.name + " page " + std::to_string(id);
+    const PageEntry* p = page(id);
+    if (!p) return fail(where + " missing from the page map");
+    // Unpacked pages may exceed the section's nominal page size.
+    if (unpacked > kMaxPage || offset > s.data.size() || unpacked > s.data.size() - offset || packed == 0 ||
+        packed > kMaxPage)
+      return fail(where + " lies outside its section");
+    const std::uint64_t pre = (packed + 7) & ~std::uint64_t{7};
+    const ReedSolomon& code = ReedSolomon::dataPages();
+    const bool interleaved = s.encoding == 4;
+    const std::uint64_t coded = code.codedSize(pre, interleaved);
+    if (coded > p->size || p->address > f_.size() || coded > f_.size() - p->address)
+      return fail(where + " beyond the end of its page");
+    std::string decoded;
+    if (Status st = rsDecode(code, f_.substr(p->address, coded), pre, interleaved, decoded, where); !st) return st;
+    std::string_view src = std::string_view(decoded).substr(0, packed);
+    if (packed < unpacked) {
+      std::string out;
+      if (std::string e = r2007Decompress(src, unpacked, out); !e.empty()) return fail(where + ": " + e);
+      std::memcpy(s.data.data() + offset, out.data(), out.size());
+      s.compressed = true;
+    } else {
+      std::memcpy(s.data.data() + offset, src.data(), unpacked);
+    }
+    // The checksum covers what Reed-Solomon leaves unchecked (the fill of
+    // a plain page's last block is not stored).
+    if (r2007PageChecksum(0, reinterpret_cast<const std::uint8_t*>(s.data.data()) + offset, unpacked) != checksum)
+      return fail(where + " checksum does not match");
+    return {};
+  }
+
+  std::string_view f_;
+  std::string hd_;
+  std::map<std::uint64_t, PageEntry> pages_;
+  std::size_t corrected_ = 0;
+};
+
+// How the 2007 layout stores the sections it knows.
+struct SectionKind {
+  std::string_view name;
+  std::uint32_t hashCode;
+  std::uint32_t pageSize;
+  std::uint32_t encoding;
+};
+constexpr SectionKind kKinds[] = {
+    {"AcDb:Security", 0x4A0204EA, 0xF800, 1},   {"AcDb:FileDepList", 0x6C4205CA, 0x100, 1},
+    {"AcDb:VBAProject", 0x586E0544, 0xF800, 1}, {"AcDb:AppInfo", 0x3FA0043E, 0x300, 1},
+    {"AcDb:Preview", 0x40AA0473, 0x400, 1},     {"AcDb:SummaryInfo", 0x717A060F, 0x80, 1},
+    {"AcDb:RevHistory", 0x60A205B3, 0x1000, 4}, {"AcDb:AcDbObjects", 0x674C05A9, 0xF800, 4},
+    {"AcDb:ObjFreeSpace", 0x77E2061F, 0xF800, 4}, {"AcDb:Template", 0x4A1404CE, 0x400, 4},
+    {"AcDb:Handles", 0x3F6E0450, 0xF800, 4},    {"AcDb:Classes", 0x3F54045F, 0xF800, 4},
+    {"AcDb:AuxHeader", 0x54F0050A, 0x800, 4},   {"AcDb:Header", 0x32B803D9, 0x800, 4},
+};
+
+std::uint64_t align(std::uint64_t n, std::uint64_t to) { return (n + to - 1) / to * to; }
+
+// Pages from 0x480: the data pages, then the section map and the page map
+// (system pages), then the file header again. Pages are stored unpacked
+// (the format's choice whenever packing does not make a page shorter).
+class Writer {
+ public:
+  Writer(const DwgContainer& c, std::string& out) : c_(c), out_(out) {}
+
+  Status run() {
+    if (c_.version != "AC1021") return Status::failure("DWG container: cannot write release " + c_.version + " as 2007");
+    out_.assign(kPagesStart, '\0');
+    std::string sectionMap;
+    for (const DwgNamedSection& s : c_.sections)
+      if (Status st = writeSection(s, sectionMap); !st) return st;
+
+    const std::uint64_t sectionMapId = ++lastId_;
+    const std::uint64_t sectionMapAt = out_.size();
+    std::uint64_t sectionFactor = 0;
+    writeSystemPage(sectionMap, sectionFactor);
+    pageList_.push_back({out_.size() - sectionMapAt, sectionMapId});
+
+    // The page map lists itself: its size is fixed by the number of pages.
+    const std::uint64_t pageMapId = ++lastId_;
+    const std::uint64_t pageMapAt = out_.size();
+    const std::uint64_t pageMapBytes = (pageList_.size() + 1) * 16;
+    pageList_.push_back({systemPageSize(pageMapBytes), pageMapId});
+    std::string pageMap;
+    for (const auto& [size, id] : pageList_) {
+      appendLe64(pageMap, size);
+      appendLe64(pageMap, id);
+    }
+    std::uint64_t pageFactor = 0;
+    writeSystemPage(pageMap, pageFactor);
+
+    const std::uint64_t secondHeaderAt = out_.size();
+    std::string hd(kHeaderDataSize, '\0');
+    setLe64(hd, 0x00, 0x70);
+    setLe64(hd, 0x08, secondHeaderAt + 0x400);
+    setLe64(hd, 0x18, pageFactor);
+    setLe64(hd, 0x28, pageMapAt - kPagesStart);
+    setLe64(hd, 0x30, pageMapId);
+    setLe64(hd, 0x38, pageMapAt - kPagesStart);
+    setLe64(hd, 0x40, pageMapId);
+    setLe64(hd, 0x48, secondHeaderAt - kPagesStart);
+    setLe64(hd, 0x50, pageMap.size());
+    setLe64(hd, 0x58, pageMap.size());
+    setLe64(hd, 0x60, pageList_.size());
+    setLe64(hd, 0x68, lastId_);
+    setLe64(hd, 0x70, 0x20);
+    setLe64(hd, 0x78, 0x40);
+    setLe64(hd, 0x88, 0xF800);
+    setLe64(hd, 0x90, 4);
+    setLe64(hd, 0x98, 1);
+    setLe64(hd, 0xA0, c_.sections.size() + 1);
+    setLe64(hd, 0xB0, sectionMap.size());
+    setLe64(hd, 0xB8, sectionMapId);
+    setLe64(hd, 0xC0, sectionMapId);
+    setLe64(hd, 0xC8, sectionMap.size());
+    setLe64(hd, 0xD8, sectionFactor);
+    setLe64(hd, 0xE8, 0x60100);
+    const std::string page = headerPage(hd);
+    out_ += page;
+    out_.replace(0x80, 0x400, page);
+    writeHead();
+    return {};
+  }
+
+ private:
+  static const SectionKind* kindOf(std::string_view name) {
+    for (const SectionKind& k : kKinds)
+      if (k.name == name) return &k;
+    return nullptr;
+  }
+
+  Status writeSection(const DwgNamedSection& s, std::string& map) {
+    if (s.data.size() > kMaxSectionSize) return Status::failure("DWG container: section " + s.name + " too large");
+    const SectionKind* kind = kindOf(s.name);
+    const std::uint64_t pageSize = kind ? kind->pageSize : std::clamp<std::uint64_t>(s.pageSize, 0x80, 0xF800);
+    const std::uint32_t encoding = kind ? kind->encoding : (s.encoding == 1 ? 1 : 4);
+    const std::uint64_t pages = (s.data.size() + pageSize - 1) / pageSize;
+    appendLe64(map, s.data.size());
+    appendLe64(map, pageSize);
+    appendLe64(map, s.encrypted == 2 ? 2 : 0);
+    appendLe64(map, kind ? kind->hashCode : s.hashCode);
+    appendLe64(map, (s.name.size() + 1) * 2);
+    appendLe64(map, 0);
+    appendLe64(map, encoding);
+    appendLe64(map, pages);
+    for (char ch : s.name) {
+      map.push_back(ch);
+      map.push_back('\0');
+    }
+    map.append(2, '\0');
+    const ReedSolomon& code = ReedSolomon::dataPages();
+    for (std::uint64_t k = 0; k < pages; ++k) {
+      const std::uint64_t start = k * pageSize;
+      std::string data = s.data.substr(start, pageSize);
+      const std::uint64_t size = data.size();
+      data.resize(align(size, 8), '\0');
+      std::string coded = code.encode(data, encoding == 4);
+      coded.resize(align(coded.size(), 0x20), '\0');
+      const std::uint64_t id = ++lastId_;
+      out_ += coded;
+      pageList_.push_back({coded.size(), id});
+      // Offset, size in the file, id, unpacked and packed size (equal:
+      // stored), checksum and CRC (not set).
+      const std::uint64_t sum = r2007PageChecksum(0, bytePtr(data), size);
+      for (std::uint64_t v : {start, std::uint64_t{coded.size()}, id, size, size, sum, std::uint64_t{0}})
+        appendLe64(map, v);
+    }
+    return {};
+  }
+
+  // The size of a system page for n bytes: room for the coded data at
+  // least twice, at least 0x400, on a 0x20 boundary.
+  static std::uint64_t systemPageSize(std::uint64_t n) {
+    const std::uint64_t size = (align(n, 8) * 2 + 238) / 239 * 255;
+    return size < 0x400 ? 0x400 : align(size, 0x20);
+  }
+
+  // Stores data unpacked, repeated as often as the page's blocks allow.
+  void writeSystemPage(const std::string& data, std::uint64_t& factor) {
+    const std::uint64_t pageSize = systemPageSize(data.size());
+    const std::uint64_t aligned = align(data.size(), 8);
+    factor = pageSize / 255 * 239 / aligned;
+    std::string padded = data;
+    padded.resize(aligned, '\0');
+    std::string repeated;
+    for (std::uint64_t i = 0; i < factor; ++i) repeated += padded;
+    std::string coded = ReedSolomon::systemPages().encode(repeated, true);
+    coded.resize(pageSize, '\0');
+    out_ += coded;
+  }
+
+  // The 0x400-byte header page: check values (left zero), the stored size
+  // as the negated length, the header data, repeated, coded in three
+  // interleaved blocks; the check data at 0x3D8 left zero.
+  static std::string headerPage(const std::string& hd) {
+    std::string block(32, '\0');
+    setLe64(block, 24, static_cast<std::uint64_t>(-static_cast<std::int64_t>(hd.size())));
+    block += hd;
+    std::string pre;
+    while (pre.size() + block.size() <= 3 * 239) pre += block;
+    pre.resize(3 * 239, '\0');
+    std::string page = ReedSolomon::systemPages().encode(pre, true);
+    page.resize(0x400, '\0');
+    return page;
+  }
+
+  // The first 0x80 bytes, pointing at the first page of a section.
+  void writeHead() {
+    out_.replace(0, 0x80,
+                 fileHead(c_, pageAddress("AcDb:Preview"), pageAddress("AcDb:SummaryInfo"),
+                          pageAddress("AcDb:VBAProject"), pageAddress("AcDb:AppInfo")));
+  }
+
+  // The address of a section's first page, 0 when absent.
+  std::uint32_t pageAddress(std::string_view name) const {
+    std::uint64_t at = kPagesStart, id = 0;
+    for (const DwgNamedSection& s : c_.sections) {
+      const SectionKind* kind = kindOf(s.name);
+      const std::uint64_t pageSize = kind ? kind->pageSize : std::clamp<std::uint64_t>(s.pageSize, 0x80, 0xF800);
+      const std::uint64_t pages = (s.data.size() + pageSize - 1) / pageSize;
+      if (s.name == name) return pages == 0 ? 0 : static_cast<std::uint32_t>(at);
+      for (std::uint64_t k = 0; k < pages; ++k) at += pageList_[id++].first;
+    }
+    return 0;
+  }
+
+  const DwgContainer& c_;
+  std::string& out_;
+  std::uint64_t lastId_ = 0;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> pageList_;  // size, id in file order
+};
+
+}  // namespace
+
+Status readR2007Container(std::string_view file, DwgContainer& out) {
+  out = DwgContainer{};
+  Reader r(file);
+  Status st = r.run(out);
+  if (!st) {
+    out.sections.clear();
+    return st;
+  }
+  st.notes = r.out_notes_;
+  return st;
+}
+
+Status writeR2007Container(const DwgContainer& c, std::string& out) {
+  out.clear();
+  Writer w(c, out);
+  Status st = w.run();
+  if (!st) out.clear();
+  return st;
+}
+
+}  // namespace kit::dwg
