@@ -63,6 +63,13 @@ int ausgabe_ergebnis(int r, const char* modul) {
   return r == 0 ? 0 : -1;
 }
 
+// Warning 790 of a son that failed.
+void nicht_umgesetzt(int typ) {
+  FEHL_MELD_STRC.zahl = typ;
+  mfa110_meld_warn("dpe150", 790, 1);
+  FEHL_MELD_STRC.clear();
+}
+
 ELEM_SOEHNE eintrag_fuer(int row) {
   ELEM_SOEHNE e;
   e.index = row;
@@ -112,11 +119,7 @@ void kurve_schreiben(ELEM_SOEHNE& e, bool umkehren) {
   const char st = dpe102_status_von(r);
   z.lstf_bits = chk001_in_vdais(e.index);
   EFFK_MODE |= z.lstf_bits;
-  if (st == 'e') {
-    FEHL_MELD_STRC.zahl = z.iges_type;
-    mfa110_meld_warn("dpe150", 790, 1);
-    FEHL_MELD_STRC.clear();
-  }
+  if (st == 'e') nicht_umgesetzt(z.iges_type);
   ldv701_setz_stat_flag(e.index, st == '\0' ? 'd' : st);
 }
 
@@ -248,9 +251,7 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
       e.de_ptr = s.dirc_entr.seq1;
       kinder.push_back(std::move(e));
     } else if (st == 'e') {
-      FEHL_MELD_STRC.zahl = typ;
-      mfa110_meld_warn("dpe150", 790, 1);
-      FEHL_MELD_STRC.clear();
+      nicht_umgesetzt(typ);
     }
     if (st != '\0') ldv701_setz_stat_flag(sohn, st);
   }
@@ -260,10 +261,7 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
 int dpe700_ezge_kontur(int row, int, DPE_ARBEIT& w) {
   TrcScope trc("dpe700");
   IGES_KONTUR k;
-  if (w.sohn_status)
-    k.attr.set(*w.sohn_status);
-  else
-    k.attr.set();
+  dpe_attr_vorbelegen(k, w);
   k.attr.line_form = 0;
   if (const int r = hse700_hole_kontur_daten(row, IGES_ELEM_LIST[row].velm_numm, &k); r != 0) return r;
   return kontur_schreiben(row, k, w);
@@ -279,10 +277,7 @@ int dpe410_ezge_flch(int row, int id, DPE_ARBEIT& w) {
 int dpe420_ezge_plus_flch(int row, int, DPE_ARBEIT& w) {
   TrcScope trc("dpe420");
   IGES_FLAECHE f;
-  if (w.sohn_status)
-    f.attr.set(*w.sohn_status);
-  else
-    f.attr.set();
+  dpe_attr_vorbelegen(f, w);
   if (const int r = hse400_hole_flch_datn(row, IGES_ELEM_LIST[row].velm_numm, &f); r != 0 && r != -77) return r;
   STATUS st;
   st.set(0, 1, 0, 0);
@@ -298,10 +293,7 @@ int dpe420_ezge_plus_flch(int row, int, DPE_ARBEIT& w) {
 int dpe400_ezge_flch(int row, int, DPE_ARBEIT& w) {
   TrcScope trc("dpe400");
   IGES_FLAECHE f;
-  if (w.sohn_status)
-    f.attr.set(*w.sohn_status);
-  else
-    f.attr.set();
+  dpe_attr_vorbelegen(f, w);
   IGES_SBFG g;
   g.attr = f.attr;
   g.zusa_ptr.clear();

@@ -60,14 +60,6 @@ constexpr bool RAND_KURVE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IG
                             std::is_same_v<R, IGES_SPLI> || std::is_same_v<R, IGES_ELBG> ||
                             std::is_same_v<R, IGES_PNKT>;
 
-template <class R>
-void attr_vorbelegen(R& rec, const DPE_ARBEIT& w) {
-  if (w.sohn_status)
-    rec.attr.set(*w.sohn_status);
-  else
-    rec.attr.set();
-}
-
 // Blank test: a boundary curve written as the son of an area or a contour
 // stays even when blanked.
 template <class R>
@@ -93,7 +85,7 @@ void eintrag_merken(const R& rec, const DPE_ARBEIT& w) {
 template <class R, int (*HOLE)(long, long, R*), int (*EZGE)(long, long, R&, SECT_ZEIL&), R DPE_ARBEIT::*FELD>
 int hole_ezge(int row, int id, DPE_ARBEIT& w) {
   R& rec = w.*FELD;
-  attr_vorbelegen(rec, w);
+  dpe_attr_vorbelegen(rec, w);
   if (!eigener_satz(row, rec))
     if (const int r = HOLE(row, IGES_ELEM_LIST[row].velm_numm, &rec); r != 0) return r;
   if (weglassen(rec, w)) return -99;
@@ -108,7 +100,7 @@ int hole_ezge(int row, int id, DPE_ARBEIT& w) {
 
 // A conic with the matrix that places it, written just before it.
 int elbg_ezge(int row, int id, DPE_ARBEIT& w) {
-  attr_vorbelegen(w.elbg, w);
+  dpe_attr_vorbelegen(w.elbg, w);
   w.trmt.ig_reset();
   if (eigener_satz(row, w.elbg)) {
     if (const IGES_TRMT* t = IGES_ELEM_LIST[row].trmt.get()) w.trmt.ig_copy(t);

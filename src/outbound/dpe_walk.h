@@ -35,6 +35,16 @@ struct DPE_ARBEIT {
   void reset();
 };
 
+// A working record's attributes before a fetch: the son context's status
+// bytes, or all zero.
+template <class R>
+void dpe_attr_vorbelegen(R& rec, const DPE_ARBEIT& w) {
+  if (w.sohn_status)
+    rec.attr.set(*w.sohn_status);
+  else
+    rec.attr.set();
+}
+
 // One entity type of the walk: fetch the row's element and create it.
 // Result: 0 written, -1 error, -88 a substitute written, -99 not written,
 // -77 fetched but not written, -10 handled elsewhere.
