@@ -124,14 +124,15 @@ void kurve_schreiben(ELEM_SOEHNE& e, bool umkehren) {
 }
 
 // A new contour row over one chain of the area's curves, written at once.
-int kette_schreiben(int flaeche, const IGES_FLAECHE& f, const std::vector<ELEM_SOEHNE>& kurven, const DPE_KETTE& kette,
+int kette_schreiben(const IGES_FLAECHE& f, const std::vector<ELEM_SOEHNE>& kurven, const DPE_KETTE& kette,
                     DPE_ARBEIT& w, std::vector<ELEM_SOEHNE>& mitglieder) {
   const int r = ldv125_get_next_free_index();
   if (r < 0) return -1;
   IGES_LIST& z = IGES_ELEM_LIST[r];
   z.iges_type = 102;
   z.form = 0;
-  z.velm_numm = IGES_ELEM_LIST[flaeche].velm_numm;
+  // No record position: the row has no record of its own, and the
+  // positions of the table's rows stay ascending for the look-ups.
   z.dirc_entr.set("KONTUR  ");
   for (int pos : kette.glieder)
     if (ldv847_write_sohn_nosort(r, kurven[static_cast<size_t>(pos)].index) != 0) return -1;
@@ -154,7 +155,7 @@ int kette_schreiben(int flaeche, const IGES_FLAECHE& f, const std::vector<ELEM_S
 // contours its curves belong to (each once, written when not yet), and new
 // contours chained from the curves that belong to none. -1 when a new
 // contour row cannot be made.
-int kontur_mitglieder(int row, const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, DPE_ARBEIT& w) {
+int kontur_mitglieder(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, DPE_ARBEIT& w) {
   TrcScope trc("dpe805");
   std::vector<ELEM_SOEHNE> mitglieder, lose;
   std::vector<int> gesehen;
@@ -196,7 +197,7 @@ int kontur_mitglieder(int row, const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& 
       }
       for (std::size_t i = 0; i < kette.glieder.size(); ++i)
         kurve_schreiben(lose[static_cast<std::size_t>(kette.glieder[i])], kette.umgekehrt[i] != 0);
-      if (kette_schreiben(row, f, lose, kette, w, mitglieder) != 0) return -1;
+      if (kette_schreiben(f, lose, kette, w, mitglieder) != 0) return -1;
     }
   }
   kinder = std::move(mitglieder);
@@ -285,7 +286,7 @@ int dpe420_ezge_plus_flch(int row, int, DPE_ARBEIT& w) {
   dpe150_ezge_sohn_elem(row, kinder, st, w, iges_ausgabe());
   if (kinder.empty()) return -1;
   // An IGES sectioned area points to contours only.
-  if (iges_ausgabe() && kontur_mitglieder(row, f, kinder, w) != 0) return -1;
+  if (iges_ausgabe() && kontur_mitglieder(f, kinder, w) != 0) return -1;
   if (kinder.empty()) return -1;
   return flaeche_schreiben(row, f, kinder);
 }

@@ -3,7 +3,7 @@
 // its written curves; an area at level PLUS an IGES sectioned area (230)
 // over its contours, at level B1 alone a group (402 form 7) of its parts.
 // Curves of an area that belong to no contour are chained into new contour
-// rows (label "KONTUR  ", the area's export id), so that an area always
+// rows (label "KONTUR  ", no record of their own), so that an area always
 // points to contours.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "driver/stt_roads.h"
 #include "driver/stt_switches.h"
@@ -195,6 +196,9 @@ TEST_F(WalkTest, AreasAndContoursByLevel) {
     SCOPED_TRACE(c.mode);
     SYST_MODE = MODE_OUTBOUND | c.mode;
     ASSERT_EQ(seed(f), 0);
+    std::map<std::string, int> rows;
+    for (const char* s : {"plane_part 40", "contour_part 40.1", "line 40.1.1", "line 40.1.2", "line 50.1", "line 50.2", "line 9"})
+      rows[s] = row_of(f, s);
     igs010_vorb_sect_zeil();
     vds841_filler_zuruecksetzen();
     IGES_BLAN_ART = 0;
@@ -202,12 +206,12 @@ TEST_F(WalkTest, AreasAndContoursByLevel) {
     std::fseek(DTEI_NAME_STRC.parm.fp, 0, SEEK_END);
     const long p0 = std::ftell(DTEI_NAME_STRC.parm.fp);
     ASSERT_EQ(dpe100_ezge_allg_elem(), 0);
-    EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "plane_part 40")].status, c.area);
-    EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "contour_part 40.1")].status, c.contour);
-    EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "line 40.1.2")].status, c.blanked_side);
-    EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "line 9")].status, c.alone);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["plane_part 40"]].status, c.area);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["contour_part 40.1"]].status, c.contour);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["line 40.1.2"]].status, c.blanked_side);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["line 9"]].status, c.alone);
     for (const char* s : {"line 40.1.1", "line 50.1", "line 50.2"})
-      EXPECT_EQ(IGES_ELEM_LIST[row_of(f, s)].status, 'd') << s;
+      EXPECT_EQ(IGES_ELEM_LIST[rows[s]].status, 'd') << s;
     std::string p = gelesen(DTEI_NAME_STRC.parm).substr(static_cast<std::size_t>(p0));
     auto zaehle = [&](const std::string& w) {
       int n = 0;
@@ -221,7 +225,7 @@ TEST_F(WalkTest, AreasAndContoursByLevel) {
     // The open chain of area 50 is reported at PLUS only.
     EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 1080), c.mode == 0x1C ? 1 : 0);
     // The side code of the contour is its structure field.
-    EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "contour_part 40.1")].dirc_entr.struktur, 2);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["contour_part 40.1"]].dirc_entr.struktur, 2);
   }
 }
 
