@@ -5,6 +5,8 @@
 // adapter installs its own output with dpe011_setz_ausgabe.
 #pragma once
 
+#include <vector>
+
 #include "igesmodel/igs_strc.h"
 
 // Result of an output that has no entity for a kind.
@@ -26,6 +28,10 @@ class DPE_AUSGABE {
   virtual int color(long, IGES_COLOR&) { return DPE_FEHLT; }
   virtual int prop(long, IGES_PROP&) { return DPE_FEHLT; }
   virtual int text(long, IGES_TEXT&) { return DPE_FEHLT; }
+  // Complex elements over their written members.
+  virtual int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
+  virtual int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
+  virtual int grup(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
 };
 
 // The output of the run: the installed one, else IGES or DXF release 12 by

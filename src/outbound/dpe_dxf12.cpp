@@ -1,8 +1,8 @@
 // DXF release 12 output through the own DXF writer: lines, circles and
 // arcs, points, copious data as an anonymous block with its INSERT (the
 // section lines of form 31 as single lines).
-// Conics, splines, matrices, colour definitions and properties have no
-// entity of their own in this output.
+// Conics, splines, matrices, colour definitions, properties and hatched
+// areas have no entity of their own in this output.
 #include "igesio/dxf_writer.h"
 #include "igesmodel/ldv_table.h"
 #include "outbound/dpe_ausgabe.h"
@@ -30,6 +30,10 @@ class DXF12_AUSGABE final : public DPE_AUSGABE {
   // The matrix of a conic is part of the conic: nothing to write, nothing
   // missing.
   int trmt(long, IGES_TRMT&) override { return 0; }
+  // A contour and a group of an area are their written members; the hatch
+  // of an area has no entity here (its boundary curves are written).
+  int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  int grup(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
 };
 
 }  // namespace

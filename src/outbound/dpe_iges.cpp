@@ -96,6 +96,28 @@ class IGES_AUSGABE final : public DPE_AUSGABE {
     st.use = 1;
     return schreib(row, {212, -1, 0}, a, st, [&] { return vds440_ezge_text_satz(e); });
   }
+  int kontur(long row, IGES_KONTUR& e, const std::vector<ELEM_SOEHNE>& kinder) override {
+    // The side code (1 outside, 2 inside, 3 neutral) travels in the
+    // structure field; the line font is not used.
+    VELM_ATTR a = e.attr;
+    a.line_form = 0;
+    IGES_ELEM_LIST[row].dirc_entr.struktur = e.attr.line_form;
+    return schreib(row, {102, 0, 0}, a, mit_hierarchie(e.attr.status), [&] {
+      return vds700_ezge_kontur_satz(e, kinder.data(), static_cast<int>(kinder.size()));
+    });
+  }
+  int flaeche(long row, IGES_FLAECHE& e, const std::vector<ELEM_SOEHNE>& kinder) override {
+    return schreib(row, {230, -1, 0}, e.attr, e.attr.status, [&] {
+      return vds410_ezge_flch_plus_satz(e, kinder.data(), static_cast<int>(kinder.size()));
+    });
+  }
+  int grup(long row, IGES_SBFG& e, const std::vector<ELEM_SOEHNE>& kinder) override {
+    VELM_ATTR a = e.attr;
+    a.line_form = 1;
+    return schreib(row, {402, 7, 7}, a, e.attr.status, [&] {
+      return vds600_ezge_grup_satz(e, kinder.data(), static_cast<int>(kinder.size()));
+    });
+  }
   int prop(long row, IGES_PROP& e) override {
     VELM_ATTR a;
     a.level = e.attr.level;

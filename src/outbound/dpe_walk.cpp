@@ -1,5 +1,7 @@
 #include "outbound/dpe_walk.h"
 
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "driver/globals.h"
@@ -15,6 +17,7 @@
 #include "inbound/utbi_liste.h"
 #include "outbound/dpe_ausgabe.h"
 #include "outbound/dpe_ezge_einfach.h"
+#include "outbound/dpe_flaeche.h"
 #include "outbound/hse_hole_einfach.h"
 #include "outbound/hse_hole_kurven.h"
 #include "outbound/hse_hole_text.h"
@@ -29,6 +32,9 @@ void DPE_ARBEIT::reset() {
   spli.reset();
   copd.reset();
   text.reset();
+  sohn_status = nullptr;
+  eintrag = nullptr;
+  nur_holen = false;
 }
 
 namespace {
@@ -48,28 +54,67 @@ R* eigener_satz(int row, R& rec) {
   return &rec;
 }
 
+// Curves that bound an area or a contour.
+template <class R>
+constexpr bool RAND_KURVE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IGES_KRBG> ||
+                            std::is_same_v<R, IGES_SPLI> || std::is_same_v<R, IGES_ELBG> ||
+                            std::is_same_v<R, IGES_PNKT>;
+
+// Blank test: a boundary curve written as the son of an area or a contour
+// stays even when blanked.
+template <class R>
+bool weglassen(const R& rec, const DPE_ARBEIT& w) {
+  if constexpr (RAND_KURVE<R> && !std::is_same_v<R, IGES_PNKT>)
+    if (w.eintrag) return false;
+  return ausgeblendet(rec);
+}
+
+// The written curve's record kept in the son-list entry (end points for
+// chaining).
+template <class R>
+void eintrag_merken(const R& rec, const DPE_ARBEIT& w) {
+  if constexpr (RAND_KURVE<R>) {
+    if (!w.eintrag) return;
+    auto kopie = std::make_unique<R>();
+    kopie->copy(&rec);
+    w.eintrag->recd = std::move(kopie);
+  }
+}
+
 // The row's own record or the export-file fetch, blank test, create.
 template <class R, int (*HOLE)(long, long, R*), int (*EZGE)(long, long, R&, SECT_ZEIL&), R DPE_ARBEIT::*FELD>
 int hole_ezge(int row, int id, DPE_ARBEIT& w) {
   R& rec = w.*FELD;
-  rec.attr.set();
+  dpe_attr_vorbelegen(rec, w);
   if (!eigener_satz(row, rec))
     if (const int r = HOLE(row, IGES_ELEM_LIST[row].velm_numm, &rec); r != 0) return r;
-  if (ausgeblendet(rec)) return -99;
-  return EZGE(row, id, rec, SECT_ZEIL_STRC);
+  if (weglassen(rec, w)) return -99;
+  if (w.nur_holen && w.eintrag && RAND_KURVE<R>) {
+    eintrag_merken(rec, w);
+    return -77;
+  }
+  const int r = EZGE(row, id, rec, SECT_ZEIL_STRC);
+  if (r == 0) eintrag_merken(rec, w);
+  return r;
 }
 
 // A conic with the matrix that places it, written just before it.
 int elbg_ezge(int row, int id, DPE_ARBEIT& w) {
-  w.elbg.attr.set();
+  dpe_attr_vorbelegen(w.elbg, w);
   w.trmt.ig_reset();
   if (eigener_satz(row, w.elbg)) {
     if (const IGES_TRMT* t = IGES_ELEM_LIST[row].trmt.get()) w.trmt.ig_copy(t);
   } else if (const int r = hse320_hole_elbg_datn(row, IGES_ELEM_LIST[row].velm_numm, &w.elbg, &w.trmt); r != 0) {
     return r;
   }
-  if (ausgeblendet(w.elbg)) return -99;
-  return dpe105_ezge_elbg_mit_trmt(row, id, w.elbg, w.trmt, SECT_ZEIL_STRC);
+  if (weglassen(w.elbg, w)) return -99;
+  const int r = (w.nur_holen && w.eintrag) ? -77 : dpe105_ezge_elbg_mit_trmt(row, id, w.elbg, w.trmt, SECT_ZEIL_STRC);
+  if ((r == 0 || r == -77) && w.eintrag) {
+    eintrag_merken(w.elbg, w);
+    w.eintrag->trmt = std::make_unique<IGES_TRMT>();
+    w.eintrag->trmt->ig_copy(&w.trmt);
+  }
+  return r;
 }
 
 int copd_ezge(int row, int id, DPE_ARBEIT& w) {
@@ -95,12 +140,14 @@ int text_ezge(int row, int id, DPE_ARBEIT& w) {
 
 constexpr DPE_TYPE_ZEILE TYPE_TABELLE[] = {
     {100, hole_ezge<IGES_KRBG, hse280_hole_krbg_datn, dpe280_ezge_krbg, &DPE_ARBEIT::krbg>},
+    {102, dpe700_ezge_kontur},
     {104, elbg_ezge},
     {106, copd_ezge},
     {110, hole_ezge<IGES_LINE, hse240_hole_line_datn, dpe240_ezge_line, &DPE_ARBEIT::line>},
     {112, spli_ezge},
     {116, hole_ezge<IGES_PNKT, hse200_hole_pnkt_datn, dpe200_ezge_pnkt, &DPE_ARBEIT::pnkt>},
     {212, text_ezge},
+    {230, dpe410_ezge_flch},
 };
 
 struct STATUS_ZEILE {

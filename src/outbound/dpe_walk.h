@@ -21,8 +21,29 @@ struct DPE_ARBEIT {
   IGES_COPD copd;
   IGES_TEXT text;
 
+  // Set while the sons of an area or a contour are written: the status the
+  // sons start from, and the son-list entry that keeps a copy of a curve's
+  // record (its end points chain contours). Boundary curves are written
+  // even when blanked.
+  const STATUS* sohn_status = nullptr;
+  ELEM_SOEHNE* eintrag = nullptr;
+  // Set while an area's own curves are only fetched (the contour chaining
+  // orients them before they are written): a boundary curve's record goes
+  // into its entry and the fetch answers -77.
+  bool nur_holen = false;
+
   void reset();
 };
+
+// A working record's attributes before a fetch: the son context's status
+// bytes, or all zero.
+template <class R>
+void dpe_attr_vorbelegen(R& rec, const DPE_ARBEIT& w) {
+  if (w.sohn_status)
+    rec.attr.set(*w.sohn_status);
+  else
+    rec.attr.set();
+}
 
 // One entity type of the walk: fetch the row's element and create it.
 // Result: 0 written, -1 error, -88 a substitute written, -99 not written,

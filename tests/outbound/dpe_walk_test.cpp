@@ -2,6 +2,10 @@
 // the directory entries and parameter records of the simple creators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
 #include "driver/stt_roads.h"
 #include "driver/stt_switches.h"
 #include "hse_fixture.h"
@@ -163,6 +167,66 @@ TEST_F(WalkTest, KindsWithoutDxfEntity) {
   ASSERT_EQ(dpe100_ezge_allg_elem(), 0);
   EXPECT_EQ(IGES_ELEM_LIST[r].status, 'i');
   EXPECT_EQ(meldungen, std::vector<int>{7203});
+}
+
+// An area with its own contour (one side blanked), an area of two sides
+// that do not close, and a blanked line of its own, at each level: PLUS
+// writes sectioned areas over contours, B1 groups, G1 alone leaves the
+// areas out and writes their contours and curves.
+TEST_F(WalkTest, AreasAndContoursByLevel) {
+  auto seite = [](const std::string& id, const char* wort, double x1, double y1, double x2, double y2) {
+    char b[256];
+    std::snprintf(b, sizeof b, "@line %s\n#%s\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#0.0\n#1\n#0.29\n", id.c_str(),
+                  wort, x1, y1, x2, y2);
+    return std::string(b);
+  };
+  const std::string f = kopf() + "@plane_part 40\n#visible\n#3\n#0.0\n#hatch_single\n#2.5\n#0.5\n" +
+                        "@contour_part 40.1\n#visible\n#1 0 0 0 a\n#0.0\n#inside\n" +
+                        seite("40.1.1", "visible", 0, 0, 4, 0) + seite("40.1.2", "deleted", 4, 0, 0, 0) +
+                        "@plane_part 50\n#visible\n#3\n#0.0\n#hatch_cross\n#1\n#0\n" +
+                        seite("50.1", "visible", 9, 0, 9, 5) + seite("50.2", "visible", 9, 5, 7, 7) +
+                        seite("9", "deleted", 1, 1, 2, 2);
+  struct Fall {
+    int mode;
+    char area, contour, blanked_side, alone;
+    int groups, areas, contours;
+  };
+  const Fall faelle[] = {{0x1C, 'd', 'd', 'd', 'i', 0, 2, 2}, {0xC, 'c', 'd', 'd', 'i', 2, 0, 1}, {0x4, 'i', 'd', 'd', 'i', 0, 0, 1}};
+  for (const Fall& c : faelle) {
+    SCOPED_TRACE(c.mode);
+    SYST_MODE = MODE_OUTBOUND | c.mode;
+    ASSERT_EQ(seed(f), 0);
+    std::map<std::string, int> rows;
+    for (const char* s : {"plane_part 40", "contour_part 40.1", "line 40.1.1", "line 40.1.2", "line 50.1", "line 50.2", "line 9"})
+      rows[s] = row_of(f, s);
+    igs010_vorb_sect_zeil();
+    vds841_filler_zuruecksetzen();
+    IGES_BLAN_ART = 0;
+    meldungen.clear();
+    std::fseek(DTEI_NAME_STRC.parm.fp, 0, SEEK_END);
+    const long p0 = std::ftell(DTEI_NAME_STRC.parm.fp);
+    ASSERT_EQ(dpe100_ezge_allg_elem(), 0);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["plane_part 40"]].status, c.area);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["contour_part 40.1"]].status, c.contour);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["line 40.1.2"]].status, c.blanked_side);
+    EXPECT_EQ(IGES_ELEM_LIST[rows["line 9"]].status, c.alone);
+    for (const char* s : {"line 40.1.1", "line 50.1", "line 50.2"})
+      EXPECT_EQ(IGES_ELEM_LIST[rows[s]].status, 'd') << s;
+    std::string p = gelesen(DTEI_NAME_STRC.parm).substr(static_cast<std::size_t>(p0));
+    auto zaehle = [&](const std::string& w) {
+      int n = 0;
+      for (std::size_t i = p.find(w); i != std::string::npos; i = p.find(w, i + 1))
+        if (i == 0 || p[i - 1] == '\n') ++n;
+      return n;
+    };
+    EXPECT_EQ(zaehle("402,"), c.groups);
+    EXPECT_EQ(zaehle("230,"), c.areas);
+    EXPECT_EQ(zaehle("102,"), c.contours);
+    // The open chain of area 50 is reported at PLUS only.
+    EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 1080), c.mode == 0x1C ? 1 : 0);
+    // The side code of the contour is its structure field.
+    EXPECT_EQ(IGES_ELEM_LIST[rows["contour_part 40.1"]].dirc_entr.struktur, 2);
+  }
 }
 
 }  // namespace

@@ -58,11 +58,29 @@ def drawing():
     return text + curves() + texts()
 
 
-def run(exe, work, options, out):
+def areas():
+    """Hatched areas: one with its own contour, one whose sides (1, 3, 2, 4,
+    side 3 reversed) belong to no contour, one bounded by a line, an arc and
+    a point on a corner; and a contour of its own."""
+    text = HEADER
+    text += "@plane_part 40\n#visible\n#3\n#0.0\n#hatch_single\n#2.5\n#0.785\n"
+    text += "@contour_part 40.1\n#visible\n#1 0 0 0 a\n#0.0\n#outside\n"
+    text += line("40.1.1", 0, 0, 10, 0) + line("40.1.2", 10, 0, 10, 10) + line("40.1.3", 10, 10, 0, 10)
+    text += line("40.1.4", 0, 10, 0, 0)
+    text += "@plane_part 50\n#visible\n#3\n#0.0\n#hatch_cross\n#2.5\n#0\n"
+    text += line("50.1", 20, 0, 30, 0) + line("50.2", 30, 10, 20, 10) + line("50.3", 30, 10, 30, 0)
+    text += line("50.4", 20, 10, 20, 0)
+    text += "@plane_part 70\n#visible\n#3\n#0.0\n#hatch_single\n#1\n#0\n"
+    text += line("70.1", 0, 20, 10, 20) + point("70.2", 0, 20) + arc("70.3", 5, 20, 5, 10, 20, 0, 20)
+    text += "@contour 60\n#0.0\n" + line("60.1", 40, 0, 50, 0) + line("60.2", 50, 0, 45, 5)
+    return text
+
+
+def run(exe, work, options, out, source="in.exp"):
     cfg = os.path.join(work, "run.cfg")
     with open(cfg, "w") as f:
         f.write("TR_MESS warn\nTR_LANG english\nTR_TEMP ./\n")
-    r = subprocess.run([exe] + options + [out, "in.exp", "run.cfg"], cwd=work, capture_output=True, text=True)
+    r = subprocess.run([exe] + options + [out, source, "run.cfg"], cwd=work, capture_output=True, text=True)
     assert r.returncode == 0, (options, r.returncode, r.stdout, r.stderr)
     return os.path.join(work, out)
 
@@ -125,6 +143,28 @@ def main():
     arcs = [e for e in doc.modelspace() if e.dxftype() == "ARC"]
     angles = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in arcs)
     assert angles == [(0, 90), (90, 0)] or angles == [(0, 90), (90, 360)], angles
+
+    # Areas and contours: at PLUS every sectioned area points to a composite
+    # curve (its own, or one chained from its sides); below PLUS an area is
+    # a group of form 7; DXF release 12 keeps the boundary curves.
+    with open(os.path.join(work, "areas.exp"), "w") as f:
+        f.write(areas())
+    igs = run(exe, work, ["-igesout", "-plus"], "areas_plus.igs", "areas.exp")
+    occt(check, igs, {(102, 0): 4, (230, 0): 3, (110, 0): 11, (100, 0): 1, (116, 0): 1, (314, 0): 3,
+                      (406, 6731): 1}, work)
+    with open(igs) as f:
+        lines = f.read().splitlines()
+    params = "".join(l[:64] for l in lines if len(l) >= 73 and l[72] == "P")
+    records = [r.strip() for r in params.split(";") if r.strip()]
+    contours = [r for r in records if r.startswith("102,")]
+    assert len([r for r in records if r.startswith("230,")]) == 3, records
+    # The chained rectangle: four sides in path order, the reversed one turned.
+    assert "110,3.0D+001,0.0D+000,0.0D+000,3.0D+001,1.0D+001" in params, params
+    assert sum(1 for l in lines if "KONTUR" in l) == 2, contours
+    igs = run(exe, work, ["-igesout"], "areas.igs", "areas.exp")
+    occt(check, igs, {(102, 0): 2, (402, 7): 3, (110, 0): 11, (100, 0): 1, (116, 0): 1}, work)
+    dxf = run(exe, work, ["-dxf12out"], "areas.dxf", "areas.exp")
+    dxf_check(dxf, ["LINE"] * 11 + ["ARC", "POINT"])
 
     # Conics, splines and copious data through the creators.
     assign = os.path.join(os.path.dirname(exe), "morvane", "assign", "dxf")
