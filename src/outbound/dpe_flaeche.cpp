@@ -54,10 +54,10 @@ int fetch_create(int row, int id, int type, DPE_ARBEIT& w) {
 }
 
 // A creator's output result: "no such entity in this format" is warning
-// 791 and -99.
+// 7203 and -99.
 int ausgabe_ergebnis(int r, const char* modul) {
   if (r == DPE_FEHLT) {
-    mfa110_meld_warn(modul, 791, 1);
+    mfa110_meld_warn(modul, 7203, 1);
     return -99;
   }
   return r == 0 ? 0 : -1;
@@ -192,7 +192,7 @@ int kontur_mitglieder(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, D
     for (const DPE_KETTE& kette : ketten) {
       if (!kette.geschlossen) {
         FEHL_MELD_STRC.zahl = static_cast<int>(kette.glieder.size());
-        mfa110_meld_warn("dpe800", 1080, 1);
+        mfa110_meld_warn("dpe800", 7207, 1);
         FEHL_MELD_STRC.clear();
       }
       for (std::size_t i = 0; i < kette.glieder.size(); ++i)

@@ -223,7 +223,7 @@ TEST_F(WalkTest, AreasAndContoursByLevel) {
     EXPECT_EQ(zaehle("230,"), c.areas);
     EXPECT_EQ(zaehle("102,"), c.contours);
     // The open chain of area 50 is reported at PLUS only.
-    EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 1080), c.mode == 0x1C ? 1 : 0);
+    EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 7207), c.mode == 0x1C ? 1 : 0);
     // The side code of the contour is its structure field.
     EXPECT_EQ(IGES_ELEM_LIST[rows["contour_part 40.1"]].dirc_entr.struktur, 2);
   }
