@@ -1,6 +1,8 @@
 #include "igesio/igs_directory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <new>
 #include <cstdlib>
 #include <cstring>
 
@@ -113,7 +115,22 @@ int stt950_setz_elem_sect(char section) {
   TrcScope trc("stt950");
   std::FILE* f = DTEI_NAME_STRC.iges.fp;
   if (!f) return -1;
-  if (section == 'P') HVD_PARM_ZEILEN.init();
+  if (section == 'P') {
+    HVD_PARM_ZEILEN.init();
+    // Room for the P lines the T record announces, bounded by what the rest
+    // of the file can hold (80 characters and a line end at least each).
+    const long hier = std::ftell(f);
+    if (SECT_ZEIL_STRC.P > 0 && hier >= 0 && std::fseek(f, 0, SEEK_END) == 0) {
+      const long ende = std::ftell(f);
+      std::fseek(f, hier, SEEK_SET);
+      const long zeilen = std::min<long>(SECT_ZEIL_STRC.P, ende > hier ? (ende - hier) / 81 + 1 : 0);
+      try {
+        HVD_PARM_ZEILEN.zeilen.reserve(static_cast<std::size_t>(zeilen) * 81);
+      } catch (const std::bad_alloc&) {
+        // Grown line by line instead.
+      }
+    }
+  }
   char satz[IGES_SATZ_LAENGE];
   long n = 1;
   for (;;) {

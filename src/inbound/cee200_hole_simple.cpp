@@ -1,6 +1,7 @@
 #include "inbound/cee200_hole_simple.h"
 
 #include <string>
+#include <utility>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
@@ -80,17 +81,24 @@ int parse_krbg(long row, IGES_RECORD* rec) {
   return 0;
 }
 
-// Steps of every simple fetch: the slot record (parsed when needed) copied
-// into the entry, the row's transformation copied.
+// Steps of every simple fetch: the slot record into the entry, the row's
+// transformation copied. A record the reading left in the slot is copied; one
+// parsed just now moves into the entry (a later fetch of the row parses the
+// same record again), which spares a copy and an allocation per entity.
 int hole(const char* trace, FetchArgs& a, int (*parse)(long, IGES_RECORD*)) {
   TrcScope trc(trace);
-  const IGES_LIST& z = IGES_ELEM_LIST[a.row];
+  IGES_LIST& z = IGES_ELEM_LIST[a.row];
+  const bool frisch = !z.elem;
   IGES_RECORD* rec = cee151_slot_record(a.row, parse);
   if (!rec) return -1;
-  a.entry->recd = igs_neu_recd(z.iges_type, z.form);
-  if (!a.entry->recd || igs_copy_recd(z.iges_type, z.form, a.entry->recd.get(), rec) != 0) {
-    mfa100_meld_fehl(trace, 370, 2);
-    return -1;
+  if (frisch) {
+    a.entry->recd = std::move(z.elem);
+  } else {
+    a.entry->recd = igs_neu_recd(z.iges_type, z.form);
+    if (!a.entry->recd || igs_copy_recd(z.iges_type, z.form, a.entry->recd.get(), rec) != 0) {
+      mfa100_meld_fehl(trace, 370, 2);
+      return -1;
+    }
   }
   if (z.trmt) {
     a.entry->trmt = std::make_unique<IGES_TRMT>();
