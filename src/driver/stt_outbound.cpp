@@ -179,7 +179,13 @@ int prep_proz() {
     } else {
       if (!have(STT_HOOKS.dwg_save_file, "DwgOut")) return -2;
       if (STT_HOOKS.dwg_enable_hatch_layer) STT_HOOKS.dwg_enable_hatch_layer();
-      STT_HOOKS.dwg_save_file(dn.iges.name.c_str());
+      // A drawing that could not be written fails the run, as a failed join.
+      if (STT_HOOKS.dwg_save_file(dn.iges.name.c_str()) != 0) {
+        FEHL_MELD_STRC.text = dn.iges.name;
+        mfa100_meld_fehl("stt100", 980, 0);
+        FEHL_MELD_STRC.clear();
+        return -4;
+      }
       if (IGES_TEST_ART > 0) std::printf("-> stt100 : Name der erzeugten Datei : %s\n", dn.iges.name.c_str());
     }
   }

@@ -2,6 +2,7 @@
 
 #include "dwgkit/dwg_base.h"
 #include "dwgkit/dwg_msg.h"
+#include "dwgkit/dwg_out.h"
 
 namespace DwgIn {
 
@@ -29,6 +30,7 @@ int init(const char* programDirectory) {
     int r = DwgBase::startKit(programDirectory);
     if (r != 0) return r;
   }
+  newDrawing();
   return 0;
 }
 

@@ -10,8 +10,9 @@ int init(const char* programPath);
 }  // namespace DwgIn
 
 namespace DwgOut {
-// Writing mode and, with a program directory, kit start; 0 when the kit is
-// up, else the kit start's result.
+// Writing mode and, with a program directory, kit start; then a new
+// drawing with model space current and the kit builders as the output of
+// the outbound walk. 0, else the kit start's result.
 int init(const char* programDirectory);
 // Height of the last text line written (3.5 until a text is written); the
 // dimension styles take it.

@@ -16,7 +16,9 @@ int ergebnis(int r, const char* modul) {
     mfa110_meld_warn(modul, 7203, 1);
     return -99;
   }
-  return r == 0 ? 0 : -1;
+  // A substitute written and an entity left out by the output's mode keep
+  // their results.
+  return r == 0 || r == -88 || r == -99 ? r : -1;
 }
 
 // One entity through the run's output, the result made a creator's result.

@@ -1,6 +1,7 @@
 // Runs of the real program in the kit directions: start-up passes, the DWG
-// parameter file named by _PARA is read once, and the run stops at the next
-// step not yet in the program with error 990 and its exit code.
+// parameter file named by _PARA is read once; reading stops at the next step
+// not yet in the program with error 990 and its exit code, -dxfout writes
+// the drawing and -dwgout fails with error 980 while no DWG writer is there.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ class KitRunTest : public ::testing::Test {
     std::ofstream(dir_ / "run.cfg") << "TR_TEMP ./\nDX_PARA " << (dir_ / "para").string() << "\nDW_PARA "
                                     << (dir_ / "para").string() << "\nIG_PARA " << (dir_ / "para").string() << "\n";
     std::ofstream(dir_ / "in.dxf") << "0\nEOF\n";
-    std::ofstream(dir_ / "in.txt") << "@general 1\n#0\n#0\n#100\n#100\n#1\n#0.0\n@line 1\n#0\n#0\n#10\n#10\n";
+    std::ofstream(dir_ / "in.txt") << "@fileversion 0\n#0\n#V1\n#Brannox\n@general 1\n#-10\n#-10\n#100\n#100\n#2\n"
+                                       "#0.0\n#5.0\n@line 10\n#visible\n#1 255 0 0 red\n#0\n#0\n#10\n#0\n"
+                                       "#0.0\n#1\n#0.29\n";
     std::ofstream(dir_ / "in.igs") << "";
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -56,22 +59,24 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
   struct Case {
     const char* args;
     int code;
-    const char* module;
+    const char* message;
   } cases[] = {
-      {"-dxfin in.dxf out.qxl", 38, "DwgIn"},
-      {"-dwgin in.dxf out.qxl", 38, "DwgIn"},
-      {"-dxfout out.dxf in.txt", 22, "DwgOut"},
-      {"-dwgout out.dwg in.txt", 22, "DwgOut"},
+      {"-dxfin in.dxf out.qxl", 38, "Error (990) in module DwgIn"},
+      {"-dwgin in.dxf out.qxl", 38, "Error (990) in module DwgIn"},
+      {"-dxfout out.dxf in.txt", 0, "Audit : ok."},
+      {"-dwgout out.dwg in.txt", 24, "Error (980) in module stt100"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.args;
     const std::string all = out_ + err_;
     EXPECT_THAT(all, Not(HasSubstr("OpenDWG-Toolkit"))) << c.args;
     EXPECT_EQ(count(all, "Error: Unknown keyword no_such_key. line ignored\n"), 1) << c.args << all;
-    EXPECT_THAT(all, HasSubstr("Error (990) in module " + std::string(c.module))) << c.args;
+    EXPECT_THAT(all, HasSubstr(c.message)) << c.args << all;
     // The protocol names the adapter's catalogue.
     EXPECT_THAT(all, Not(HasSubstr("unable to obtain status of message file")));
   }
+  EXPECT_TRUE(fs::exists(dir_ / "out.dxf"));
+  EXPECT_FALSE(fs::exists(dir_ / "out.dwg"));
   EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_out_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
 }
 

@@ -1,6 +1,7 @@
 """Translates export files written here with the program and checks the
 outputs with independent readers: Open CASCADE for IGES (when its check
-program is given), ezdxf for DXF release 12."""
+program is given), ezdxf for DXF release 12 and for the drawings the kit
+writes with -dxfout in several releases."""
 import os
 import shutil
 import subprocess
@@ -76,12 +77,16 @@ def areas():
     return text
 
 
-def run(exe, work, options, out, source="in.exp"):
+def run(exe, work, options, out, code=0, extra="", seen=None, source="in.exp"):
     cfg = os.path.join(work, "run.cfg")
     with open(cfg, "w") as f:
-        f.write("TR_MESS warn\nTR_LANG english\nTR_TEMP ./\n")
+        f.write("TR_MESS warn\nTR_LANG english\nTR_TEMP ./\n" + extra)
     r = subprocess.run([exe] + options + [out, source, "run.cfg"], cwd=work, capture_output=True, text=True)
-    assert r.returncode == 0, (options, r.returncode, r.stdout, r.stderr)
+    assert r.returncode == code, (options, r.returncode, r.stdout, r.stderr)
+    if code == 0 and "-dxfout" in options:
+        assert "Audit : ok." in r.stdout, r.stdout
+    if seen is not None:
+        seen.append(r.stdout + r.stderr)
     return os.path.join(work, out)
 
 
@@ -98,9 +103,9 @@ def occt(check, igs, counts, work):
     print(r.stdout.strip().splitlines()[-1])
 
 
-def dxf_check(path, kinds, layers=()):
+def dxf_check(path, kinds, layers=(), version="AC1009"):
     doc = ezdxf.readfile(path)
-    assert doc.dxfversion == "AC1009", doc.dxfversion
+    assert doc.dxfversion == version, doc.dxfversion
     errors = [str(e.message) for e in doc.audit().errors]
     assert not errors, errors
     found = sorted(e.dxftype() for e in doc.modelspace())
@@ -149,7 +154,7 @@ def main():
     # a group of form 7; DXF release 12 keeps the boundary curves.
     with open(os.path.join(work, "areas.exp"), "w") as f:
         f.write(areas())
-    igs = run(exe, work, ["-igesout", "-plus"], "areas_plus.igs", "areas.exp")
+    igs = run(exe, work, ["-igesout", "-plus"], "areas_plus.igs", source="areas.exp")
     occt(check, igs, {(102, 0): 4, (230, 0): 3, (110, 0): 11, (100, 0): 1, (116, 0): 1, (314, 0): 3,
                       (406, 6731): 1}, work)
     with open(igs) as f:
@@ -161,9 +166,9 @@ def main():
     # The chained rectangle: four sides in path order, the reversed one turned.
     assert "110,3.0D+001,0.0D+000,0.0D+000,3.0D+001,1.0D+001" in params, params
     assert sum(1 for l in lines if "KONTUR" in l) == 2, contours
-    igs = run(exe, work, ["-igesout"], "areas.igs", "areas.exp")
+    igs = run(exe, work, ["-igesout"], "areas.igs", source="areas.exp")
     occt(check, igs, {(102, 0): 2, (402, 7): 3, (110, 0): 11, (100, 0): 1, (116, 0): 1}, work)
-    dxf = run(exe, work, ["-dxf12out"], "areas.dxf", "areas.exp")
+    dxf = run(exe, work, ["-dxf12out"], "areas.dxf", source="areas.exp")
     dxf_check(dxf, ["LINE"] * 11 + ["ARC", "POINT"])
 
     # Conics, splines and copious data through the creators.
@@ -176,6 +181,27 @@ def main():
     doc = dxf_check(gen_dxf, ["INSERT", "INSERT", "LINE"])
     sizes = sorted(len(doc.blocks.get(i.dxf.name)) for i in doc.modelspace().query("INSERT"))
     assert sizes == [2, 3], sizes  # every point of each path kept
+    # The kit's drawings: ellipses and splines are entities of their own
+    # from R13 on and curve-fit polylines before; texts one per line.
+    lines = ["LINE"] * 14 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"] + ["TEXT"] * 4
+    for option, version, curves in (("-acad12", "AC1009", ["POLYLINE"] * 3),
+                                    ("-acad2000", "AC1015", ["ELLIPSE", "ELLIPSE", "SPLINE"]),
+                                    ("-acad2013", "AC1027", ["ELLIPSE", "ELLIPSE", "SPLINE"])):
+        out = run(exe, work, ["-dxfout", option], f"kit{option}.dxf")
+        doc = dxf_check(out, lines + curves, ["EMPTY"], version)
+        texts = sorted(t.dxf.text for t in doc.modelspace().query("TEXT"))
+        assert texts == ["12.5", "Hello text", "first line", "second line"], texts
+    # The release lowered by the configuration after the modes were set:
+    # the kit converts what R12 lacks, one warning per converted kind.
+    seen = []
+    out = run(exe, work, ["-dxfout"], "kit-lowered.dxf", extra="DX_ACAD 12\n", seen=seen)
+    dxf_check(out, lines + ["POLYLINE"] * 3, ["EMPTY"])
+    warnings = [l for l in seen[0].splitlines() if l.startswith("Warning: Converted for the release")]
+    assert sorted(warnings) == ["Warning: Converted for the release: 1 SPLINE written as POLYLINE for R12",
+                                "Warning: Converted for the release: 2 ELLIPSE written as POLYLINE for R12"], warnings
+    # No DWG writer for the release: error 980, exit 24 and no file.
+    dwg = run(exe, work, ["-dwgout"], "kit.dwg", 24)
+    assert not os.path.exists(dwg), dwg
     print("export checks passed")
 
 
