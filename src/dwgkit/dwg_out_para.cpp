@@ -12,6 +12,7 @@
 #include "driver/scl.h"
 #include "driver/stt_config.h"
 #include "dwgkit/dwg_graph_attr.h"
+#include "dwgkit/dwg_in.h"
 #include "dwgkit/dwg_msg.h"
 
 namespace {
@@ -233,4 +234,5 @@ const std::string& DwgOutPara::catalogueName() { return g_catalogue; }
 void dwg001_verbinde_schritte() {
   KIT_CONFIG_HOOKS.read_para = DwgOutPara::ReadPara;
   KIT_CONFIG_HOOKS.catalogue_name = [] { return DwgOutPara::catalogueName(); };
+  DwgIn::dwg002_verbinde_schritte();
 }

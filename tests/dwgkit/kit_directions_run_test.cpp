@@ -36,7 +36,7 @@ class KitRunTest : public ::testing::Test {
     std::ofstream(dir_ / "run.cfg") << "TR_TEMP ./\nDX_PARA " << (dir_ / "para").string() << "\nDW_PARA "
                                     << (dir_ / "para").string() << "\nIG_PARA " << (dir_ / "para").string() << "\n";
     std::ofstream(dir_ / "in.dxf") << "0\nEOF\n";
-    std::ofstream(dir_ / "in.txt") << "@fileversion\n";
+    std::ofstream(dir_ / "in.txt") << "@general 1\n#0\n#0\n#100\n#100\n#1\n#0.0\n@line 1\n#0\n#0\n#10\n#10\n";
     std::ofstream(dir_ / "in.igs") << "";
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -58,21 +58,25 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
     int code;
     const char* module;
   } cases[] = {
-      {"-dxfin in.dxf out.qxl", 38, "DwgIn"},
-      {"-dwgin in.dxf out.qxl", 38, "DwgIn"},
-      {"-dxfout in.txt out.dxf", 22, "dpe100"},
-      {"-dwgout in.txt out.dwg", 22, "dpe100"},
+      {"-dxfin in.dxf out.qxl", 38, nullptr},
+      {"-dwgin in.dxf out.qxl", 38, nullptr},
+      {"-dxfout out.dxf in.txt", 22, "DwgOut"},
+      {"-dwgout out.dwg in.txt", 22, "DwgOut"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.args;
     const std::string all = out_ + err_;
     EXPECT_THAT(all, Not(HasSubstr("OpenDWG-Toolkit"))) << c.args;
     EXPECT_EQ(count(all, "Error: Unknown keyword no_such_key. line ignored\n"), 1) << c.args << all;
-    EXPECT_THAT(all, HasSubstr("Error (990) in module " + std::string(c.module))) << c.args;
+    // Reading stops at the drawing, which holds no section.
+    if (c.module)
+      EXPECT_THAT(all, HasSubstr("Error (990) in module " + std::string(c.module))) << c.args;
+    else
+      EXPECT_THAT(all, HasSubstr("Error: Cannot load AC file in.dxf")) << c.args << all;
     // The protocol names the adapter's catalogue.
     EXPECT_THAT(all, Not(HasSubstr("unable to obtain status of message file")));
   }
-  EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_in_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
+  EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_out_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
 }
 
 TEST_F(KitRunTest, IgesRunNeitherStartsTheKitNorReadsTheFile) {
