@@ -13,6 +13,7 @@
 #include "driver/stt_config.h"
 #include "dwgkit/dwg_graph_attr.h"
 #include "dwgkit/dwg_out.h"
+#include "dwgkit/dwg_in.h"
 #include "dwgkit/dwg_msg.h"
 
 namespace {
@@ -235,4 +236,5 @@ void dwg001_verbinde_schritte() {
   KIT_CONFIG_HOOKS.read_para = DwgOutPara::ReadPara;
   KIT_CONFIG_HOOKS.catalogue_name = [] { return DwgOutPara::catalogueName(); };
   dwg002_verbinde_schreiber();
+  DwgIn::dwg002_verbinde_schritte();
 }

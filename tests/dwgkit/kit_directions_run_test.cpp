@@ -61,8 +61,8 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
     int code;
     const char* message;
   } cases[] = {
-      {"-dxfin in.dxf out.qxl", 38, "Error (990) in module DwgIn"},
-      {"-dwgin in.dxf out.qxl", 38, "Error (990) in module DwgIn"},
+      {"-dxfin in.dxf out.qxl", 38, "Error: Cannot load AC file in.dxf"},
+      {"-dwgin in.dxf out.qxl", 38, "Error: Cannot load AC file in.dxf"},
       {"-dxfout out.dxf in.txt", 0, "Audit : ok."},
       {"-dwgout out.dwg in.txt", 24, "Error (980) in module stt100"},
   };

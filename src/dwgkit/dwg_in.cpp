@@ -1,0 +1,662 @@
+#include "dwgkit/dwg_in.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "driver/globals.h"
+#include "driver/mfa_meld.h"
+#include "driver/stt_hooks.h"
+#include "dwgkit/dwg_base.h"
+#include "dwgkit/dwg_graph_attr.h"
+#include "dwgkit/dwg_msg.h"
+#include "igesmodel/igs_strc.h"
+#include "igesmodel/igs_strc_glob.h"
+#include "igesmodel/ldv_table.h"
+#include "igesmodel/ldv_walk.h"
+#include "igesmodel/sta_statistik.h"
+#include "kit/database.h"
+#include "kit/kit.h"
+#include "qxl/ses_globals.h"
+
+namespace DwgIn {
+namespace {
+
+using kit::EntityKind;
+
+// One walk over the drawing: counting (no table) or converting.
+class Walk {
+ public:
+  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {}
+
+  // Rows of the block record's entities; parent 0 at top level, else the
+  // definition row the rows become sons of.
+  std::int64_t entities(const kit::BlockRecord& block, int parent);
+  bool failed() const { return failed_; }
+
+ private:
+  std::int64_t entity(const kit::Entity& e, int parent);
+  std::int64_t blockReference(const kit::BlockReference& ref, int parent);
+  std::int64_t lwPolyline(const kit::LwPolyline& pl, int parent);
+  void polyline2d(const kit::Polyline& pl, int parent);
+
+  // A new row of the type and form with a record of T whose attributes come
+  // from the entity; null when the table takes no further row.
+  template <class T>
+  T* row(int type, int form, const kit::Entity& e, int parent);
+  void line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent);
+  void arc(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent);
+  void bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent);
+  void text(const kit::Text& t, int parent);
+  void mtext(const kit::MText& t, int parent);
+  void ignored(int type, const kit::Entity& e);
+  void attribute(const kit::Attribute& a, int owner);
+  void attributeDefinition(const kit::AttributeDefinition& a, int parent);
+
+  const kit::Database& db_;
+  bool countOnly_;
+  bool failed_ = false;
+  int depth_ = 0;
+  // Block records being expanded: a reference to one of them is not expanded again.
+  std::vector<const kit::BlockRecord*> open_;
+  std::set<std::string> reportedLoops_, reportedClasses_;
+  int lastRow_ = 0;
+};
+
+bool finite(const kit::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+PUNKT pt(const kit::Vec3& p) { return PUNKT(p.x, p.y, p.z); }
+
+void linkChild(int parent, int child) {
+  if (parent < 1 || child < 1) return;
+  ldv846_spch_refz_datn(parent, child, 'f');
+  ldv846_spch_refz_datn(child, parent, 'b');
+}
+
+template <class T>
+T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
+  const int r = ldv125_get_next_free_index();
+  if (r <= 0) {
+    if (!failed_) mfa100_meld_fehl("DwgIn", 370, 2);
+    failed_ = true;
+    return nullptr;
+  }
+  lastRow_ = r;
+  IGES_LIST& z = IGES_ELEM_LIST[r];
+  z.iges_type = type;
+  z.form = form;
+  auto rec = std::make_unique<T>();
+  T* p = rec.get();
+  VELM_ATTR& a = *rec->attr_ptr();
+  dwgGraphAttr().GetAttributes(db_, e, &a);
+  a.status.subordinate = parent > 0 ? 1 : 0;
+  // By block: the colour of the definition the row is part of.
+  if (a.farb_numm == -1 && parent > 0) {
+    if (IGES_RECORD* pr = IGES_ELEM_LIST[parent].elem.get())
+      if (const VELM_ATTR* pa = pr->attr_ptr()) a.farb_numm = pa->farb_numm;
+  }
+  DIRC_ENTR& d = z.dirc_entr;
+  d.set();
+  d.type = d.type2 = type;
+  d.form = form;
+  d.status[2] = parent > 0 ? '1' : '0';
+  z.elem = std::move(rec);
+  if (std::fabs(IGES_SCAL_FAKT - 1.0) > 1e-12 && type != 408 && type != 308 && type != 214) {
+    auto m = std::make_unique<IGES_TRMT>();
+    m->r11 = m->r22 = IGES_SCAL_FAKT;
+    m->r33 = 1.0;
+    z.trmt = std::move(m);
+  }
+  linkChild(parent, r);
+  return p;
+}
+
+void Walk::ignored(int type, const kit::Entity&) {
+  if (!countOnly_) sta155_insert_element(&STATISTIK, type, 0, 0x1000, 'i', 0, 0);
+}
+
+void Walk::line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent) {
+  if (auto* l = row<IGES_LINE>(110, 0, e, parent)) {
+    l->line.anfg = a;
+    l->line.ende = b;
+  }
+}
+
+void Walk::arc(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent) {
+  if (auto* k = row<IGES_KRBG>(100, 0, e, parent)) {
+    k->krbg.mitt = PUNKT(m.x, m.y, 0.0);
+    k->krbg.anfg = PUNKT(a.x, a.y, 0.0);
+    k->krbg.ende = PUNKT(b.x, b.y, 0.0);
+  }
+}
+
+void Walk::bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent) {
+  const double angle = 4.0 * std::atan(bulge);
+  if (std::fabs(angle) < ALLG_SYST_EPSL) return line(e, p1, p2, parent);
+  PUNKT a = p1, b = p2;
+  double alpha = angle;
+  if (bulge < 0) {
+    a = p2;
+    b = p1;
+    alpha = -angle;
+  }
+  const double chord = std::hypot(std::hypot(b.x - a.x, b.y - a.y), b.z - a.z);
+  double radius = std::fabs(alpha - kit::kPi) < ALLG_SYST_EPSL
+                      ? chord / 2
+                      : std::fabs(std::sin((kit::kPi - std::fabs(angle)) / 2) * chord / std::sin(angle));
+  PUNKT c1, c2;
+  const int n = bulgeArcCentre(a, b, &c1, &c2, radius, chord);
+  if (n == 0) return line(e, p1, p2, parent);
+  PUNKT m = c1;
+  if (n == 2) {
+    const double d1 = vectorAngle(c1.x - a.x, c1.y - a.y);
+    double d2 = vectorAngle(c1.x - b.x, c1.y - b.y);
+    if (d2 < d1) d2 += kit::kTwoPi;
+    if (std::fabs((d2 - d1) - alpha) >= ALLG_SYST_EPSL) m = c2;
+  }
+  arc(e, m, a, b, parent);
+}
+
+void Walk::text(const kit::Text& t, int parent) {
+  auto* rec = row<IGES_TEXT>(212, 0, t, parent);
+  if (!rec) return;
+  rec->strings.emplace_back();
+  IGES_STRING& s = rec->strings.back();
+  s.font_code = 1;
+  s.string = t.text;
+  s.char_anzl = static_cast<std::int32_t>(s.string.size());
+  const bool aligned = (t.horizontalMode >= 1 && t.horizontalMode <= 4) || t.verticalMode != 0;
+  const kit::Vec3& p = aligned ? t.alignment : t.position;
+  s.base = PUNKT(p.x, p.y, 0.0);
+  s.rahm_hoeh = s.char_brei = t.height * IGES_SCAL_FAKT;
+  s.roti_wnkl = t.rotation;
+  s.flag = textJustification(t.horizontalMode, t.verticalMode);
+  s.slant = kit::kPi / 2 - t.oblique;
+  s.spacing = t.widthFactor;
+  if (!t.text.empty()) {
+    const auto box = t.boundingPoints();
+    s.rahm_dick = (box[1].x - box[0].x) * IGES_SCAL_FAKT;
+  }
+  if (const kit::TextStyleRecord* st = db_.textStyles().find(t.style))
+    s.Font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
+}
+
+void Walk::mtext(const kit::MText& t, int parent) {
+  auto* rec = row<IGES_TEXT>(212, 0, t, parent);
+  if (!rec) return;
+  const double angle = VEKTOR(t.direction.x, t.direction.y, 0.0).angle_x();
+  const kit::TextStyleRecord* st = db_.textStyles().find(t.style);
+  // Lines at the paragraph codes themselves: a "\n" in the text does not cut it.
+  std::string rest = t.contents;
+  if (rest.empty()) return;
+  for (;;) {
+    const std::size_t pos = rest.find("\\P");
+    std::string piece = rest.substr(0, pos);
+    if (piece.empty()) piece = " ";
+    rec->add_string(piece.c_str(), "", PUNKT(t.location.x, t.location.y, t.location.z), t.height * IGES_SCAL_FAKT, angle,
+                    kit::kPi / 2, 1.0, t.attachment);
+    IGES_STRING& s = rec->strings.back();
+    s.ctrl_codes += 1;
+    s.rahm_dick = t.width * IGES_SCAL_FAKT;
+    if (st) s.Font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
+    if (pos == std::string::npos) break;
+    rest.erase(0, pos + 2);
+  }
+  if (rec->anzl() > 1) {
+    IGES_ELEM_LIST[lastRow_].form = 6;
+    IGES_ELEM_LIST[lastRow_].dirc_entr.form = 6;
+  }
+}
+
+ATTR_PLACEMENT placement(const kit::Text& t, const kit::Vec3& p) {
+  ATTR_PLACEMENT pl;
+  pl.posi = PUNKT(p.x, p.y, p.z);
+  pl.height = t.height;
+  pl.width = t.widthFactor;
+  pl.real3 = t.oblique;
+  pl.real4 = t.rotation;
+  pl.just = textJustification(t.horizontalMode, t.verticalMode);
+  pl.flag = t.visible && !(t.attributeFlags & 1) ? 1 : 0;
+  return pl;
+}
+
+void Walk::attributeDefinition(const kit::AttributeDefinition& a, int parent) {
+  if (countOnly_) return;
+  sta155_insert_element(&STATISTIK, 6050, 0, 4, 'd', 0, 0);
+  if (parent < 1 || IGES_ELEM_LIST[parent].iges_type != 308) return;
+  auto* s = igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[parent].elem.get());
+  if (!s) return;
+  const std::string tag = s->attr_list.unique_name(a.tag.c_str());
+  s->attr_list.add_attdef(tag.c_str(), a.prompt.c_str(), a.text.c_str(), placement(a, a.position));
+}
+
+void Walk::attribute(const kit::Attribute& a, int owner) {
+  if (countOnly_) return;
+  sta155_insert_element(&STATISTIK, 6051, 0, 0x1000, 'd', 0, 0);
+  auto* s = owner > 0 ? igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[owner].elem.get()) : nullptr;
+  if (!s) return;
+  const bool aligned = a.horizontalMode != 0 || a.verticalMode != 0;
+  const kit::Vec3 p = aligned ? kit::Vec3(a.alignment.x, a.alignment.y, a.position.z) : a.position;
+  IGES_FONT font;
+  if (const kit::TextStyleRecord* st = db_.textStyles().find(a.style))
+    font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
+  const std::string tag = s->attr_list.unique_name(a.tag.c_str());
+  s->attr_list.add_attrib(tag.c_str(), a.text.c_str(), &font, placement(a, p));
+}
+
+std::int64_t Walk::lwPolyline(const kit::LwPolyline& pl, int parent) {
+  const auto& v = pl.vertices;
+  if (v.size() < 2) return 0;
+  const std::int64_t n = static_cast<std::int64_t>(v.size()) - 1 + (pl.closed() ? 1 : 0);
+  if (countOnly_) return n;
+  auto p = [&](std::size_t i) { return PUNKT(v[i].x, v[i].y, pl.elevation); };
+  for (std::size_t i = 1; i < v.size() && !failed_; ++i) bulgeSegment(pl, p(i - 1), v[i - 1].bulge, p(i), parent);
+  if (pl.closed() && !failed_) bulgeSegment(pl, p(v.size() - 1), v.back().bulge, p(0), parent);
+  return n;
+}
+
+void Walk::polyline2d(const kit::Polyline& pl, int parent) {
+  auto* c = row<IGES_COPD>(106, 11, pl, parent);
+  if (!c) return;
+  POLY_PKT_LIST list;
+  for (const auto& vx : pl.vertices) {
+    if (!finite(vx->position)) continue;
+    list.app_pnkt(pt(vx->position), vx->bulge);
+    sta155_insert_element(&STATISTIK, 6055, 0, 0x1000, 'd', 0, 0);
+  }
+  if (pl.closed() && list.count > 1) list.app_pnkt(list.pnkt[0], 0.0);
+  c->ip = 2;
+  c->pnkt.assign(list.pnkt.begin(), list.pnkt.begin() + list.count);
+}
+
+std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
+  const kit::BlockRecord* block = db_.blocks().find(ref.block);
+  std::int64_t rows = 1;
+  int instance = 0;
+  if (!countOnly_) {
+    auto* s = row<IGES_SBFG>(408, 0, ref, parent);
+    if (!s) return rows;
+    instance = lastRow_;
+    // As the DXF reader fills an instance: insertion point, rotation, and
+    // the uniform scale (unequal scales in the row's transformation).
+    s->name = s->other_name = ref.block;
+    s->pnkt = pt(ref.position);
+    s->rotation = ref.rotation;
+    s->inst.rotation = ref.rotation;
+    s->inst.insert = VEKTOR(ref.position.x, ref.position.y, ref.position.z);
+    s->inst.scale = VEKTOR(ref.scale.x, ref.scale.y, ref.scale.z);
+    const double eps = ALLG_SYST_EPSL;
+    if (std::fabs(ref.scale.x - ref.scale.y) < eps && std::fabs(ref.scale.x - ref.scale.z) < eps) {
+      s->scale = ref.scale.x;
+    } else {
+      s->depth = 1;
+      auto m = std::make_unique<IGES_TRMT>();
+      m->r11 = std::fabs(ref.scale.x) < eps ? 1.0 : ref.scale.x;
+      m->r22 = std::fabs(ref.scale.y) < eps ? 1.0 : ref.scale.y;
+      m->r33 = std::fabs(ref.scale.z) < eps ? 1.0 : ref.scale.z;
+      IGES_ELEM_LIST[instance].trmt = std::move(m);
+    }
+    for (const auto& a : ref.attributes)
+      if (a && (a->visible)) attribute(*a, instance);
+  }
+  if (!block) return rows;
+  bool loop = depth_ >= kMaxNesting;
+  for (const kit::BlockRecord* o : open_) loop |= o == block;
+  if (loop) {
+    if (!countOnly_ && reportedLoops_.insert(block->name).second) {
+      dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block->name;
+      dwgMsgFlush(kMsgWarning);
+    }
+    return rows;
+  }
+  // The definition row heads the copy of the block's contents.
+  int definition = 0;
+  if (!countOnly_) {
+    auto* d = row<IGES_SBFG>(308, 0, block->begin, instance);
+    if (!d) return rows;
+    definition = lastRow_;
+    d->name = d->other_name = block->name;
+    d->pnkt = pt(block->origin);
+    d->inst.base = pt(block->origin);
+    if (VEKTOR(d->pnkt).eucl_norm() > ALLG_SYST_EPSL) {
+      auto m = std::make_unique<IGES_TRMT>();
+      m->r11 = m->r22 = m->r33 = 1.0;
+      m->t1 = -d->pnkt.x;
+      m->t2 = -d->pnkt.y;
+      m->t3 = -d->pnkt.z;
+      IGES_ELEM_LIST[definition].trmt = std::move(m);
+    }
+  }
+  rows += 1;
+  open_.push_back(block);
+  ++depth_;
+  rows += entities(*block, definition);
+  --depth_;
+  open_.pop_back();
+  return rows;
+}
+
+std::int64_t Walk::entity(const kit::Entity& e, int parent) {
+  if (!countOnly_ && !e.visible) return 0;
+  const bool make = !countOnly_;
+  switch (e.kind()) {
+    case EntityKind::Line: {
+      const auto& l = static_cast<const kit::Line&>(e);
+      if (!finite(l.start) || !finite(l.end)) {
+        if (make) {
+          dwgMsg("DwgIn::ConvertEntities_1", "Line end points not given, line ignored");
+          dwgMsgFlush(kMsgWarning);
+          ignored(110, e);
+        }
+        return 0;
+      }
+      if (make) line(e, pt(l.start), pt(l.end), parent);
+      return 1;
+    }
+    case EntityKind::Arc: {
+      const auto& a = static_cast<const kit::Arc&>(e);
+      if (make) {
+        kit::Vec3 s = a.startPoint(), t = a.endPoint();
+        if (a.thickness != 0.0) std::swap(s, t);
+        arc(e, pt(a.center), pt(s), pt(t), parent);
+      }
+      return 1;
+    }
+    case EntityKind::Circle: {
+      const auto& c = static_cast<const kit::Circle&>(e);
+      if (make) {
+        const PUNKT s(c.center.x + c.radius, c.center.y, 0.0);
+        arc(e, pt(c.center), s, s, parent);
+      }
+      return 1;
+    }
+    case EntityKind::Ellipse: {
+      const auto& el = static_cast<const kit::Ellipse&>(e);
+      if (make) {
+        if (auto* r = row<IGES_ELBG>(104, 1, e, parent)) {
+          VEKTOR axis(el.majorAxis.x, el.majorAxis.y, el.majorAxis.z);
+          ELLIPSENBOGEN& b = r->elbg;
+          b.mitt = PUNKT(el.center.x, el.center.y, 0.0);
+          b.winkel = axis.angle_x();
+          b.h_achse = axis.eucl_norm();
+          b.n_achse = el.ratio * b.h_achse;
+          const kit::Vec3 s = el.pointAt(el.startParam), t = el.pointAt(el.endParam);
+          b.anfg = PUNKT(s.x, s.y, 0.0);
+          b.ende = PUNKT(t.x, t.y, 0.0);
+        }
+      }
+      return 1;
+    }
+    case EntityKind::Spline: {
+      const auto& sp = static_cast<const kit::Spline&>(e);
+      if (make) {
+        if (auto* r = row<IGES_BSPL>(126, 0, e, parent)) {
+          r->M = sp.degree;
+          r->prop1 = (sp.flags & kit::Spline::Planar) ? 1 : 0;
+          r->prop2 = sp.closed() ? 1 : 0;
+          r->prop3 = sp.rational() ? 0 : 1;
+          r->prop4 = sp.periodic() ? 1 : 0;
+          const auto& pts = sp.fitPoints.empty() ? sp.controlPoints : sp.fitPoints;
+          for (const auto& p : pts) r->ctrl.emplace_back(p.x, p.y, 0.0);
+          r->weights.assign(sp.controlPoints.size(), 1.0);
+          for (std::size_t i = 0; i < sp.weights.size() && i < r->weights.size(); ++i) r->weights[i] = sp.weights[i];
+          r->K = static_cast<std::int32_t>(r->ctrl.size()) - 1;
+        }
+      }
+      return 1;
+    }
+    case EntityKind::AttributeDefinition:
+      attributeDefinition(static_cast<const kit::AttributeDefinition&>(e), parent);
+      return 0;
+    case EntityKind::Attribute:
+      attribute(static_cast<const kit::Attribute&>(e), 0);
+      return 0;
+    case EntityKind::Text:
+      if (make) text(static_cast<const kit::Text&>(e), parent);
+      return 1;
+    case EntityKind::MText:
+      if (make) mtext(static_cast<const kit::MText&>(e), parent);
+      return 1;
+    case EntityKind::Point:
+      ignored(116, e);
+      return 0;
+    case EntityKind::Shape:
+      ignored(6052, e);
+      return 0;
+    case EntityKind::Trace:
+      ignored(6053, e);
+      return 0;
+    case EntityKind::Solid: {
+      const auto& so = static_cast<const kit::Solid&>(e);
+      if (make) {
+        if (auto* c = row<IGES_COPD>(106, 63, e, parent)) {
+          const int n = so.corners[3] == so.corners[2] ? 3 : 4;
+          c->ip = 2;
+          for (int i = 0; i < n; ++i) c->pnkt.push_back(pt(so.corners[i]));
+        }
+      }
+      return 1;
+    }
+    case EntityKind::BlockReference:
+      return blockReference(static_cast<const kit::BlockReference&>(e), parent);
+    case EntityKind::SequenceEnd:
+      return 0;
+    case EntityKind::Polyline2d:
+      if (make) polyline2d(static_cast<const kit::Polyline&>(e), parent);
+      return 1;
+    case EntityKind::Polyline3d:
+    case EntityKind::PolygonMesh:
+    case EntityKind::PolyFaceMesh:
+      ignored(6056, e);
+      return 0;
+    case EntityKind::Face3d:
+      ignored(6000, e);
+      return 0;
+    case EntityKind::Solid3d:
+      ignored(6058, e);
+      return 0;
+    case EntityKind::Ray:
+      ignored(6059, e);
+      return 0;
+    case EntityKind::Xline:
+      ignored(6060, e);
+      return 0;
+    case EntityKind::Mline:
+      ignored(6061, e);
+      return 0;
+    case EntityKind::Body:
+      ignored(6062, e);
+      return 0;
+    case EntityKind::Region:
+      ignored(6063, e);
+      return 0;
+    case EntityKind::Tolerance:
+      ignored(6064, e);
+      return 0;
+    case EntityKind::Leader: {
+      const auto& le = static_cast<const kit::Leader&>(e);
+      if (make) {
+        if (auto* m = row<IGES_MSPF>(214, 1, e, parent)) {
+          for (const auto& v : le.vertices) m->pnkt.push_back(pt(v));
+          if (!le.vertices.empty()) m->pfeil = pt(le.vertices[0]);
+        }
+      }
+      return 1;
+    }
+    case EntityKind::LwPolyline:
+      return lwPolyline(static_cast<const kit::LwPolyline&>(e), parent);
+    case EntityKind::Viewport:
+      return 0;
+    default:
+      if (e.isKindOf(EntityKind::Dimension)) {
+        // Dimensions and hatches are not read yet.
+        ignored(6057, e);
+        return 0;
+      }
+      if (e.kind() == EntityKind::Hatch) {
+        ignored(6054, e);
+        return 0;
+      }
+      if (make) {
+        ignored(999, e);
+        std::string name(kit::dxfName(e.kind()));
+        if (const auto* g = dynamic_cast<const kit::GenericEntity*>(&e)) name = g->name;
+        if (reportedClasses_.insert(name).second) {
+          dwgMsg("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ") << name;
+          dwgMsgFlush(kMsgWarning);
+        }
+      }
+      return 0;
+  }
+}
+
+std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
+  std::int64_t rows = 0;
+  for (const auto& e : block.entities) {
+    if (!e || e->erased) continue;
+    rows += entity(*e, parent);
+    if (failed_ || rows > kMaxRows) {
+      failed_ = true;
+      return rows;
+    }
+  }
+  return rows;
+}
+
+bool sameName(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The layout blocks in the order read: paper space first, then model space.
+std::vector<const kit::BlockRecord*> layouts(const kit::Database& db) {
+  std::vector<const kit::BlockRecord*> out;
+  for (std::string_view name : {kit::kPaperSpace, kit::kModelSpace})
+    for (const auto& b : db.blocks())
+      if (b && !b->erased && sameName(b->name, name)) out.push_back(b.get());
+  return out;
+}
+
+// One layer row per layer met, in the order met; the QXL writer's layer
+// list names each with its row.
+int layerRows() {
+  glob_layer_list.reset();
+  for (LAYER_LIST* k = &dwgGraphAttr().layerList(); k && k->name; k = k->next.get()) {
+    const int r = ldv125_get_next_free_index();
+    if (r <= 0) {
+      mfa100_meld_fehl("DwgIn", 370, 2);
+      return -1;
+    }
+    auto rec = std::make_unique<LayerRow>();
+    rec->name = *k->name;
+    rec->attr.farb_numm = k->colour;
+    rec->attr.LayerName = *k->name;
+    rec->attr.layer_aux = r;
+    rec->attr.status.blank = k->state != 0 ? 1 : 0;
+    IGES_LIST& z = IGES_ELEM_LIST[r];
+    z.iges_type = 8888;
+    z.form = 0;
+    z.elem = std::move(rec);
+    k->row = r;
+    glob_layer_list.add_full(k->name->c_str(), r, k->colour, k->state, 0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int textJustification(int h, int v) {
+  static constexpr int grid[4][4] = {{7, 8, 9, 5}, {7, 8, 9, 8}, {4, 5, 6, 5}, {1, 2, 3, 2}};
+  const int col = h == 1 ? 1 : h == 2 ? 2 : (h == 3 || h == 4) ? 3 : 0;
+  const int row = v >= 0 && v <= 3 ? v : 0;
+  return grid[row][col];
+}
+
+double vectorAngle(double dx, double dy) {
+  constexpr double pi = 3.141592653589793;
+  if (dx == 0) return dy > 0 ? pi / 2 : 4.71238898038469;
+  if (dy == 0) return dx > 0 ? 0.0 : pi;
+  if (dx < 0) return dy > 0 ? pi - std::atan(dy / -dx) : pi + std::atan(dy / dx);
+  return dy > 0 ? std::atan(dy / dx) : 2 * pi - std::atan(-dy / dx);
+}
+
+int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, double r, double chord) {
+  constexpr double e = 0.00001;
+  if (chord < e || r < e || chord > 2 * r + e) return 0;
+  const double l = chord / (2 * r);
+  const double m = std::fabs(l);
+  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+  const double dir = dx != 0 ? std::atan2(dy, dx) : dy > 0 ? kit::kPi / 2 : dy < 0 ? -kit::kPi / 2 : 0.0;
+  if (std::fabs(m - 1) < e) {
+    const double w = std::acos(l / m);
+    *c1 = PUNKT(p1.x + r * std::cos(dir + w), p1.y + r * std::sin(dir + w), 0.0);
+    return 1;
+  }
+  if (l > 1) return 0;
+  const double w = std::acos(l);
+  *c1 = PUNKT(p1.x + r * std::cos(dir + w), p1.y + r * std::sin(dir + w), 0.0);
+  *c2 = PUNKT(p1.x + r * std::cos(dir - w), p1.y + r * std::sin(dir - w), 0.0);
+  return 2;
+}
+
+std::int64_t CountItems(const kit::Database& db) {
+  Walk w(db, true);
+  std::int64_t total = 0;
+  for (const kit::BlockRecord* b : layouts(db)) total += w.entities(*b, 0);
+  return w.failed() || total > kMaxRows ? -1 : total;
+}
+
+int GenerateItems(const kit::Database& db) {
+  Walk w(db, false);
+  for (const kit::BlockRecord* b : layouts(db)) {
+    w.entities(*b, 0);
+    if (w.failed()) return -1;
+  }
+  return IGES_ELEM_ANZ;
+}
+
+int ReadFile(const char* fileName) {
+  const std::string name = fileName ? fileName : "";
+  int result = -1;
+  std::unique_ptr<kit::Database> db;
+  kit::startUp();
+  const kit::Status st = kit::readFile(name, db);
+  if (!st || !db) {
+    // The kit's reason names the file itself.
+    std::string reason = st.message;
+    if (reason.rfind(name + ": ", 0) == 0) reason.erase(0, name.size() + 2);
+    dwgMsg("DwgIn::ReadFile_1", "Cannot load AC file ") << name << ": " << reason;
+    dwgMsgFlush(kMsgError);
+    DwgBase::readFailed();
+  } else {
+    const std::int64_t count = CountItems(*db);
+    std::printf("CountItems: %lld\n", static_cast<long long>(count));
+    if (count < 0) {
+      dwgMsg("DwgIn::ReadFile_3", "Drawing too large to convert: ") << name;
+      dwgMsgFlush(kMsgError);
+    } else if (count == 0) {
+      dwgMsg("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
+      dwgMsgFlush(kMsgError);
+    } else if (ldv130_allc_lokl_datn_strc(static_cast<int>(count + 1000)) != 0) {
+      mfa100_meld_fehl("DwgIn", 370, 2);
+    } else {
+      IGES_GLOB_STRC.model_scale = 1.0;
+      const int used = GenerateItems(*db);
+      std::printf("GenerateItems: %d\n", used - 1);
+      if (used >= 0 && layerRows() == 0) {
+        ldv201_set_stat_all('w');
+        result = 0;
+      }
+    }
+  }
+  kit::shutDown();
+  return result;
+}
+
+void dwg002_verbinde_schritte() { STT_HOOKS.dwg_read_file = ReadFile; }
+
+}  // namespace DwgIn

@@ -1,0 +1,47 @@
+// The reading side of the drawing-kit adapter (-dwgin, -dxfin): the kit
+// reads the drawing, a counting pass sizes the entity table, the converting
+// pass fills it (paper space first, then model space; a block reference
+// becomes an instance row followed by its own copy of the block's rows), one
+// layer row (type 8888) follows per layer met, and every row waits for the
+// inbound conversion.
+#pragma once
+
+#include <cstdint>
+
+#include "igesmodel/igs_strc_base.h"
+
+namespace kit {
+class Database;
+class BlockRecord;
+}  // namespace kit
+
+namespace DwgIn {
+
+// Most rows one drawing may need (block references expanded); a drawing
+// beyond it fails the read.
+inline constexpr std::int64_t kMaxRows = 20'000'000;
+// Deepest nesting of block references that is expanded.
+inline constexpr int kMaxNesting = 64;
+
+// 0 when the new table is in place; -1 when the drawing cannot be read, is
+// too large or holds nothing to convert (the old table is then kept).
+int ReadFile(const char* fileName);
+
+// The rows the converting pass will need at most; -1 beyond kMaxRows.
+std::int64_t CountItems(const kit::Database& db);
+// Converts paper space, then model space, into the entity table that
+// ldv130 allocated; the number of rows filled, or -1 when the table could
+// not take a row.
+int GenerateItems(const kit::Database& db);
+
+// Justification code 1..9 of the kit's horizontal and vertical text modes.
+int textJustification(int horizontalMode, int verticalMode);
+// Direction of (dx, dy) in [0, 2 pi).
+double vectorAngle(double dx, double dy);
+// Centres of the circles of the radius through p1 and p2 (xy plane): 0, 1 or 2.
+int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, double radius, double chord);
+
+// The driver's inbound hook.
+void dwg002_verbinde_schritte();
+
+}  // namespace DwgIn

@@ -1,0 +1,286 @@
+// The drawing reader: drawings built and written through the kit, read back
+// into the entity table; the rows, their links, layers and colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dwg_test_util.h"
+#include "dwgkit/dwg_in.h"
+#include "igesmodel/igs_strc.h"
+#include "igesmodel/ldv_table.h"
+#include "kit/kit.h"
+#include "qxl/ses_globals.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DwgInTest : public dwgtest::AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    dir_ = testsupport::scratch_dir("dwgin");
+    db_ = kit::createDatabase();
+    ldv060_vorb_ldst_vars();
+  }
+  void TearDown() override {
+    ldv135_free_lokl_datn_strc();
+    glob_layer_list.reset();
+    fs::remove_all(dir_);
+    AdapterTest::TearDown();
+  }
+  template <class T>
+  T& add(kit::BlockRecord* block, std::unique_ptr<T> e, const char* layer = "0", int color = kit::kColorByLayer) {
+    T& ref = *e;
+    e->layer = layer;
+    e->color = color;
+    db_->appendEntity(block, std::move(e));
+    return ref;
+  }
+  kit::Line& line(kit::BlockRecord* b, double x1, double y1, double x2, double y2, const char* layer = "0",
+                  int color = kit::kColorByLayer) {
+    auto l = std::make_unique<kit::Line>();
+    l->start = {x1, y1};
+    l->end = {x2, y2};
+    return add(b, std::move(l), layer, color);
+  }
+  kit::BlockRecord* block(const char* name) {
+    auto b = std::make_unique<kit::BlockRecord>();
+    b->name = name;
+    db_->addBlock(std::move(b));
+    return db_->blocks().find(name);
+  }
+  void insert(kit::BlockRecord* into, const char* name, kit::Vec3 at) {
+    auto r = std::make_unique<kit::BlockReference>();
+    r->block = name;
+    r->position = at;
+    add(into, std::move(r));
+  }
+  // Writes the drawing as DXF and reads it; the reader's result.
+  int read() {
+    const fs::path file = dir_ / "t.dxf";
+    EXPECT_TRUE(kit::writeFile(*db_, file.string(), kit::FileType::Dxf, kit::Release::R2000).ok);
+    return DwgIn::ReadFile(file.string().c_str());
+  }
+  static IGES_LIST& row(int r) { return IGES_ELEM_LIST[r]; }
+  static std::vector<int> types() {
+    std::vector<int> t;
+    for (int r = 1; r <= IGES_ELEM_ANZ; ++r) t.push_back(row(r).iges_type);
+    return t;
+  }
+  static std::vector<int> sons(int r) {
+    std::vector<int> s;
+    for (sohn_knot* k = row(r).sohn_list; k; k = k->next) s.push_back(k->sohn);
+    return s;
+  }
+  static const VELM_ATTR& attr(int r) { return *row(r).elem->attr_ptr(); }
+  fs::path dir_;
+  std::unique_ptr<kit::Database> db_;
+};
+
+TEST_F(DwgInTest, PaperSpaceFirstLayersInOrderMetFrozenLayerBlanked) {
+  auto b = std::make_unique<kit::LayerRecord>();
+  b->name = "B";
+  b->color = 3;
+  db_->addLayer(std::move(b));
+  auto a = std::make_unique<kit::LayerRecord>();
+  a->name = "A";
+  a->color = 1;
+  a->flags = kit::LayerRecord::Frozen;
+  db_->addLayer(std::move(a));
+  line(db_->modelSpace(), 0, 0, 10, 0, "B");
+  line(db_->modelSpace(), 0, 0, 0, 10, "A", kit::kColorByBlock);
+  line(db_->paperSpace(), 1, 1, 2, 2, "B");
+  ASSERT_EQ(read(), 0);
+  EXPECT_EQ(types(), (std::vector<int>{110, 110, 110, 8888, 8888}));
+  const auto* first = igs_recd_as<IGES_LINE>(row(1).elem.get());
+  EXPECT_DOUBLE_EQ(first->line.ende.x, 2.0);  // the paper-space line first
+  EXPECT_EQ(attr(2).LayerName, "B");
+  EXPECT_EQ(attr(3).farb_numm, -1);  // by block at top level stays by block
+  const auto* lb = igs_recd_as<LayerRow>(row(4).elem.get());
+  const auto* la = igs_recd_as<LayerRow>(row(5).elem.get());
+  EXPECT_EQ(lb->name, "B");
+  EXPECT_EQ(la->name, "A");
+  EXPECT_EQ(lb->attr.status.blank, 0);
+  EXPECT_EQ(la->attr.status.blank, 1);
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(row(r).status, 'w') << r;
+  int active = 0, r = 0;
+  glob_layer_list.find_node("A", &active, &r);
+  EXPECT_EQ(r, 5);
+}
+
+TEST_F(DwgInTest, EachReferenceGetsItsOwnCopyOfTheBlock) {
+  kit::BlockRecord* blk = block("B");
+  blk->origin = {1, 1};
+  for (int i = 0; i < 3; ++i) line(blk, 0, i, 5, i, "0", kit::kColorByBlock);
+  auto def = std::make_unique<kit::AttributeDefinition>();
+  def->tag = "NR";
+  add(blk, std::move(def));
+  def = std::make_unique<kit::AttributeDefinition>();
+  def->tag = "NR";
+  add(blk, std::move(def));
+  for (int i = 0; i < 3; ++i) insert(db_->modelSpace(), "B", {10.0 * i, 0});
+  EXPECT_EQ(DwgIn::CountItems(*db_), 15);
+  ASSERT_EQ(read(), 0);
+  // 408, 308, three lines; three times; then layer 0.
+  std::vector<int> want;
+  for (int i = 0; i < 3; ++i) want.insert(want.end(), {408, 308, 110, 110, 110});
+  want.push_back(8888);
+  EXPECT_EQ(types(), want);
+  EXPECT_EQ(sons(6), (std::vector<int>{7}));
+  EXPECT_EQ(sons(7), (std::vector<int>{8, 9, 10}));
+  EXPECT_EQ(attr(8).status.subordinate, 1);
+  EXPECT_EQ(attr(8).farb_numm, attr(7).farb_numm);  // by block: the definition's colour
+  const auto* inst = igs_recd_as<IGES_SBFG>(row(6).elem.get());
+  EXPECT_DOUBLE_EQ(inst->pnkt.x, 10.0);
+  EXPECT_DOUBLE_EQ(inst->scale, 1.0);
+  const auto* d = igs_recd_as<IGES_SBFG>(row(2).elem.get());
+  EXPECT_EQ(d->name, "B");
+  ASSERT_TRUE(row(2).trmt);
+  EXPECT_DOUBLE_EQ(row(2).trmt->t1, -1.0);
+  ASSERT_EQ(d->attr_list.count, 2);
+  EXPECT_EQ(d->attr_list.first->tag, "NR");
+  EXPECT_EQ(d->attr_list.first->next->tag, "NR2");
+}
+
+TEST_F(DwgInTest, SelfReferencingBlockIsReportedOnceAndNotExpandedAgain) {
+  kit::BlockRecord* blk = block("S");
+  line(blk, 0, 0, 1, 0);
+  insert(blk, "S", {1, 0});
+  insert(db_->modelSpace(), "S", {0, 0});
+  insert(db_->modelSpace(), "S", {5, 0});
+  const std::int64_t n = DwgIn::CountItems(*db_);
+  EXPECT_EQ(n, 2 * 4);  // 408 308 line 408 per reference
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(static_cast<int>(n) + 10), 0);
+  EXPECT_EQ(DwgIn::GenerateItems(*db_), 8);
+  EXPECT_EQ(types(), (std::vector<int>{408, 308, 110, 408, 408, 308, 110, 408}));
+  int reports = 0;
+  for (const std::string& m : dwgtest::messages()) reports += m.find("references itself") != std::string::npos;
+  EXPECT_EQ(reports, 1) << dwgtest::joined();
+}
+
+TEST_F(DwgInTest, InsertAttributesGoToTheInstanceRow) {
+  block("T");
+  line(db_->blocks().find("T"), 0, 0, 1, 1);
+  auto r = std::make_unique<kit::BlockReference>();
+  r->block = "T";
+  for (const char* v : {"1", "2"}) {
+    auto a = std::make_unique<kit::Attribute>();
+    a->tag = "NR";
+    a->text = v;
+    r->attributes.push_back(std::move(a));
+  }
+  add(db_->modelSpace(), std::move(r));
+  ASSERT_EQ(read(), 0);
+  const auto* s = igs_recd_as<IGES_SBFG>(row(1).elem.get());
+  ASSERT_EQ(s->attr_list.count, 2);
+  EXPECT_EQ(s->attr_list.first->tag, "NR");
+  EXPECT_EQ(s->attr_list.first->next->tag, "NR2");
+}
+
+TEST_F(DwgInTest, TextsMultilineTextsAndJustification) {
+  auto m = std::make_unique<kit::MText>();
+  m->contents = "A\\PB\\PC\\nD";
+  m->location = {3, 4};
+  add(db_->modelSpace(), std::move(m));
+  m = std::make_unique<kit::MText>();
+  m->contents = "X\\P\\PY";
+  add(db_->modelSpace(), std::move(m));
+  auto t = std::make_unique<kit::Text>();
+  t->text = "ABC";
+  t->height = 2.5;
+  t->position = {10, 20};
+  t->alignment = {30, 20};
+  t->horizontalMode = 2;
+  add(db_->modelSpace(), std::move(t));
+  ASSERT_EQ(read(), 0);
+  const auto* a = igs_recd_as<IGES_TEXT>(row(1).elem.get());
+  ASSERT_EQ(a->anzl(), 3);
+  EXPECT_EQ(a->strings[0].string, "A");
+  EXPECT_EQ(a->strings[2].string, "C\\nD");
+  EXPECT_EQ(row(1).form, 6);
+  EXPECT_DOUBLE_EQ(a->strings[1].base.x, 3.0);
+  const auto* x = igs_recd_as<IGES_TEXT>(row(2).elem.get());
+  ASSERT_EQ(x->anzl(), 3);
+  EXPECT_EQ(x->strings[1].string, " ");
+  const auto* s = igs_recd_as<IGES_TEXT>(row(3).elem.get());
+  EXPECT_DOUBLE_EQ(s->strings[0].base.x, 30.0);
+  EXPECT_DOUBLE_EQ(s->strings[0].rahm_hoeh, 2.5);
+  EXPECT_EQ(s->strings[0].flag, 9);
+
+  struct Case {
+    int h, v, code;
+  } cases[] = {{0, 0, 7}, {1, 0, 8}, {2, 0, 9}, {3, 0, 5}, {4, 0, 5}, {5, 0, 7}, {0, 1, 7}, {4, 1, 8},
+               {0, 2, 4}, {1, 2, 5}, {2, 2, 6}, {0, 3, 1}, {1, 3, 2}, {2, 3, 3}, {3, 3, 2}};
+  for (const Case& c : cases) EXPECT_EQ(DwgIn::textJustification(c.h, c.v), c.code) << c.h << "," << c.v;
+}
+
+TEST_F(DwgInTest, PolylineSegmentsAndBulges) {
+  struct Case {
+    double bulge;
+    double anfgX, endeX;
+  } cases[] = {{1.0, 0.0, 10.0}, {-1.0, 10.0, 0.0}};
+  for (const Case& c : cases) {
+    auto pl = std::make_unique<kit::LwPolyline>();
+    pl->vertices = {{0, 0, 0, 0, c.bulge}, {10, 0, 0, 0, 0}};
+    add(db_->modelSpace(), std::move(pl));
+  }
+  auto pl = std::make_unique<kit::LwPolyline>();
+  pl->vertices = {{0, 0}, {10, 0}, {10, 10}};
+  pl->flags = 1;
+  add(db_->modelSpace(), std::move(pl));
+  ASSERT_EQ(read(), 0);
+  EXPECT_EQ(types(), (std::vector<int>{100, 100, 110, 110, 110, 8888}));
+  for (int i = 0; i < 2; ++i) {
+    const auto* k = igs_recd_as<IGES_KRBG>(row(i + 1).elem.get());
+    EXPECT_NEAR(k->krbg.mitt.x, 5.0, 1e-9) << i;
+    EXPECT_NEAR(k->krbg.mitt.y, 0.0, 1e-9) << i;
+    EXPECT_NEAR(k->krbg.anfg.x, cases[i].anfgX, 1e-9) << i;
+    EXPECT_NEAR(k->krbg.ende.x, cases[i].endeX, 1e-9) << i;
+  }
+  const auto* closing = igs_recd_as<IGES_LINE>(row(5).elem.get());
+  EXPECT_DOUBLE_EQ(closing->line.anfg.y, 10.0);
+  EXPECT_DOUBLE_EQ(closing->line.ende.x, 0.0);
+  EXPECT_NEAR(DwgIn::vectorAngle(0, 0), 4.71238898038469, 1e-12);
+  EXPECT_NEAR(DwgIn::vectorAngle(-1, 0), 3.141592653589793, 1e-12);
+  EXPECT_NEAR(DwgIn::vectorAngle(1, -1), 7 * 3.141592653589793 / 4, 1e-12);
+}
+
+TEST_F(DwgInTest, UnreadableAndEmptyDrawingsKeepTheOldTable) {
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(10), 0);
+  ASSERT_EQ(ldv125_get_next_free_index(), 1);
+  row(1).iges_type = 110;
+  std::ofstream(dir_ / "bad.dxf") << "garbage\n";
+  const fs::path empty = dir_ / "empty.dxf";
+  ASSERT_TRUE(kit::writeFile(*db_, empty.string(), kit::FileType::Dxf, kit::Release::R12).ok);
+  struct Case {
+    fs::path file;
+    const char* message;
+  } cases[] = {{dir_ / "bad.dxf", "Cannot load AC file"},
+               {dir_ / "missing.dxf", "Cannot load AC file"},
+               {empty, "No AC elements to convert in file"}};
+  for (const Case& c : cases) {
+    dwgtest::messages().clear();
+    EXPECT_EQ(DwgIn::ReadFile(c.file.string().c_str()), -1) << c.file;
+    EXPECT_NE(dwgtest::joined().find(std::string("2:") + c.message), std::string::npos) << dwgtest::joined();
+    EXPECT_EQ(IGES_ELEM_ANZ, 1);
+    EXPECT_EQ(row(1).iges_type, 110);
+  }
+}
+
+TEST_F(DwgInTest, NonFiniteLineMakesNoRowAndIsReported) {
+  line(db_->modelSpace(), 0, 0, NAN, 1);
+  line(db_->modelSpace(), 0, 0, 1, 1);
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(10), 0);
+  EXPECT_EQ(DwgIn::GenerateItems(*db_), 1);
+  EXPECT_EQ(types(), (std::vector<int>{110}));
+  EXPECT_NE(dwgtest::joined().find("end points not given"), std::string::npos);
+}
+
+}  // namespace
