@@ -58,11 +58,22 @@ def drawing():
     return text + curves() + texts()
 
 
-def run(exe, work, options, out):
+# Element file: a hierarchy record, a container of dot elements, a named
+# group with a line and a circle, and a contour segment of a line and two
+# arcs (the second turning clockwise: its normal points down).
+ELEMENTS = """{0:"els2d" .P(1,1,0) .L((0,0,0),(1,0,0)) .C((5,5,0),(2,0,0))}
+{0:"G1" {.L((0,20,0),(0,1,0))} {.C((30,30,0),(0,4,0))}}
+{0:"G2" {.P(3,3,0)}}
+{0:UT1024 {(40,0,0)(50,0,0)(50,5,0)(0,0,1)(50,10,0)(50,15,0)(0,0,-1)(50,20,0)} {(1,19,19)}}
+{0:"ELSgroup"{(G2,G1,0)}}
+"""
+
+
+def run(exe, work, options, out, source="in.exp"):
     cfg = os.path.join(work, "run.cfg")
     with open(cfg, "w") as f:
         f.write("TR_MESS warn\nTR_LANG english\nTR_TEMP ./\n")
-    r = subprocess.run([exe] + options + [out, "in.exp", "run.cfg"], cwd=work, capture_output=True, text=True)
+    r = subprocess.run([exe] + options + [out, source, "run.cfg"], cwd=work, capture_output=True, text=True)
     assert r.returncode == 0, (options, r.returncode, r.stdout, r.stderr)
     return os.path.join(work, out)
 
@@ -136,6 +147,20 @@ def main():
     doc = dxf_check(gen_dxf, ["INSERT", "INSERT", "LINE"])
     sizes = sorted(len(doc.blocks.get(i.dxf.name)) for i in doc.modelspace().query("INSERT"))
     assert sizes == [2, 3], sizes  # every point of each path kept
+    # Element files: lines and circles written, points counted; groups and
+    # segments have no creator in this edition (warning 790).
+    with open(os.path.join(work, "in.edx"), "w") as f:
+        f.write(ELEMENTS)
+    igs = run(exe, work, ["-igesout", "-edxin"], "edx.igs", "in.edx")
+    occt(check, igs, {(110, 0): 3, (100, 0): 4}, work)
+    dxf = run(exe, work, ["-dxf12out", "-edxin"], "edx.dxf", "in.edx")
+    doc = dxf_check(dxf, ["LINE"] * 3 + ["CIRCLE", "CIRCLE", "ARC", "ARC"])
+    lim = doc.header["$LIMMAX"]
+    assert (round(lim[0]), round(lim[1])) == (55, 34), lim
+    lim = doc.header["$LIMMIN"]
+    assert (round(lim[0]), round(lim[1])) == (-10, 0), lim
+    arcs = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in doc.modelspace().query("ARC"))
+    assert arcs == [(90, 270), (270, 90)], arcs
     print("export checks passed")
 
 
