@@ -5,9 +5,11 @@
 #include "igesmodel/ldv_table.h"
 #include "outbound/dpe_ezge_einfach.h"
 #include "outbound/dpe_walk.h"
+#include "outbound/edx_tabelle.h"
 #include "outbound/hse_reader.h"
 
 void hse002_verbinde_schritte(SttHooks& h) {
+  h.edx_fill_table = edx100_fuell_tabelle;
   h.dpe100_ezge_allg_elem = dpe100_ezge_allg_elem;
   h.hse800_hole_zchn_name = hse800_hole_zchn_name;
   h.hse820_hole_ftol_wert = hse820_hole_ftol_wert;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../driver/driver_test_util.h"
+#include "pro_meldungen.h"
 #include "hse_fixture.h"
 #include "outbound/hse_hole_einfach.h"
 #include "outbound/hse_hole_kurven.h"
@@ -35,16 +36,7 @@ Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::str
   const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() + " " + optionen + " " + out +
                                  " in.exp run.cfg");
   Lauf l{r.code, {}, {}};
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().extension() != ".pro") continue;
-    const std::string p = drivertest::read_file(e.path());
-    for (std::size_t i = p.find('\n'); i != std::string::npos; i = p.find('\n', i + 1))
-      for (const char* kopf : {"\nError (", "\nWarning ("}) {
-        if (p.compare(i, std::strlen(kopf), kopf) != 0) continue;
-        const std::size_t a = i + std::strlen(kopf), b = p.find(')', a);
-        if (b != std::string::npos) l.meldungen += p.substr(a, b - a) + " ";
-      }
-  }
+  l.meldungen = outtest::pro_meldungen(dir);
   if (fs::exists(dir / out)) l.ausgabe = drivertest::read_file(dir / out);
   fs::remove_all(dir);
   return l;

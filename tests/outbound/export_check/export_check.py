@@ -59,6 +59,17 @@ def drawing():
     return text + curves() + texts()
 
 
+# Element file: a hierarchy record, a container of dot elements, a named
+# group with a line and a circle, and a contour segment of a line and two
+# arcs (the second turning clockwise: its normal points down).
+ELEMENTS = """{0:"els2d" .P(1,1,0) .L((0,0,0),(1,0,0)) .C((5,5,0),(2,0,0))}
+{0:"G1" {.L((0,20,0),(0,1,0))} {.C((30,30,0),(0,4,0))}}
+{0:"G2" {.P(3,3,0)}}
+{0:UT1024 {(40,0,0)(50,0,0)(50,5,0)(0,0,1)(50,10,0)(50,15,0)(0,0,-1)(50,20,0)} {(1,19,19)}}
+{0:"ELSgroup"{(G2,G1,0)}}
+"""
+
+
 def areas():
     """Hatched areas: one with its own contour, one whose sides (1, 3, 2, 4,
     side 3 reversed) belong to no contour, one bounded by a line, an arc and
@@ -202,6 +213,20 @@ def main():
     # No DWG writer for the release: error 980, exit 24 and no file.
     dwg = run(exe, work, ["-dwgout"], "kit.dwg", 24)
     assert not os.path.exists(dwg), dwg
+    # Element files: lines and circles written, points counted; groups and
+    # segments have no creator in this edition (warning 790).
+    with open(os.path.join(work, "in.edx"), "w") as f:
+        f.write(ELEMENTS)
+    igs = run(exe, work, ["-igesout", "-edxin"], "edx.igs", source="in.edx")
+    occt(check, igs, {(110, 0): 3, (100, 0): 4}, work)
+    dxf = run(exe, work, ["-dxf12out", "-edxin"], "edx.dxf", source="in.edx")
+    doc = dxf_check(dxf, ["LINE"] * 3 + ["CIRCLE", "CIRCLE", "ARC", "ARC"])
+    lim = doc.header["$LIMMAX"]
+    assert (round(lim[0]), round(lim[1])) == (55, 34), lim
+    lim = doc.header["$LIMMIN"]
+    assert (round(lim[0]), round(lim[1])) == (-10, 0), lim
+    arcs = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in doc.modelspace().query("ARC"))
+    assert arcs == [(90, 270), (270, 90)], arcs
     print("export checks passed")
 
 

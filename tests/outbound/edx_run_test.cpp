@@ -1,0 +1,94 @@
+// The program on element files (-edxin): IGES and DXF release 12 runs end
+// to end, and broken element files end with their numbered error and the
+// exit code of a failed outbound step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "../driver/driver_test_util.h"
+#include "pro_meldungen.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Lauf {
+  int code;
+  std::string meldungen;  // numbers of the errors and warnings, in order
+  std::string ausgabe;
+  bool hat_ausgabe;
+};
+
+Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::string& name) {
+  const auto dir = testsupport::scratch_dir("edxrun_" + name);
+  drivertest::write_file(dir / "in.edx", inhalt);
+  drivertest::write_file(dir / "run.cfg", "TR_MESS norm\nTR_LANG english\nTR_TEMP ./\n");
+  const std::string out = optionen.find("dxf") != std::string::npos ? "out.dxf" : "out.igs";
+  const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() + " " + optionen +
+                                 " -edxin " + out + " in.edx run.cfg");
+  Lauf l{r.code, {}, {}, fs::exists(dir / out)};
+  l.meldungen = outtest::pro_meldungen(dir);
+  if (l.hat_ausgabe) l.ausgabe = drivertest::read_file(dir / out);
+  fs::remove_all(dir);
+  return l;
+}
+
+const char* const ELEMENTE =
+    "{0:\"ELSgroup\"}\n"
+    "{0:\"els2d\"\n .P(1,1,0)\n .L((0,0,0),(1,0,0))\n .C((5,5,0),(2,0,0))\n}\n";
+
+TEST(EdxRun, LinesAndCirclesOfAnElementFile) {
+  const Lauf iges = lauf(ELEMENTE, "-igesout", "iges");
+  EXPECT_EQ(iges.code, 0) << iges.meldungen;
+  EXPECT_EQ(iges.meldungen, "");
+  EXPECT_NE(iges.ausgabe.find("110,-1.0D+001,0.0D+000,0.0D+000,1.0D+001,0.0D+000,0.0D+000"), std::string::npos)
+      << iges.ausgabe;
+  EXPECT_NE(iges.ausgabe.find("100,0.0D+000,5.0D+000,5.0D+000,3.0D+000,5.0D+000,3.0D+000,"),
+            std::string::npos);
+
+  const Lauf dxf = lauf(ELEMENTE, "-dxf12out", "dxf");
+  EXPECT_EQ(dxf.code, 0) << dxf.meldungen;
+  EXPECT_NE(dxf.ausgabe.find("\nLINE\n"), std::string::npos);
+  EXPECT_NE(dxf.ausgabe.find("\nCIRCLE\n"), std::string::npos);
+  EXPECT_EQ(dxf.ausgabe.find("\nPOINT\n"), std::string::npos);  // points are not converted
+}
+
+TEST(EdxRun, BrokenElementFilesEndWithTheirMessages) {
+  struct Fall {
+    const char* name;
+    std::string inhalt;
+    const char* meldungen;
+  };
+  const Fall faelle[] = {
+      {"empty", "", "1081 "},
+      {"no elements", "{0:\"ELSgroup\"}", "1081 "},
+      {"unbalanced", "{.P(1,2,3)}\n{.L((0,0,0),(1,0,0))", "1082 "},
+      {"stray brace", "{.P(1,2,3)}}", "1083 "},
+      {"bad triple", "{.L((0,0,0),(1,x,0))}", "1086 "},
+      {"truncated", std::string(ELEMENTE).substr(0, 40), "1082 "},
+      {"no codes", "{0:UT1024{(0,0,0)(1,0,0)}}", "1085 "},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    for (const char* opt : {"-igesout", "-dxf12out"}) {
+      const Lauf l = lauf(f.inhalt, opt, "broken");
+      EXPECT_EQ(l.code, 26);
+      EXPECT_EQ(l.meldungen, f.meldungen);
+      EXPECT_EQ(l.ausgabe.find("\nLINE\n"), std::string::npos);
+      EXPECT_EQ(l.ausgabe.find("110,"), std::string::npos);
+    }
+  }
+  const auto dir = testsupport::scratch_dir("edxrun_missing");
+  drivertest::write_file(dir / "run.cfg", "TR_LANG english\nTR_TEMP ./\n");
+  const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() +
+                                 " -igesout -edxin out.igs missing.edx run.cfg");
+  EXPECT_EQ(r.code, 26);
+  EXPECT_NE(r.output.find("(1080)"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("missing.edx"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
+}  // namespace
