@@ -55,11 +55,16 @@ TEST_F(DwgInRunTest, EverySampleDxfGivesAWellFormedQxlFile) {
   EXPECT_GT(files, 0);
 }
 
-TEST_F(DwgInRunTest, DwgFileFailsWithTheKitsReason) {
+TEST_F(DwgInRunTest, DwgOfAReadReleaseConvertsAndALaterOneFailsWithTheKitsReason) {
   TRELVIN_REQUIRE_SAMPLES();
-  const fs::path dwg = testsupport::samples_dir() / "dwg/2000/acs_sample.dwg";
-  if (!fs::exists(dwg)) GTEST_SKIP() << "no DWG sample";
-  EXPECT_EQ(run("-dwgin '" + dwg.string() + "' out.qxl"), 38);
+  const fs::path dwg2000 = testsupport::samples_dir() / "dwg/2000/acs_sample.dwg";
+  const fs::path dwg2010 = testsupport::samples_dir() / "dwg/2010/acs_sample.dwg";
+  if (!fs::exists(dwg2000) || !fs::exists(dwg2010)) GTEST_SKIP() << "no DWG sample";
+  EXPECT_EQ(run("-dwgin '" + dwg2000.string() + "' out.qxl"), 0) << out_;
+  const std::string qxl = drivertest::read_file(dir_ / "out.qxl");
+  EXPECT_NE(qxl.find("DTCreate"), std::string::npos);
+  EXPECT_EQ(qxltest::faults_text(qxl), "");
+  EXPECT_EQ(run("-dwgin '" + dwg2010.string() + "' out2.qxl"), 38);
   EXPECT_NE(out_.find("Error: Cannot load AC file"), std::string::npos) << out_;
 }
 

@@ -212,7 +212,7 @@ TEST_F(DwgOutTest, TextsOneLinePerString) {
   EXPECT_DOUBLE_EQ(DwgOut::lastTextHeight(), 3.0);
 }
 
-TEST_F(DwgOutTest, SaveAsDxfAndAsDwgWithoutWriter) {
+TEST_F(DwgOutTest, SaveAsDxfAndAsDwgOfAWrittenAndAnUnwrittenRelease) {
   const auto dir = std::filesystem::temp_directory_path() / ("dwg_out_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   DTEI_NAME_STRC.prot.name = (dir / "run.pro").string();
@@ -225,7 +225,7 @@ TEST_F(DwgOutTest, SaveAsDxfAndAsDwgWithoutWriter) {
     int result;
     bool file;
   };
-  const Case cases[] = {{1, 16, 0, true}, {1, 23, 0, true}, {1, 31, 0, true}, {0, 23, -1, false}};
+  const Case cases[] = {{1, 16, 0, true}, {1, 23, 0, true}, {1, 31, 0, true}, {0, 23, 0, true}, {0, 31, -1, false}};
   for (const Case& c : cases) {
     DwgBase::outputType() = c.type;
     DwgBase::outputVersion() = c.release;

@@ -1,7 +1,7 @@
 // Runs of the real program in the kit directions: start-up passes, the DWG
 // parameter file named by _PARA is read once; reading stops at the next step
 // not yet in the program with error 990 and its exit code, -dxfout writes
-// the drawing and -dwgout fails with error 980 while no DWG writer is there.
+// the drawing; -dwgout writes DWG 2000 and fails with error 980 for a release the kit does not write.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
       {"-dxfin in.dxf out.qxl", 38, "Error: Cannot load AC file in.dxf"},
       {"-dwgin in.dxf out.qxl", 38, "Error: Cannot load AC file in.dxf"},
       {"-dxfout out.dxf in.txt", 0, "Audit : ok."},
-      {"-dwgout out.dwg in.txt", 24, "Error (980) in module stt100"},
+      {"-dwgout out.dwg in.txt", 0, "Audit : ok."},
+      {"-dwgout -acad2013 out13.dwg in.txt", 24, "Error (980) in module stt100"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.args;
@@ -76,7 +77,8 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
     EXPECT_THAT(all, Not(HasSubstr("unable to obtain status of message file")));
   }
   EXPECT_TRUE(fs::exists(dir_ / "out.dxf"));
-  EXPECT_FALSE(fs::exists(dir_ / "out.dwg"));
+  EXPECT_TRUE(fs::exists(dir_ / "out.dwg"));
+  EXPECT_FALSE(fs::exists(dir_ / "out13.dwg"));
   EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_out_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
 }
 

@@ -39,7 +39,7 @@ Written writeObject(Release r, const std::vector<std::string>& texts) {
 TEST(DwgStreams, WrittenStreamsReadBack) {
   const std::string longText(2100, 'x');  // more than 0x8000 bits of strings
   const std::vector<std::vector<std::string>> cases = {
-      {"Layer \xE9", "\\U+4E2D\\U+6587 and \\U+1F600", ""},  // Latin-1, beyond it, beyond 16 bits
+      {"Layer \xE9", "\\U+4E2D\\U+6587 and \\U+D83D\\U+DE00", ""},  // Latin-1, beyond it, beyond 16 bits (kept as a surrogate pair)
       {},                                                      // no strings: only the flag
       {longText, "end"},
   };
