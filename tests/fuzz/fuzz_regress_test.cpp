@@ -43,7 +43,7 @@ void read_all_kept_inputs(const fs::path& root) {
 }
 
 TEST(FuzzRegressionDeathTest, EveryKeptInputThroughItsHarness) {
-  ASSERT_GE(fuzzsupport::fuzz_harnesses().count, 5);
+  ASSERT_GE(fuzzsupport::fuzz_harnesses().count, 7);
   EXPECT_EXIT(read_all_kept_inputs(testsupport::source_dir() / "tests" / "fuzz"), testing::ExitedWithCode(0), "");
 }
 
