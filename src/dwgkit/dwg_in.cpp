@@ -189,12 +189,12 @@ void Walk::mtext(const kit::MText& t, int parent) {
   const double angle = VEKTOR(t.direction.x, t.direction.y, 0.0).angle_x();
   const kit::TextStyleRecord* st = db_.textStyles().find(t.style);
   // Lines at the paragraph codes themselves: a "\n" in the text does not cut it.
-  std::string rest = t.contents;
-  if (rest.empty()) return;
-  for (;;) {
-    const std::size_t pos = rest.find("\\P");
-    std::string piece = rest.substr(0, pos);
-    if (piece.empty()) piece = " ";
+  const std::string& all = t.contents;
+  if (all.empty()) return;
+  for (std::size_t from = 0;;) {
+    const std::size_t pos = all.find("\\P", from);
+    std::string piece(all, from, pos == std::string::npos ? std::string::npos : pos - from);
+    if (piece.empty()) piece.assign(1, ' ');
     rec->add_string(piece.c_str(), "", PUNKT(t.location.x, t.location.y, t.location.z), t.height * IGES_SCAL_FAKT, angle,
                     kit::kPi / 2, 1.0, t.attachment);
     IGES_STRING& s = rec->strings.back();
@@ -202,7 +202,7 @@ void Walk::mtext(const kit::MText& t, int parent) {
     s.rahm_dick = t.width * IGES_SCAL_FAKT;
     if (st) s.Font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
     if (pos == std::string::npos) break;
-    rest.erase(0, pos + 2);
+    from = pos + 2;
   }
   if (rec->anzl() > 1) {
     IGES_ELEM_LIST[lastRow_].form = 6;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,10 +20,14 @@ std::set<std::string> catalogueKeys(const fs::path& p) {
   std::set<std::string> keys;
   std::istringstream in(drivertest::read_file(p));
   std::string line;
-  const std::regex entry(R"(^([^#\s][^\s]*)\s+-.*$)");
-  std::smatch m;
-  while (std::getline(in, line))
-    if (std::regex_match(line, m, entry)) keys.insert(m[1]);
+  // "key   - text": a key at the start of the line, then blanks and a dash.
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#' || std::isspace(static_cast<unsigned char>(line[0]))) continue;
+    const std::size_t end = line.find_first_of(" \t");
+    if (end == std::string::npos) continue;
+    const std::size_t dash = line.find_first_not_of(" \t", end);
+    if (dash != std::string::npos && line[dash] == '-') keys.insert(line.substr(0, end));
+  }
   return keys;
 }
 
@@ -36,15 +40,30 @@ TEST(DwgCatalogue, EveryKeyHasBothTexts) {
     EXPECT_TRUE(de.count(header)) << header;
 
   std::set<std::string> used;
-  const std::regex literal(R"re("((?:DwgGraphAttr|DwgOutPara|DwgIn|DwgOut)::[A-Za-z0-9_]+)")re");
-  // Handlers whose keys are the handler's name and a suffix.
-  const std::regex computed(R"re(colorAssign\("(handle_[A-Za-z]+)")re");
+  // Quoted keys of the adapter's classes, and handlers whose keys are the
+  // handler's name and a suffix.
+  const auto word = [](const std::string& text, std::size_t from) {
+    std::size_t end = from;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+    return end;
+  };
   for (const auto& f : fs::directory_iterator(testsupport::source_dir() / "src/dwgkit")) {
     if (f.path().extension() != ".cpp") continue;
     const std::string text = drivertest::read_file(f.path());
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) used.insert((*it)[1]);
-    for (std::sregex_iterator it(text.begin(), text.end(), computed), end; it != end; ++it)
-      for (const char* suffix : {"_1", "_2", "_3", "_4"}) used.insert("DwgGraphAttr::" + (*it)[1].str() + suffix);
+    for (const std::string cls : {"DwgGraphAttr::", "DwgOutPara::", "DwgIn::", "DwgOut::"}) {
+      const std::string open = "\"" + cls;
+      for (std::size_t p = text.find(open); p != std::string::npos; p = text.find(open, p + 1)) {
+        const std::size_t begin = p + open.size(), end = word(text, begin);
+        if (end > begin && end < text.size() && text[end] == '"') used.insert(cls + text.substr(begin, end - begin));
+      }
+    }
+    const std::string call = "colorAssign(\"handle_";
+    for (std::size_t p = text.find(call); p != std::string::npos; p = text.find(call, p + 1)) {
+      const std::size_t begin = p + call.size() - 7, end = word(text, p + call.size());
+      if (end < text.size() && text[end] == '"')
+        for (const char* suffix : {"_1", "_2", "_3", "_4"})
+          used.insert("DwgGraphAttr::" + text.substr(begin, end - begin) + suffix);
+    }
   }
   EXPECT_GT(used.size(), 60u);
   for (const std::string& key : used) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 
@@ -108,10 +108,17 @@ std::map<std::string, std::string> properties(const std::string& path) {
   std::ifstream in(path);
   std::map<std::string, std::string> out;
   std::string line;
-  std::regex re(R"(^;\s+(\w+)(?: \(RO\))? = (.*?)\r?$)");
-  std::smatch m;
-  while (std::getline(in, line))
-    if (std::regex_match(line, m, re)) out[m[1]] = m[2];
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 2 || line[0] != ';' || !std::isspace(static_cast<unsigned char>(line[1]))) continue;
+    std::size_t begin = line.find_first_not_of(" \t", 1), end = begin;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
+    if (begin == std::string::npos || end == begin) continue;
+    std::size_t rest = end;
+    if (line.compare(rest, 5, " (RO)") == 0) rest += 5;
+    if (line.compare(rest, 3, " = ") != 0) continue;
+    out[line.substr(begin, end - begin)] = line.substr(rest + 3);
+  }
   return out;
 }
 
