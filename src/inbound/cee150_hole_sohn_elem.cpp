@@ -10,6 +10,7 @@
 #include "igesio/igs_directory.h"
 #include "igesmodel/ldv_walk.h"
 #include "inbound/cee200_hole_simple.h"
+#include "inbound/cee440_hole_text.h"
 #include "inbound/cee600_hole_grup.h"
 #include "inbound/cee810_gsmt_trmt.h"
 #include "inbound/cee_lauf.h"
@@ -144,7 +145,7 @@ const FetchRow FETCH_TABELLE[] = {
     {220, ALLE, ALLE, FetchGate::none, nullptr, true},
     {222, ALLE, ALLE, FetchGate::none, nullptr, true},
     {210, ALLE, ALLE, FetchGate::sons_plus, nullptr, true},
-    {212, ALLE, ALLE, FetchGate::none, nullptr, false},
+    {212, ALLE, ALLE, FetchGate::none, cee441_hole_notiz, false},
     {214, ALLE, ALLE, FetchGate::none, nullptr, true},
     {228, ALLE, ALLE, FetchGate::sons_b1, nullptr, true},
     {230, ALLE, ALLE, FetchGate::plus_marked, nullptr, true},

@@ -13,6 +13,7 @@
 #include "qxl/ses_gruppe.h"
 #include "qxl/ses_kontur.h"
 #include "qxl/ses_line.h"
+#include "qxl/ses_text.h"
 
 namespace {
 
@@ -82,6 +83,11 @@ int create_flash(CreateArgs& a) {
   return -88;
 }
 
+int create_text(CreateArgs& a) {
+  auto* t = satz<IGES_TEXT>(a);
+  return t ? ses440_ezge_velm_text(a.row, t, a.m, a.out) : -1;
+}
+
 // The members' element numbers of a structure entry.
 std::vector<long> glieder(const CreateArgs& a) { return std::vector<long>(a.entry->numm.begin(), a.entry->numm.end()); }
 
@@ -124,7 +130,7 @@ CreateRow CREATE_TABELLE[] = {
     {220, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
     {222, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
     {210, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
-    {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, create_text},
     {214, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
     {228, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT, nullptr},
     {230, ALLE, ALLE, 0, nullptr},
