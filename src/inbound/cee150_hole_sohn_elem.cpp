@@ -10,6 +10,8 @@
 #include "igesio/igs_directory.h"
 #include "igesmodel/ldv_walk.h"
 #include "inbound/cee200_hole_simple.h"
+#include "inbound/cee440_hole_text.h"
+#include "inbound/cee600_hole_grup.h"
 #include "inbound/cee810_gsmt_trmt.h"
 #include "inbound/cee_lauf.h"
 #include "inbound/cee_view.h"
@@ -26,6 +28,7 @@ void cee001_lauf_init() {
   ELEM_LEIST_FEHL = 0;
   GROUP_DEPTH = 0;
   CEE_STATE.parse_fehl.clear();
+  CEE_STATE.im_aufbau.clear();
 }
 
 void cee_level_warnung(long row) {
@@ -126,7 +129,7 @@ constexpr int ALLE = -1;
 // The fetchers of each type. A null fetcher takes the row's slot record.
 const FetchRow FETCH_TABELLE[] = {
     {100, ALLE, ALLE, FetchGate::none, cee280_hole_krbg, true},
-    {102, ALLE, ALLE, FetchGate::none, nullptr, true},
+    {102, ALLE, ALLE, FetchGate::none, cee720_hole_kontur, true},
     {104, ALLE, ALLE, FetchGate::none, nullptr, true},
     {106, ALLE, ALLE, FetchGate::none, nullptr, true},
     {108, ALLE, ALLE, FetchGate::none, cee110_hole_plane, false},
@@ -142,14 +145,14 @@ const FetchRow FETCH_TABELLE[] = {
     {220, ALLE, ALLE, FetchGate::none, nullptr, true},
     {222, ALLE, ALLE, FetchGate::none, nullptr, true},
     {210, ALLE, ALLE, FetchGate::sons_plus, nullptr, true},
-    {212, ALLE, ALLE, FetchGate::none, nullptr, false},
+    {212, ALLE, ALLE, FetchGate::none, cee441_hole_notiz, false},
     {214, ALLE, ALLE, FetchGate::none, nullptr, true},
     {228, ALLE, ALLE, FetchGate::sons_b1, nullptr, true},
     {230, ALLE, ALLE, FetchGate::plus_marked, nullptr, true},
     {308, ALLE, ALLE, FetchGate::plus_marked, fetch_308, false},
-    {402, 1, 1, FetchGate::none, nullptr, true},
-    {402, 7, 7, FetchGate::none, nullptr, true},
-    {402, 14, 15, FetchGate::none, nullptr, true},
+    {402, 1, 1, FetchGate::none, cee600_hole_grup, true},
+    {402, 7, 7, FetchGate::none, cee600_hole_grup, true},
+    {402, 14, 15, FetchGate::none, cee600_hole_grup, true},
     {402, 13, 13, FetchGate::plus, nullptr, true},
     {402, ALLE, ALLE, FetchGate::none, fetch_402_andere, false},
     {406, 6731, 6731, FetchGate::none, fetch_prop_6731, false},

@@ -3,13 +3,17 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/ldv_table.h"
+#include "qxl/ses_gruppe.h"
+#include "qxl/ses_kontur.h"
 #include "qxl/ses_line.h"
+#include "qxl/ses_text.h"
 
 namespace {
 
@@ -79,6 +83,30 @@ int create_flash(CreateArgs& a) {
   return -88;
 }
 
+int create_text(CreateArgs& a) {
+  auto* t = satz<IGES_TEXT>(a);
+  return t ? ses440_ezge_velm_text(a.row, t, a.m, a.out) : -1;
+}
+
+// The members' element numbers of a structure entry.
+std::vector<long> glieder(const CreateArgs& a) { return std::vector<long>(a.entry->numm.begin(), a.entry->numm.end()); }
+
+// A composite curve: its segments joined into a contour.
+int create_kontur(CreateArgs& a) {
+  const std::vector<long> m = glieder(a);
+  return ses700_ezge_velm_contour(a.row, satz<IGES_KONTUR>(a), a.outer, m.data(), static_cast<long>(m.size()), a.out);
+}
+
+// A group of its members; only the group's own number stays with the row.
+int create_gruppe(CreateArgs& a) {
+  auto* g = satz<IGES_SBFG>(a);
+  if (!g) return -1;
+  const std::vector<long> m = glieder(a);
+  const int r = ses500_ezge_velm_gruppe(a.row, g, a.outer, m.data(), static_cast<long>(m.size()), a.out);
+  if (r == 0 && a.out->count() > 1) a.out->ids.resize(1);
+  return r;
+}
+
 constexpr int ALLE = -1;
 constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
 
@@ -86,7 +114,7 @@ constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
 // with warning 791 naming its type and form.
 CreateRow CREATE_TABELLE[] = {
     {100, ALLE, ALLE, GEOM, create_krbg},
-    {102, ALLE, ALLE, G_BLANK, nullptr},
+    {102, ALLE, ALLE, G_BLANK, create_kontur},
     {104, ALLE, ALLE, GEOM, nullptr},
     {106, ALLE, ALLE, G_BLANK | G_PARENT | G_OUTER, nullptr},
     {108, ALLE, ALLE, 0, create_nichts},
@@ -102,14 +130,14 @@ CreateRow CREATE_TABELLE[] = {
     {220, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
     {222, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
     {210, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
-    {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, create_text},
     {214, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
     {228, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT, nullptr},
     {230, ALLE, ALLE, 0, nullptr},
     {308, ALLE, ALLE, 0, create_308},
-    {402, 1, 1, 0, nullptr},
-    {402, 7, 7, 0, nullptr},
-    {402, 14, 15, 0, nullptr},
+    {402, 1, 1, 0, create_gruppe},
+    {402, 7, 7, 0, create_gruppe},
+    {402, 14, 15, 0, create_gruppe},
     {402, 13, 13, G_PARENT, nullptr},
     {402, ALLE, ALLE, 0, create_402_andere},
     {406, 6731, 6731, 0, create_prop},

@@ -16,6 +16,7 @@ struct CEE_LAUF {
   int elem_leist_fehl = 0;     // level warnings 190 given
   int group_depth = 0;         // nesting depth (test prints)
   std::vector<char> parse_fehl;  // per row: its record could not be parsed
+  std::vector<long> im_aufbau;   // structures whose members are being fetched
 };
 
 extern CEE_LAUF CEE_STATE;

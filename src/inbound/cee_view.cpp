@@ -10,6 +10,7 @@
 #include "igesio/hvd_parm.h"
 #include "igesio/pov_resolve.h"
 #include "igesmodel/ldv_walk.h"
+#include "inbound/cee600_hole_grup.h"
 #include "inbound/cee810_gsmt_trmt.h"
 #include "inbound/cee_lauf.h"
 
@@ -25,22 +26,6 @@ IGES_VIEW* view_satz(long row) {
 bool view_nummer(long row, long v) {
   const IGES_VIEW* s = view_satz(row);
   return s && IGES_ELEM_LIST[row].iges_type == 410 && s->numm == v;
-}
-
-// The text of a name property (406 form 15).
-bool name_property(long row, std::string* text) {
-  const IGES_LIST& z = IGES_ELEM_LIST[row];
-  if (const auto* p = igs_recd_as<IGES_PROP>(z.elem.get()); p && !p->wert.empty()) {
-    *text = p->wert;
-    return true;
-  }
-  std::string satz;
-  if (!hvd800_hole_parm_sect_satz(406, z.dirc_entr.parm_ptr, z.dirc_entr.parm_anzl, satz)) return false;
-  int flags = 0;
-  std::int32_t np = 0;
-  const char* pos = hvd200_hole_intg(satz.c_str(), &flags, &np);
-  if (!pos || (flags & HVD_ENDE)) return false;
-  return hvd280_hole_strg(pos, &flags, text) != nullptr;
 }
 
 }  // namespace
@@ -94,7 +79,11 @@ long cee191_search_view_name(long view_row, std::string* name) {
   bool gefunden = false;
   for (std::int32_t i = 0; i < z.prop_anzl && !gefunden; ++i) {
     const long p = z.prop_list[static_cast<std::size_t>(i)];
-    if (gueltig(p) && IGES_ELEM_LIST[p].iges_type == 406 && IGES_ELEM_LIST[p].form == 15) gefunden = name_property(p, &text);
+    if (gueltig(p) && IGES_ELEM_LIST[p].iges_type == 406 && IGES_ELEM_LIST[p].form == 15) {
+      IGES_PROP prop;
+      gefunden = cee480_hole_property(p, &prop) == 0;
+      if (gefunden) text = prop.wert;
+    }
   }
   if (!gefunden) text = "VIEW." + std::to_string(s->numm);
   s->name = text;

@@ -94,3 +94,24 @@ int ses190_check_krbg_in_view(long view_row, const IGES_TRMT* t, PUNKT* a, const
   }
   return 0;
 }
+
+int ses190_check_text_in_view(long view_row, const IGES_TRMT* t, const PUNKT* x) {
+  TrcScope trc("ses190");
+  PUNKT p, q;
+  if (!box(view_row, t, &p, &q)) return 0;
+  return x && drin(*x, p, q) ? 0 : -1;
+}
+
+int ses190_check_mass_in_view(long view_row, const IGES_TRMT* t, const PUNKT* a, const PUNKT* b) {
+  TrcScope trc("ses190");
+  PUNKT p, q;
+  if (!box(view_row, t, &p, &q)) return 0;
+  return a && b && drin(*a, p, q) && drin(*b, p, q) ? 0 : -1;
+}
+
+int ses190_check_elli_in_view(long view_row, const IGES_TRMT* t, const PUNKT* a, const PUNKT* b) {
+  TrcScope trc("ses190");
+  PUNKT p, q;
+  if (!box(view_row, t, &p, &q)) return 0;
+  return (a && drin(*a, p, q)) || (b && drin(*b, p, q)) ? 0 : -1;
+}

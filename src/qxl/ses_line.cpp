@@ -107,7 +107,9 @@ int ses280_ezge_velm_krbg(long row, IGES_KRBG* arc, IGES_TRMT* m, ElemIds* ids) 
     PUNKT q(k.mitt.x + (k.anfg.y - k.mitt.y), k.mitt.y - (k.anfg.x - k.mitt.x), k.mitt.z);
     PUNKT C = k.mitt, S = k.anfg, Q = q, E = k.ende;
     for (PUNKT* p : {&C, &S, &Q, &E}) p->transform(m);
-    if (ses190_check_krbg_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &S, &C, &E) != 0) return -99;
+    // S is an axis point of the ellipse as well as its start: the view box
+    // test never moves it.
+    if (ses190_check_elli_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &S, &E) != 0) return -99;
     const long ec = ses1001_create_point(0, &leer(), nullptr, &C);
     const long es = ec < 0 ? -1 : ses1001_create_point(0, &leer(), &C, &S);
     const long eq = es < 0 ? -1 : ses1001_create_point(0, &leer(), &C, &Q);

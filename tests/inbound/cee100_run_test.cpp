@@ -55,14 +55,19 @@ TEST(InboundRun, OneDrawingWithTwoViews) {
   EXPECT_EQ(qxltest::faults_text(l.qxl), "");
   EXPECT_TRUE(l.qxl.rfind("/* created by ", 0) == 0);
   EXPECT_TRUE(endet_mit_schluss(l.qxl)) << l.qxl;
-  // The second view is written in a world of its scale at its origin.
-  // Its points are its own, not those of the first view.
-  EXPECT_NE(l.qxl.find("W0=C0\nPOS0=E1\nE5=DTCreatePointRelative(E1,100,50,0,{0},{})\n"
-                       "C0=DTCreateWorldFirstRota(E5,0.0,2)\nE1=DTCreatePointOrigin(C0,\"\")\n"
-                       "E6=DTCreatePointSameY(E1,10,"),
+  // Each view ends with the group of its elements, named after it. The
+  // second view is written in a world of its scale at its origin, its
+  // points its own, not those of the first view; its group comes before
+  // the old world returns.
+  EXPECT_NE(l.qxl.find("E5=DTCreateGroup (\"VIEW.1\", {\nE3 E4 },0,{1},{})\n"), std::string::npos) << l.qxl;
+  EXPECT_NE(l.qxl.find("W0=C0\nPOS0=E1\nE6=DTCreatePointRelative(E1,100,50,0,{0},{})\n"
+                       "C0=DTCreateWorldFirstRota(E6,0.0,2)\nE1=DTCreatePointOrigin(C0,\"\")\n"
+                       "E7=DTCreatePointSameY(E1,10,0,{1},{})\nE8=DTCreateLine("),
             std::string::npos)
       << l.qxl;
-  EXPECT_NE(l.qxl.find("C0=DTSetWorld(W0)\nE1=POS0\n"), std::string::npos);
+  EXPECT_NE(l.qxl.find("E10=DTCreateGroup (\"VIEW.2\", {\nE8 E9 },0,{1},{})\nshow_status_percent (60)\n"
+                       "C0=DTSetWorld(W0)\nE1=POS0\n"),
+            std::string::npos);
   // Statistics per view, and each entity converted once per view.
   const std::size_t v1 = l.protokoll.find("VIEW.1"), v2 = l.protokoll.find("VIEW.2");
   EXPECT_NE(v1, std::string::npos);
