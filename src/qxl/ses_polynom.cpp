@@ -1,5 +1,6 @@
 #include "qxl/ses_polynom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -7,6 +8,17 @@ namespace {
 constexpr double PI = 3.141592653589793;
 
 double kubikwurzel(double x) { return std::cbrt(x); }
+
+// The tolerance of a cubic x^3 + a x^2 + b x + c solved on the way: its
+// discriminant grows with the sixth power of the roots, so the tolerance is
+// taken relative to their scale (a tolerance fixed in absolute terms takes
+// four real roots of a quartic with small coefficients for two).
+double kubik_tol(double a, double b, double c, double tol) {
+  const double s = std::max({std::fabs(a), std::sqrt(std::fabs(b)), std::cbrt(std::fabs(c))});
+  if (s == 0.0) return std::fabs(tol);
+  const double s3 = s * s * s;
+  return std::fabs(tol) * s3 * s3;
+}
 
 }  // namespace
 
@@ -73,7 +85,8 @@ Polynom4 polynom4(double a, double b, double c, double d, double e, double tol) 
       const double F = 2.0 * w + 3.0 * v * v;
       const double G = v * (w + v * v) + g;
       const double H = w * w + h + v * (2.0 * g + v * (4.0 * w + 3.0 * v * v));
-      const Polynom3 res = polynom3(-2.0 * F, F * F + H, G * G - F * H, tol);
+      const double ra = -2.0 * F, rb = F * F + H, rc = G * G - F * H;
+      const Polynom3 res = polynom3(ra, rb, rc, kubik_tol(ra, rb, rc, tol));
       const double L = res.v[0];
       const double N = std::sqrt(std::fabs(F - L));
       const double P = 2.0 * (G < 0.0 ? -1.0 : 1.0) * std::sqrt(std::fabs(L * (L - F) + H));
@@ -110,7 +123,7 @@ Polynom4 polynom4(double a, double b, double c, double d, double e, double tol) 
       break;
     }
     case 3: {
-      const Polynom3 k = polynom3(c / b, d / b, e / b, tol);
+      const Polynom3 k = polynom3(c / b, d / b, e / b, kubik_tol(c / b, d / b, e / b, tol));
       if (k.kind == 1) {
         r.kind = 1;
         r.count = 0;

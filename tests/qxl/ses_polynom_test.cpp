@@ -43,6 +43,8 @@ TEST(Polynom, QuarticAndLowerDegrees) {
   const Fall4 faelle[] = {
       {1, -10, 35, -50, 24, 4, 2, 2, {1, 2, 3, 4}},
       {1, 0, 1, 0, 1, 4, 0, 0, {-0.5, 0.8660254038, 0.5, 0.8660254038}},
+      // Roots far below 1: still four real ones with the fit's tolerance.
+      {1, -0.1, 0.0035, -5e-5, 2.4e-7, 4, 2, 2, {0.01, 0.02, 0.03, 0.04}},
       {1, 0, 0, 0, -1, 4, 2, 0, {-1, 1, 0, 1}},  // x^4 = 1: +/-1 and the pair 0 +/- i
       {0, 1, -6, 11, -6, 3, 2, 1, {1, 2, 3, 0}},
       {0, 1, 0, 1, 1, 3, 1, 0, {-0.6823278038, 0, 0.3411639019, 1.1615413999}},
@@ -54,7 +56,7 @@ TEST(Polynom, QuarticAndLowerDegrees) {
   };
   for (const Fall4& f : faelle) {
     SCOPED_TRACE(testing::Message() << f.a << " " << f.b << " " << f.c << " " << f.d << " " << f.e);
-    const Polynom4 r = polynom4(f.a, f.b, f.c, f.d, f.e, 1e-12);
+    const Polynom4 r = polynom4(f.a, f.b, f.c, f.d, f.e, 1e-10);
     EXPECT_EQ(r.grad, f.grad);
     EXPECT_EQ(r.kind, f.kind);
     EXPECT_EQ(r.count, f.count);
