@@ -29,6 +29,7 @@ class Parameter {
  public:
   // false (error 760) when the record cannot be read.
   bool oeffnen(const char* trace, long row) {
+    trace_ = trace;
     const IGES_LIST& z = IGES_ELEM_LIST[row];
     if (!hvd800_hole_parm_sect_satz(z.iges_type, z.dirc_entr.parm_ptr, z.dirc_entr.parm_anzl, satz_)) {
       mfa100_meld_fehl(trace, 760, 1);
@@ -38,6 +39,12 @@ class Parameter {
     return true;
   }
   std::size_t laenge() const { return satz_.size(); }
+  // The record ended before a value it must hold: error 7422, -1.
+  int zu_kurz(long row) const {
+    mfa130_setz_parm(static_cast<int>(row), 0);
+    mfa100_meld_fehl(trace_, 7422, 1);
+    return -1;
+  }
   // Each reader: false when the value is missing (the record ended before it).
   bool intg(std::int32_t* v) {
     *v = 0;
@@ -53,6 +60,7 @@ class Parameter {
     return next != nullptr;
   }
   std::string satz_;
+  const char* trace_ = "";
   const char* pos_ = nullptr;
   int flags_ = 0;
 };
@@ -78,10 +86,10 @@ int parse_elbg(long row, IGES_RECORD* rec) {
   Parameter p;
   if (!p.oeffnen("cee320", row)) return -1;
   for (double* c : {&k->A, &k->B, &k->C, &k->D, &k->E, &k->F})
-    if (!p.dopp_spli(c)) return -1;
+    if (!p.dopp_spli(c)) return p.zu_kurz(row);
   if (k->F > 0)
     for (double* c : {&k->A, &k->B, &k->C, &k->D, &k->E, &k->F}) *c = -*c;
-  if (!p.dopp(&k->zt) || !p.dopp(&k->anfg.x) || !p.dopp(&k->anfg.y) || !p.dopp(&k->ende.x)) return -1;
+  if (!p.dopp(&k->zt) || !p.dopp(&k->anfg.x) || !p.dopp(&k->anfg.y) || !p.dopp(&k->ende.x)) return p.zu_kurz(row);
   p.dopp(&k->ende.y);  // may be missing at the record's end
   k->anfg.z = k->ende.z = k->zt;
   return 0;
@@ -94,12 +102,12 @@ int parse_spli(long row, IGES_RECORD* rec) {
   Parameter p;
   if (!p.oeffnen("cee360", row)) return -1;
   std::int32_t ndim = 0, n = 0;
-  if (!p.intg(&s->ctype) || !p.intg(&s->h_grad) || !p.intg(&ndim)) return -1;
+  if (!p.intg(&s->ctype) || !p.intg(&s->h_grad) || !p.intg(&ndim)) return p.zu_kurz(row);
   if (ndim != 2) {
     mfa130_setz_parm(static_cast<int>(row), 0);
     mfa100_meld_fehl("cee360", 940, 1);
   }
-  if (!p.intg(&n)) return -1;
+  if (!p.intg(&n)) return p.zu_kurz(row);
   // Every segment takes at least 13 values of two characters each.
   if (n < 1 || static_cast<std::size_t>(n) > p.laenge() / 26 + 1) return falsche_anzahl(row, "cee360", n);
   s->n_segm = n;
@@ -114,15 +122,15 @@ int parse_spli(long row, IGES_RECORD* rec) {
     return -1;
   }
   for (double& t : s->t_break)
-    if (!p.dopp(&t)) return -1;
+    if (!p.dopp(&t)) return p.zu_kurz(row);
   for (std::size_t i = 0; i < N; ++i) {
     double* x = &s->x_koef[4 * i];
     double* y = &s->y_koef[4 * i];
     double* z = &s->z_koef[4 * i];
-    if (!p.dopp(&x[0]) || !p.dopp_spli(&x[1]) || !p.dopp_spli(&x[2]) || !p.dopp_spli(&x[3])) return -1;
-    if (!p.dopp(&y[0]) || !p.dopp_spli(&y[1]) || !p.dopp_spli(&y[2]) || !p.dopp_spli(&y[3])) return -1;
+    if (!p.dopp(&x[0]) || !p.dopp_spli(&x[1]) || !p.dopp_spli(&x[2]) || !p.dopp_spli(&x[3])) return p.zu_kurz(row);
+    if (!p.dopp(&y[0]) || !p.dopp_spli(&y[1]) || !p.dopp_spli(&y[2]) || !p.dopp_spli(&y[3])) return p.zu_kurz(row);
     for (int l = 0; l < 4; ++l)
-      if (!p.dopp(&z[l])) return -1;
+      if (!p.dopp(&z[l])) return p.zu_kurz(row);
     if (std::fabs(z[0]) > ALLG_SYST_EPSL) return z_nicht_null(row, "cee360");
   }
   double* t = s->end_data;
@@ -130,7 +138,7 @@ int parse_spli(long row, IGES_RECORD* rec) {
   for (int i = 0; i < 12; ++i) {
     t[i] = 0.0;
     const bool da = spli[i] ? p.dopp_spli(&t[i]) : p.dopp(&t[i]);
-    if (!da && i < 11) return -1;  // TPZ3 may be missing at the record's end
+    if (!da && i < 11) return p.zu_kurz(row);  // TPZ3 may be missing at the record's end
   }
   if (std::fabs(t[8]) > ALLG_SYST_EPSL) return z_nicht_null(row, "cee360");
   s->anfg = PUNKT(s->x_koef[0], s->y_koef[0], s->z_koef[0]);
@@ -145,7 +153,7 @@ int parse_bspl(long row, IGES_RECORD* rec) {
   Parameter p;
   if (!p.oeffnen("cee380", row)) return -1;
   for (std::int32_t* v : {&b->K, &b->M, &b->prop1, &b->prop2, &b->prop3, &b->prop4})
-    if (!p.intg(v)) return -1;
+    if (!p.intg(v)) return p.zu_kurz(row);
   // Degree at least 1 and more control points than the degree; every
   // control point takes at least 12 characters of the record.
   const std::size_t grenze = p.laenge() / 12 + 1;
@@ -161,13 +169,13 @@ int parse_bspl(long row, IGES_RECORD* rec) {
     return -1;
   }
   for (double& v : b->knots)
-    if (!p.dopp(&v)) return -1;
+    if (!p.dopp(&v)) return p.zu_kurz(row);
   for (double& v : b->weights)
-    if (!p.dopp(&v)) return -1;
+    if (!p.dopp(&v)) return p.zu_kurz(row);
   for (PUNKT& q : b->ctrl)
-    if (!p.dopp(&q.x) || !p.dopp(&q.y) || !p.dopp(&q.z)) return -1;
+    if (!p.dopp(&q.x) || !p.dopp(&q.y) || !p.dopp(&q.z)) return p.zu_kurz(row);
   for (double* v : {&b->v0, &b->v1, &b->normal.x, &b->normal.y, &b->normal.z})
-    if (!p.dopp(v)) return -1;
+    if (!p.dopp(v)) return p.zu_kurz(row);
   return 0;
 }
 

@@ -106,7 +106,7 @@ int ses330_ezge_velm_elbg(long row, IGES_ELBG* conic, IGES_TRMT* m, ElemIds* ids
   if (e1 == ec || e1 == e2 || e2 == ec) return meldung(row, "ses330", 470, -88);
   S.transform(m);
   E.transform(m);
-  const long n = glob_elem_id;
+  long n = glob_elem_id;
   if (S.dist(&E) <= eps) {
     glob_qxl << "E" << n << "=DTCreateEllipse(";
     ses_curve_arguments(row, attr);
@@ -117,6 +117,7 @@ int ses330_ezge_velm_elbg(long row, IGES_ELBG* conic, IGES_TRMT* m, ElemIds* ids
     if (ee < 0) return -1;
     if (es == ec || es == ee || ee == ec) return meldung(row, "ses330", 470, -1);
     if (m && !m->ident && m->r33 < 0) std::swap(es, ee);
+    n = glob_elem_id;
     glob_qxl << "E" << n << "=DTCreateEllipseArc(";
     ses_curve_arguments(row, attr);
     glob_qxl << ",\"no_axes\",E" << ec << ",E" << e1 << ",E" << e2 << ",E" << es << ",E" << ee;

@@ -257,23 +257,23 @@ TEST_F(QxlKurve, EllipsesAndEllipticArcs) {
 
   // An arc under a mirroring matrix: its last two points exchanged.
   glob_qxl.open_memory();
-  IGES_ELBG bogen = kegel(1, 0, 1, 0, 0, -25, PUNKT(5, 0, 0), PUNKT(0, 5, 0));
+  IGES_ELBG bogen = kegel(1, 0, 1, 0, 0, -25, PUNKT(3, 4, 0), PUNKT(-4, 3, 0));
   IGES_TRMT m;
   m.ident = 0;
   m.r11 = m.r22 = 1;
   m.r33 = -1;
   EXPECT_EQ(ses330_ezge_velm_elbg(1, &bogen, &m, &ids), 0);
-  t = glob_qxl.text();
+  t = text();  // the arc's number follows its end points
   const std::size_t p = t.find("=DTCreateEllipseArc(");
   ASSERT_NE(p, std::string::npos) << t;
   const std::size_t a = t.find(",E", t.find("no_axes", p));
   std::vector<std::string> e;
   for (std::size_t q = a; q != std::string::npos && e.size() < 5; q = t.find(",E", q + 1)) e.push_back(t.substr(q + 1, t.find_first_of(",)", q + 1) - q - 1));
   ASSERT_EQ(e.size(), 5u);
-  // Centre E1, then the axis points (5, 0) and (0, 5), then end before start.
+  // Centre E1, the axis points, then the end (written after the start) before the start.
   EXPECT_EQ(e[0], "E1");
-  EXPECT_EQ(e[3], e[2]);
-  EXPECT_EQ(e[4], e[1]);
+  EXPECT_GT(std::stol(e[3].substr(1)), std::stol(e[4].substr(1)));
+  EXPECT_GT(std::stol(e[4].substr(1)), std::stol(e[2].substr(1)));
 
   // No real ellipse; axes that fall together; arc ends on one point.
   IGES_ELBG imaginaer = kegel(1, 0, 1, 0, 0, 1, PUNKT(1, 0, 0), PUNKT(1, 0, 0));
