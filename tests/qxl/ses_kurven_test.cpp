@@ -357,6 +357,29 @@ TEST_F(QxlKurve, HyperbolaArcsAsTwelveFittedSegments) {
   EXPECT_TRUE(gemeldet(475));
 }
 
+TEST_F(QxlKurve, DegenerateHyperbolasAndParabolasDivideByNothing) {
+  struct Fall {
+    const char* name;
+    IGES_ELBG k;
+    long kind;
+  };
+  const Fall faelle[] = {
+      // Two crossing lines (K = 0), through the origin (F = 0).
+      {"x^2 - y^2 = 0", kegel(1, 0, -1, 0, 0, 0, PUNKT(1, 1, 0), PUNKT(2, 2, 0)), KEGEL_HYPERBEL},
+      // Two parallel lines: no E' for the vertex.
+      {"x^2 = 1", kegel(1, 0, 0, 0, 0, -1, PUNKT(1, 0, 0), PUNKT(1, 5, 0)), KEGEL_PARABEL},
+      {"nothing", kegel(0, 0, 0, 0, 0, 0, PUNKT(1, 0, 0), PUNKT(1, 5, 0)), KEGEL_PARABEL},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    meldungen.clear();
+    std::vector<std::vector<PUNKT>> segs;
+    EXPECT_EQ(ses341_kegel_segmente(1, f.k, f.kind, segs), -88);
+    EXPECT_TRUE(gemeldet(470));
+    EXPECT_TRUE(segs.empty());
+  }
+}
+
 TEST_F(QxlKurve, ParabolaArcIsOneExactSegment) {
   struct Fall {
     const char* name;
