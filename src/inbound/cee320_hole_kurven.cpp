@@ -108,8 +108,8 @@ int parse_spli(long row, IGES_RECORD* rec) {
     mfa100_meld_fehl("cee360", 940, 1);
   }
   if (!p.intg(&n)) return p.zu_kurz(row);
-  // Every segment takes at least 13 values of two characters each.
-  if (n < 1 || static_cast<std::size_t>(n) > p.laenge() / 26 + 1) return falsche_anzahl(row, "cee360", n);
+  // Every segment takes 13 values of at least one character (its delimiter).
+  if (n < 1 || static_cast<std::size_t>(n) > p.laenge() / 13 + 1) return falsche_anzahl(row, "cee360", n);
   s->n_segm = n;
   const std::size_t N = static_cast<std::size_t>(n);
   try {
@@ -154,11 +154,11 @@ int parse_bspl(long row, IGES_RECORD* rec) {
   if (!p.oeffnen("cee380", row)) return -1;
   for (std::int32_t* v : {&b->K, &b->M, &b->prop1, &b->prop2, &b->prop3, &b->prop4})
     if (!p.intg(v)) return p.zu_kurz(row);
-  // Degree at least 1 and more control points than the degree; every
-  // control point takes at least 12 characters of the record.
-  const std::size_t grenze = p.laenge() / 12 + 1;
-  if (b->M < 1 || static_cast<std::size_t>(b->M) > grenze) return falsche_anzahl(row, "cee380", b->M);
-  if (b->K < b->M || static_cast<std::size_t>(b->K) > grenze) return falsche_anzahl(row, "cee380", b->K);
+  // Degree at least 1 and more control points than the degree; the record
+  // holds 5 K + M + 17 values of at least one character (its delimiter).
+  const std::size_t laenge = p.laenge();
+  if (b->M < 1 || static_cast<std::size_t>(b->M) > laenge) return falsche_anzahl(row, "cee380", b->M);
+  if (b->K < b->M || static_cast<std::size_t>(b->K) > laenge / 5 + 1) return falsche_anzahl(row, "cee380", b->K);
   const std::size_t K = static_cast<std::size_t>(b->K), M = static_cast<std::size_t>(b->M);
   try {
     b->knots.assign(K + M + 2, 0.0);
