@@ -10,6 +10,7 @@
 #include "igesio/igs_directory.h"
 #include "igesmodel/ldv_walk.h"
 #include "inbound/cee200_hole_simple.h"
+#include "inbound/cee320_hole_kurven.h"
 #include "inbound/cee440_hole_text.h"
 #include "inbound/cee600_hole_grup.h"
 #include "inbound/cee810_gsmt_trmt.h"
@@ -130,14 +131,14 @@ constexpr int ALLE = -1;
 const FetchRow FETCH_TABELLE[] = {
     {100, ALLE, ALLE, FetchGate::none, cee280_hole_krbg, true},
     {102, ALLE, ALLE, FetchGate::none, cee720_hole_kontur, true},
-    {104, ALLE, ALLE, FetchGate::none, nullptr, true},
+    {104, ALLE, ALLE, FetchGate::none, cee320_hole_elbg, true},
     {106, ALLE, ALLE, FetchGate::none, nullptr, true},
     {108, ALLE, ALLE, FetchGate::none, cee110_hole_plane, false},
     {110, ALLE, ALLE, FetchGate::none, cee240_hole_line, false},
-    {112, ALLE, ALLE, FetchGate::none, nullptr, true},
+    {112, ALLE, ALLE, FetchGate::none, cee360_hole_spli, true},
     {116, ALLE, ALLE, FetchGate::none, cee200_hole_pnkt, false},
     {125, ALLE, ALLE, FetchGate::none, cee220_hole_flash, false},
-    {126, ALLE, ALLE, FetchGate::none, nullptr, false},
+    {126, ALLE, ALLE, FetchGate::none, cee380_hole_bspl, false},
     {202, ALLE, ALLE, FetchGate::none, nullptr, true},
     {206, ALLE, ALLE, FetchGate::none, nullptr, true},
     {216, ALLE, ALLE, FetchGate::none, nullptr, true},

@@ -10,6 +10,7 @@
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/ldv_table.h"
+#include "inbound/cee320_hole_kurven.h"
 #include "qxl/ses_gruppe.h"
 #include "qxl/ses_kontur.h"
 #include "qxl/ses_line.h"
@@ -115,14 +116,14 @@ constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
 CreateRow CREATE_TABELLE[] = {
     {100, ALLE, ALLE, GEOM, create_krbg},
     {102, ALLE, ALLE, G_BLANK, create_kontur},
-    {104, ALLE, ALLE, GEOM, nullptr},
+    {104, ALLE, ALLE, GEOM, cee321_create_elbg},
     {106, ALLE, ALLE, G_BLANK | G_PARENT | G_OUTER, nullptr},
     {108, ALLE, ALLE, 0, create_nichts},
     {110, ALLE, ALLE, GEOM, create_line},
-    {112, ALLE, ALLE, GEOM, nullptr},
+    {112, ALLE, ALLE, GEOM, cee361_create_spli},
     {116, ALLE, ALLE, GEOM, create_pnkt},
     {125, ALLE, ALLE, GEOM, create_flash},
-    {126, ALLE, ALLE, GEOM, nullptr},
+    {126, ALLE, ALLE, GEOM, cee381_create_bspl},
     {202, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
     {206, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
     {216, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},

@@ -12,3 +12,11 @@ int cee240_hole_line(FetchArgs& a);
 int cee280_hole_krbg(FetchArgs& a);
 int cee220_hole_flash(FetchArgs& a);
 int cee110_hole_plane(FetchArgs& a);
+
+// The common start of a parse: the row's total transformation into its
+// slot, the attributes from the directory entry, the message position.
+void cee201_fetch_start(long row, IGES_RECORD* rec);
+// The steps of every fetch of a plain entity: the slot record (parsed by
+// `parse` when the readers left the slot empty) into the entry, the row's
+// transformation copied. 0 or -1.
+int cee202_fetch_common(const char* trace, FetchArgs& a, int (*parse)(long, IGES_RECORD*));

@@ -24,19 +24,6 @@ const IGES_PNKT& leer() {
   return p;
 }
 
-// z and line-style arguments of a curve: "Z3,{...}".
-void kurven_argumente(long row, const VELM_ATTR& a) {
-  ses220_create_velm_line_ebne(row, a.level);
-  glob_qxl << ",";
-  ses210_create_velm_line_spec(zti240_hole_velm_line_form(a.line_form), zti340_hole_velm_line_dick(a.line_dick));
-}
-
-// ",<blank>,<colour>,<attributes>)" and the line end.
-void schluss(long row, const VELM_ATTR& a) {
-  glob_qxl << (a.status.blank == 1 ? ",1," : ",0,") << ses870_hole_farb_text(a.farb_numm) << ","
-           << ses900_hole_attr_text(row, nullptr) << ")\n";
-}
-
 int warnung(long row, int number, const char* module) {
   mfa130_setz_parm(static_cast<int>(row), 0);
   mfa110_meld_warn(module, number, 1);
@@ -52,6 +39,19 @@ int fertig(long n, ElemIds* ids) {
 }
 
 }  // namespace
+
+// z and line-style arguments of a curve: "Z3,{...}".
+void ses_curve_arguments(long row, const VELM_ATTR& a) {
+  ses220_create_velm_line_ebne(row, a.level);
+  glob_qxl << ",";
+  ses210_create_velm_line_spec(zti240_hole_velm_line_form(a.line_form), zti340_hole_velm_line_dick(a.line_dick));
+}
+
+// ",<blank>,<colour>,<attributes>)" and the line end.
+void ses_statement_end(long row, const VELM_ATTR& a) {
+  glob_qxl << (a.status.blank == 1 ? ",1," : ",0,") << ses870_hole_farb_text(a.farb_numm) << ","
+           << ses900_hole_attr_text(row, nullptr) << ")\n";
+}
 
 int ses200_ezge_velm_pnkt(long row, IGES_PNKT* point, IGES_TRMT* m, ElemIds* ids) {
   TrcScope trc("ses200");
@@ -82,9 +82,9 @@ int ses240_ezge_velm_line(long row, IGES_LINE* line, IGES_TRMT* m, ElemIds* ids)
   if (e1 == e2) return warnung(row, 641, "ses240");
   const long n = glob_elem_id;
   glob_qxl << "E" << n << "=DTCreateLine(";
-  kurven_argumente(row, a);
+  ses_curve_arguments(row, a);
   glob_qxl << ",E" << e1 << ",E" << e2;
-  schluss(row, a);
+  ses_statement_end(row, a);
   return fertig(n, ids);
 }
 
@@ -117,9 +117,9 @@ int ses280_ezge_velm_krbg(long row, IGES_KRBG* arc, IGES_TRMT* m, ElemIds* ids) 
     if (es == ec || es == eq || eq == ec) return warnung(row, 630, "ses280");
     const long n = glob_elem_id;
     glob_qxl << "E" << n << "=DTCreateEllipse(";
-    kurven_argumente(row, a);
+    ses_curve_arguments(row, a);
     glob_qxl << ",\"no_axes\",E" << ec << ",E" << es << ",E" << eq;
-    schluss(row, a);
+    ses_statement_end(row, a);
     if (voll) return fertig(n, ids);
     ++glob_elem_id;
     const long ee = ses1001_create_point(0, &leer(), &C, &E);
@@ -132,9 +132,9 @@ int ses280_ezge_velm_krbg(long row, IGES_KRBG* arc, IGES_TRMT* m, ElemIds* ids) 
     const long ea = spiegel ? ee : es, eb = spiegel ? es : ee;
     const long mm = glob_elem_id;
     glob_qxl << "E" << mm << "=DTCreateEllipseArc(";
-    kurven_argumente(row, a);
+    ses_curve_arguments(row, a);
     glob_qxl << ",\"no_axes\",E" << ec << ",E" << es << ",E" << eq << ",E" << ea << ",E" << eb;
-    schluss(row, a);
+    ses_statement_end(row, a);
     ses1100_store_id(n, ids);
     return fertig(mm, ids);
   }
@@ -158,9 +158,9 @@ int ses280_ezge_velm_krbg(long row, IGES_KRBG* arc, IGES_TRMT* m, ElemIds* ids) 
     const long ec = ses1001_create_point(0, &leer(), nullptr, &C);
     if (ec < 0) return -1;
     glob_qxl << "E" << glob_elem_id << "=DTCreateCircle(";
-    kurven_argumente(row, a);
+    ses_curve_arguments(row, a);
     glob_qxl << ",\"no_axes\",E" << ec << "," << glob_unit_faktor * r;
-    schluss(row, a);
+    ses_statement_end(row, a);
     return fertig(glob_elem_id, ids);
   }
   if (ses190_check_krbg_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &S, &C, &E) != 0) return -99;
@@ -180,13 +180,13 @@ int ses280_ezge_velm_krbg(long row, IGES_KRBG* arc, IGES_TRMT* m, ElemIds* ids) 
   const long nr = glob_elem_id;
   if (IGES_KRBG_ART == 1) {
     glob_qxl << "E" << nr << "=DTCreateArcCenter(";
-    kurven_argumente(row, a);
+    ses_curve_arguments(row, a);
     glob_qxl << ",\"no_axes\",E" << es << ",E" << e3 << ",E" << ee << "," << glob_unit_faktor * C.dist(&S);
   } else {
     glob_qxl << "E" << nr << "=DTCreateArc(";
-    kurven_argumente(row, a);
+    ses_curve_arguments(row, a);
     glob_qxl << ",\"no_axes\",E" << es << ",E" << e3 << ",E" << ee;
   }
-  schluss(row, a);
+  ses_statement_end(row, a);
   return fertig(nr, ids);
 }

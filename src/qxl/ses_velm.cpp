@@ -128,11 +128,15 @@ long ses231_set_z_value(long row) {
   return tiefe(row);
 }
 
-void ses233_setz_layer_und_tiefe(long row, const VELM_ATTR& attr) {
+void ses_set_element_layer(long row, const VELM_ATTR& attr) {
   if (const char* name = cee195_hole_layr_name(row, &attr))
     ses103_setz_layr_name(name);
   else
     ses230_set_activ_layr(row, attr.level);
+}
+
+void ses233_setz_layer_und_tiefe(long row, const VELM_ATTR& attr) {
+  ses_set_element_layer(row, attr);
   ses231_set_z_value(row);
 }
 

@@ -25,8 +25,9 @@ long ses231_set_z_value(long row);
 // did not define (only the first row's level may stay negative) is level 0.
 long ses232_definierte_ebene(long level);
 
-// The layer of an element: its named layer, else the layer of its level;
-// then its depth.
+// The layer of an element: its named layer, else the layer of its level.
+void ses_set_element_layer(long row, const VELM_ATTR& attr);
+// The layer of an element, then its depth.
 void ses233_setz_layer_und_tiefe(long row, const VELM_ATTR& attr);
 
 // A named layer of kit input made active: its number, 0 for an unknown name.
