@@ -149,6 +149,40 @@ TEST_F(GroupTest, NestedGroupsAndCycles) {
   EXPECT_EQ(vom_typ(110).size(), 4u);
 }
 
+TEST_F(GroupTest, SharedMembersAreWrittenOnce) {
+  // Group 62 lies in 60 and in 61: its line is written once and both
+  // groups point to it.
+  const std::string f = kopf() + "@group 60 A\n#62\n#end\n" + "@group 61 B\n#62\n#26\n#end\n" +
+                        "@group 62 C\n#25\n#end\n" + line(25, 0, 0, 1, 0) + line(26, 0, 1, 1, 1);
+  for (int mode : {0xC, 0x1C}) {
+    SCOPED_TRACE(mode);
+    walk(f, mode);
+    EXPECT_EQ(vom_typ(110).size(), 2u);
+    const int l = de(f, "line 25");
+    for (const char* g : {"group 60", "group 61"}) {
+      const std::vector<int> m = glieder(satz(row_of(f, g)));
+      EXPECT_EQ(std::count(m.begin(), m.end(), l), 1) << g;
+      // No member without an entity of its own.
+      EXPECT_EQ(std::count(m.begin(), m.end(), 0), 0) << g;
+    }
+  }
+}
+
+TEST_F(GroupTest, SymbolNotPlainIsAPlusGroup) {
+  // A "user" symbol of another kind than "normal": warning 511, then a
+  // group that leads with its name.
+  const std::string f = kopf() + "@user 40\n#visible\n#lib/pump.mod\n#other\n#1\n#2\n#0\n#1\n#0.0\n#1\n" +
+                        line(0, 0, 0, 1, 0).replace(6, 1, "40.1");
+  walk(f, 0x1C);
+  const int r = row_of(f, "user 40");
+  EXPECT_EQ(zahl(511), 1);
+  EXPECT_EQ(IGES_ELEM_LIST[r].status, 'd');
+  const std::vector<int> m = glieder(satz(r));
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[2], de(f, "line 40.1"));
+  EXPECT_TRUE(vom_typ(408).empty());
+}
+
 TEST_F(GroupTest, MemberIdsOnlyFromMemberParameters) {
   // File version 1: the leading layer-name line "20" and word are no ids.
   const std::string f = "@fileversion 0\n#1\n#V\n#S\n" + kopf() + "@group 10 G\n#20\n#x\n#21\n#end\n" +
