@@ -40,6 +40,10 @@ class DPE_AUSGABE {
   // the other (0: none).
   virtual int sbfg_defn(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
   virtual int sbfg_inst(long, IGES_SBFG&, int, int) { return DPE_FEHLT; }
+  // A dimension (the row's type) over its written parts; the associativity
+  // of a dimension with the elements it dimensions (402 form 13).
+  virtual int mass(long, IGES_MASS&) { return DPE_FEHLT; }
+  virtual int mass_asso(long, IGES_MASS&) { return DPE_FEHLT; }
 };
 
 // The output of the run: the installed one, else IGES or DXF release 12 by

@@ -39,6 +39,8 @@ class DXF12_AUSGABE final : public DPE_AUSGABE {
   int glab(long, IGES_GLAB&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
   int sbfg_defn(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
   int sbfg_inst(long, IGES_SBFG&, int, int) override { return 0; }
+  // A dimension is its written parts here.
+  int mass(long, IGES_MASS&) override { return 0; }
 };
 
 }  // namespace

@@ -154,6 +154,25 @@ class IGES_AUSGABE final : public DPE_AUSGABE {
     st.use = 0;
     return schreib(row, {408, 0, 0}, e.attr, st, [&] { return vds680_ezge_sing_sbfg_satz(e, defn); });
   }
+  int mass(long row, IGES_MASS& e) override {
+    const int type = IGES_ELEM_LIST[row].iges_type;
+    STATUS st = e.attr.status;
+    st.use = 1;
+    return schreib(row, {type, -1, 0}, e.attr, st, [&] {
+      switch (type) {
+        case 202: return vds514_ezge_anma_satz(e);
+        case 206: return vds518_ezge_dima_satz(e);
+        case 222: return vds512_ezge_rama_satz(e);
+        default: return vds510_ezge_lima_satz(e);
+      }
+    });
+  }
+  int mass_asso(long row, IGES_MASS& e) override {
+    VELM_ATTR a;
+    a.line_form = 1;
+    a.level = e.attr.level;
+    return schreib(row, {402, 13, 13}, a, e.attr.status, [&] { return vds505_ezge_plus_mass_satz(e); });
+  }
   int prop(long row, IGES_PROP& e) override {
     VELM_ATTR a;
     a.level = e.attr.level;

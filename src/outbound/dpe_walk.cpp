@@ -19,6 +19,7 @@
 #include "outbound/dpe_ezge_einfach.h"
 #include "outbound/dpe_flaeche.h"
 #include "outbound/dpe_gruppe.h"
+#include "outbound/dpe_mass.h"
 #include "outbound/hse_hole_einfach.h"
 #include "outbound/hse_hole_kurven.h"
 #include "outbound/hse_hole_text.h"
@@ -39,6 +40,7 @@ void DPE_ARBEIT::reset() {
   gruppen_zaehler = 0;
   in_arbeit.clear();
   zyklus_gemeldet.clear();
+  mass_gemeldet.clear();
 }
 
 namespace {
@@ -156,6 +158,7 @@ constexpr DPE_TYPE_ZEILE TYPE_TABELLE[] = {
     {308, dpe308_ezge_defn},
     {402, dpe402_ezge_grup},
     {408, dpe408_ezge_symb},
+    {444, dpe444_ezge_mass},
     {8888, dpe888},
 };
 

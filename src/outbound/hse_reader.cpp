@@ -547,8 +547,9 @@ int hse131_hole_next_abhg_elem(int row, int posi, int* member) {
       zustand = 1;
       skip += 3;
     } else if (keyword == "measure" || keyword == "measure_distance") {
+      // The status word and the colour come before the member ids.
       zustand = 1;
-      skip = 2;
+      skip += 2;
     } else if (keyword == "userref") {
       zustand = 3;
       skip = 0;
