@@ -414,6 +414,119 @@ int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, P
   return 0;
 }
 
+// A counted section item: its "EOE" read and dropped.
+void eoe_weg() {
+  std::string weg;
+  hse151_read_param(weg);
+}
+
+// A count of the counted section; false (warning 1000) when it is missing,
+// negative or larger than the record.
+bool zaehler(long* n) {
+  HSE_FOLGE f("hse502");
+  return f.anzahl(*n, 1);
+}
+
+int hse502_hole_abma_datn_neu(MASS_BAU& b, std::uint32_t kind, PUNKT p4, PUNKT p3) {
+  TrcScope trc("hse502");
+  MSHL_PUNKTE hl[2];
+  PFEIL pf[2];  // left, right
+  STRECKE dl, weitere[2];
+  VELM_ATTR li_attr;
+  li_attr.set();
+  long n = 0;
+  for (MSHL_PUNKTE& w : hl) {
+    if (!zaehler(&n)) return -1;
+    for (long i = 0; i < n; ++i) {
+      // At most two entries: the witness line has room for three points.
+      if (const int r = hse516_hole_mhili(nullptr, &w); r != 0) return r;
+      eoe_weg();
+    }
+  }
+  for (PFEIL& p : pf) {
+    if (!zaehler(&n)) return -1;
+    for (long i = 0; i < n; ++i) {
+      p.punkte.pnkt.clear();
+      hse515_hole_pfeil(&p.punkte, &p.hoehe, &p.breite, &p.hinten, &p.form);
+      IGES_MSPF m;
+      if (hse522_ezge_mspf_satz(p.hoehe, p.breite, p.punkte, &m) != 0) return -1;
+      p.gelesen = true;
+      eoe_weg();
+    }
+  }
+  if (!zaehler(&n)) return -1;
+  for (long i = 0; i < n; ++i) {
+    STRECKE l;
+    if (const int r = hse511_hole_mass_li(&l.a, &l.e, &l.attr); r != 0) return r;
+    l.gelesen = true;
+    li_attr.copy(&l.attr);
+    if (i == 0)
+      dl = l;
+    else if (i < 3)
+      weitere[i - 1] = l;
+    eoe_weg();
+  }
+  std::string kw;
+  while (naechster(kw)) {
+    if (kw.rfind("d_string_angle", 0) == 0) {
+      if (!text_sammeln(b)) break;
+      continue;
+    }
+    meldung("hse502", "%s : Masssubelement '%s' unbekannt, wird ignoriert !\n", kw);
+    if (!ueberspringen()) break;
+  }
+  if (b.strings.empty()) return -1;
+  if (b.strings.size() > 1)
+    for (const IGES_STRING& st : b.strings)
+      if (st.string == "%%c") {
+        b.mass->texts.set_symbol("diam");
+        break;
+      }
+
+  long zeiger[5] = {0, 0, 0, 0, 0};
+  zeiger[0] = note_schreiben(b);
+  const bool hilfslinien = hl[0].anzahl > 0 || hl[1].anzahl > 0;
+  if ((kind & 7) == 2 && hilfslinien) kind = (kind & ~2u) | 1u;
+  PFEIL& lp = pf[0];
+  PFEIL& rp = pf[1];
+  VELM_ATTR l_attr(li_attr), r_attr(li_attr);
+  PUNKT rpkt[3], lpkt[3];
+  rpkt[0] = dl.e;
+  lpkt[0] = dl.a;
+  PUNKT q;
+  if (rp.gelesen && lp.gelesen) {
+    q = mitte(dl.a, dl.e);
+  } else if (rp.gelesen) {
+    lp.leer();
+    l_attr.status.blank = 1;
+    q = dl.a;
+    lpkt[0] = p3;
+  } else {
+    rp.leer();
+    r_attr.status.blank = 1;
+    q = dl.e;
+    rpkt[0] = p4;
+  }
+  int rn = 0, ln = 0;
+  const PUNKT keine;
+  hse517_sort_pfpkt(keine, rp.hinten, q, 0, rp.form, rpkt, &rn);
+  hse517_sort_pfpkt(keine, lp.hinten, q, 0, lp.form, lpkt, &ln);
+  if (dxf_dwg()) {
+    pfeil_zeichnen(b, lp);
+    pfeil_zeichnen(b, rp);
+    for (const STRECKE* l : {&dl, &weitere[0], &weitere[1]})
+      if (l->gelesen) linie_zeichnen(l->a, l->e, b.mass->attr);
+  } else {
+    zeiger[1] = leader(ln, lp, lpkt, l_attr);
+    zeiger[2] = leader(rn, rp, rpkt, r_attr);
+  }
+  // No witness line is made up here.
+  if (hl[0].anzahl > 0) zeiger[3] = hilfslinie(hl[0]);
+  if (hl[1].anzahl > 0) zeiger[4] = hilfslinie(hl[1]);
+  abschluss(b, dl.laenge(), 216, zeiger, (kind & 7) == 2 ? 3 : 5);
+  return 0;
+}
+
 int hse503_hole_rama_datn(MASS_BAU& b, const PUNKT& mitt, const SEITEN& s) {
   TrcScope trc("hse503");
   bool pfeil_erw = s.pfeil == 1, verl_erw = s.tpos != 1;
@@ -731,8 +844,18 @@ int hse500_hole_mass_datn(long row, long posi, IGES_MASS* mass, DPE_ARBEIT& w) {
   PUNKT g[5];
   double radius = 0.0;
   const int anzahl = bits == 1 || bits == 2 ? 4 : bits == 3 ? 2 : 5;
-  for (int i = 0; i < anzahl; ++i)
-    if (!punkt_lesen(f, &g[i], ref)) return -1;
+  for (int i = 0; i < anzahl; ++i) {
+    // "measure_distance" gives a linear dimension's points as x and y on
+    // one parameter line.
+    if (distanz && bits == 1) {
+      if (hse151_read_point_param(&g[i]) != 0) return -1;
+      g[i].x -= ref.x;
+      g[i].y -= ref.y;
+      g[i].z = 0.0;
+    } else if (!punkt_lesen(f, &g[i], ref)) {
+      return -1;
+    }
+  }
   if (anzahl == 5 && !f.real(radius)) return -1;
   if (bits == 1 || bits == 2) {
     mass->kind = bits == 1 ? 216 : 206;
@@ -817,20 +940,14 @@ int hse500_hole_mass_datn(long row, long posi, IGES_MASS* mass, DPE_ARBEIT& w) {
     }
   }
   if (IGES_BLAN_ART == 0 && a.status.blank == 1) return -99;
-  if (distanz) {
-    // The counted layout of "measure_distance" is not converted by this
-    // edition.
-    FEHL_MELD_STRC.text = kopf.keyword;
-    mfa110_meld_warn("hse500", 7483, 1);
-    FEHL_MELD_STRC.clear();
-    return -1;
-  }
   MASS_BAU b;
   b.row = row;
   b.mass = mass;
   b.w = &w;
   int r = -1;
-  if (bits == 1 || bits == 2)
+  if ((bits == 1 || bits == 2) && distanz)
+    r = hse502_hole_abma_datn_neu(b, art, g[3], g[2]);
+  else if (bits == 1 || bits == 2)
     r = hse502_hole_abma_datn(b, art, g[1], g[0], g[3], g[2], s);
   else if (bits == 3)
     r = hse503_hole_rama_datn(b, g[0], s);

@@ -1,4 +1,5 @@
-// The dimensions of the "measure" form of the export file: the head read
+// The dimensions of the "measure" and "measure_distance" records of the
+// export file: the head read
 // by hse500, then the builder of the kind reads the graphic sub-elements
 // (texts, witness lines, dimension line, extensions, arrowheads, measure
 // box) and, once the whole dimension is read, writes its parts: the

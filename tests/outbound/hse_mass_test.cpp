@@ -158,6 +158,60 @@ TEST_F(MeasureWalk, FailedDimensionsLeaveNoParts) {
   for (int r = 1; r <= KNOT_ANZL; ++r) EXPECT_NE(IGES_ELEM_LIST[r].status, 'w') << r;
 }
 
+TEST_F(MeasureWalk, ClassicFixedOrder) {
+  // Texts, the dimension line, then each side's witness line and arrowhead.
+  const int alt = IGES_BRX_VERSION;
+  IGES_BRX_VERSION = 1;
+  const std::string f = kopf() +
+                        kopf_mass(50, "", "pointpoint", "0 0 100 0 0 0 100 0 0 20 100 20", "inside_text",
+                                  "right left right_arrow left_arrow") +
+                        text("50.1", "100") + d_line("50.2", 0, 20, 100, 20) + d_line("50.3", 100, 0, 100, 22) +
+                        dreieck("50.4", 100, 20, 97, 21, 97, 19) + d_line("50.5", 0, 0, 0, 22) +
+                        dreieck("50.6", 0, 20, 3, 21, 3, 19);
+  walk(f, 0xC);
+  IGES_BRX_VERSION = alt;
+  const std::vector<int> z = zeiger(satz(row_of(f, "measure 50")), 5);
+  std::vector<std::string> teile;
+  for (int d : z) teile.push_back(von(d));
+  EXPECT_EQ(teile, (std::vector<std::string>{"212", "214", "214", "106", "106"}));
+  // The left leader runs from the start of the dimension line to its middle.
+  EXPECT_EQ(saetze_[z[1]].rfind("214,1,3.0D+000,2.0D+000,0.0D+000,0.0D+000,2.0D+001,5.0D+001,2.0D+001", 0), 0u)
+      << saetze_[z[1]];
+  // The right witness line was read, not made up: it is not blanked.
+  int r = 0;
+  for (int i = 1; i <= KNOT_ANZL; ++i)
+    if (IGES_ELEM_LIST[i].dirc_entr.seq1 == z[4]) r = i;
+  EXPECT_EQ(IGES_ELEM_LIST[r].dirc_entr.status[1], '0');
+}
+
+TEST_F(MeasureWalk, MeasureDistanceCountedSections) {
+  auto satz_von = [](int id, int zeugen) {
+    const std::string i = std::to_string(id);
+    std::string s = "@measure_distance " + i + "\n#visible\n#1 255 0 0 red\n#end\n#pointpointhor\n" +
+                    "#0 0\n#100 0\n#0 20\n#100 20\n#no_box\n#" + std::to_string(zeugen) + "\n";
+    for (int k = 0; k < zeugen; ++k) s += d_line(i + ".1" + std::to_string(k), 0, 0, 0, 22.0 + k);
+    s += "#1\n" + d_line(i + ".2", 100, 0, 100, 22) + "#1\n" + dreieck(i + ".3", 0, 20, 3, 21, 3, 19) + "#1\n" +
+         dreieck(i + ".4", 100, 20, 97, 21, 97, 19) + "#1\n" + d_line(i + ".5", 0, 20, 100, 20) + text(i + ".6", "%%c") +
+         text(i + ".7", "100");
+    return s;
+  };
+  // Two entries fit the first witness line; a third is refused.
+  const std::string f = kopf() + satz_von(80, 2) + satz_von(81, 3);
+  walk(f, 0xC);
+  const int r = row_of(f, "measure_distance 80");
+  EXPECT_EQ(IGES_ELEM_LIST[r].status, 'd');
+  EXPECT_EQ(IGES_ELEM_LIST[r].iges_type, 216);
+  const std::vector<int> z = zeiger(satz(r), 5);
+  std::vector<std::string> teile;
+  for (int d : z) teile.push_back(von(d));
+  EXPECT_EQ(teile, (std::vector<std::string>{"212", "214", "214", "106", "106"}));
+  // Two segments: five points.
+  EXPECT_EQ(saetze_[z[3]].rfind("106,1,5,", 0), 0u) << saetze_[z[3]];
+  EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "measure_distance 81")].status, 'e');
+  EXPECT_EQ(zahl(1000), 1);
+  EXPECT_EQ(vom_typ(216).size(), 1u);
+}
+
 TEST_F(MeasureWalk, DimensionsNeedGroupOneWithB1OrPlus) {
   walk(kopf() + linear(50), 0x4);
   EXPECT_EQ(IGES_ELEM_LIST[row_of(kopf() + linear(50), "measure 50")].status, 'i');
