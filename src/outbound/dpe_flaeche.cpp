@@ -89,13 +89,7 @@ void nicht_umgesetzt(int typ) {
   FEHL_MELD_STRC.clear();
 }
 
-ELEM_SOEHNE eintrag_fuer(int row) {
-  ELEM_SOEHNE e;
-  e.index = row;
-  e.type = IGES_ELEM_LIST[row].iges_type;
-  e.de_ptr = IGES_ELEM_LIST[row].dirc_entr.seq1;
-  return e;
-}
+ELEM_SOEHNE eintrag_fuer(int row) { return dpe153_eintrag(row); }
 
 // The curves of a contour written (or collected), then the contour itself.
 int kontur_schreiben(int row, IGES_KONTUR& k, DPE_ARBEIT& w) {
@@ -236,6 +230,14 @@ int dpe151_ausgabe_ergebnis(int r, const char* modul) {
     return -99;
   }
   return r == 0 ? 0 : -1;
+}
+
+ELEM_SOEHNE dpe153_eintrag(int row) {
+  ELEM_SOEHNE e;
+  e.index = row;
+  e.type = IGES_ELEM_LIST[row].iges_type;
+  e.de_ptr = IGES_ELEM_LIST[row].dirc_entr.seq1;
+  return e;
 }
 
 bool dpe152_aufloesen(int typ) {

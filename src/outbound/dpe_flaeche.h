@@ -34,6 +34,10 @@ int dpe151_ausgabe_ergebnis(int r, const char* modul);
 // symbol definition below PLUS (its instance is a group of its elements).
 bool dpe152_aufloesen(int typ);
 
+// The son-list entry of a written row: its row, type and directory-entry
+// pointer.
+ELEM_SOEHNE dpe153_eintrag(int row);
+
 // A contour row: fetch, its curves, the composite curve. 0 written, -1 no
 // curve written or the writer failed, else the fetch result.
 int dpe700_ezge_kontur(int row, int id, DPE_ARBEIT& w);

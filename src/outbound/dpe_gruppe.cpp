@@ -44,13 +44,7 @@ int neue_zeile(int type, int form, const char* label) {
   return r;
 }
 
-ELEM_SOEHNE eintrag(int row) {
-  ELEM_SOEHNE e;
-  e.index = row;
-  e.type = IGES_ELEM_LIST[row].iges_type;
-  e.de_ptr = IGES_ELEM_LIST[row].dirc_entr.seq1;
-  return e;
-}
+ELEM_SOEHNE eintrag(int row) { return dpe153_eintrag(row); }
 
 void gruppen_fehler(const char* modul) {
   mfa100_meld_fehl(modul, 510, 0);

@@ -262,15 +262,73 @@ bool ist_pfeil_wort(const std::string& kw) {
          kw == "d_polyline";
 }
 
+// The two sides of a linear or angular dimension while it is read: what is
+// still expected and what was read.
+struct SEITEN_STAND {
+  bool rw_erw, lw_erw, rp_erw, lp_erw, rv_erw, lv_erw;
+  MSHL_PUNKTE rw, lw;
+  PFEIL rp, lp;
+  STRECKE rv, lv;
+  explicit SEITEN_STAND(const SEITEN& s)
+      : rw_erw(s.right == 1), lw_erw(s.left == 1), rp_erw(s.rarr == 1), lp_erw(s.larr == 1),
+        rv_erw(s.right == 1 && s.tpos != 1), lv_erw(s.left == 1 && s.tpos != 1) {}
+
+  // A "d_line" tried as the expected witness lines (versuch: right side or
+  // not, the points): 1 taken, 0 go on, else the builder's result. While
+  // the left one is expected every line must be a witness line.
+  template <class F>
+  int zeugen(F versuch) {
+    if (rw_erw) {
+      const int r = versuch(true, &rw);
+      if (r == 0) {
+        rw_erw = false;
+        return 1;
+      }
+      if (r == -1) return -1;
+    }
+    if (!lw_erw) return 0;
+    if (const int r = versuch(false, &lw); r != 0) return r;
+    lw_erw = false;
+    return 1;
+  }
+  // Once both arrowheads are read, a "d_line" is an expected extension.
+  bool verl_dran() const { return !rp_erw && !lp_erw && (rv_erw || lv_erw); }
+  int verl_lesen() {
+    STRECKE& v = rv_erw ? rv : lv;
+    if (const int r = hse511_hole_mass_li(&v.a, &v.e, nullptr); r != 0) return r;
+    v.gelesen = true;
+    (rv_erw ? rv_erw : lv_erw) = false;
+    return 0;
+  }
+  bool pfeil_dran(const std::string& kw) const { return ist_pfeil_wort(kw) && (rp_erw || lp_erw); }
+  int pfeil_lesen() {
+    PFEIL& p = rp_erw ? rp : lp;
+    if (const int r = hse515_hole_pfeil(&p.punkte, &p.hoehe, &p.breite, &p.hinten, &p.form); r != 0) return r;
+    p.gelesen = true;
+    (rp_erw ? rp_erw : lp_erw) = false;
+    return 0;
+  }
+};
+
+// The last cases of every section loop: a text collected, anything else
+// skipped. False when the section ended.
+bool text_oder_weg(MASS_BAU& b, const std::string& kw, const char* modul) {
+  if (kw.rfind("d_string_angle", 0) == 0) return text_sammeln(b);
+  meldung(modul, "%s : Masssubelement '%s' unbekannt, wird ignoriert !\n", kw);
+  return ueberspringen();
+}
+
 int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, PUNKT p4, PUNKT p3, const SEITEN& s) {
   TrcScope trc("hse502");
   b.werte = true;
-  bool rw_erw = s.right == 1, lw_erw = s.left == 1;
-  bool rp_erw = s.rarr == 1, lp_erw = s.larr == 1;
-  bool rv_erw = s.right == 1 && s.tpos != 1, lv_erw = s.left == 1 && s.tpos != 1;
-  MSHL_PUNKTE rw, lw;
-  PFEIL rp, lp;
-  STRECKE dl, rv, lv;
+  SEITEN_STAND z(s);
+  MSHL_PUNKTE& rw = z.rw;
+  MSHL_PUNKTE& lw = z.lw;
+  PFEIL& rp = z.rp;
+  PFEIL& lp = z.lp;
+  STRECKE& rv = z.rv;
+  STRECKE& lv = z.lv;
+  STRECKE dl;
   bool dl_gesucht = true;
   b.rahmen_rest = s.box;
   std::string kw;
@@ -280,8 +338,8 @@ int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, P
       if (!text_sammeln(b)) break;
     for (int i = 0; i < s.box; ++i) ueberspringen();
     PUNKT weg;
-    if (rv_erw) rv.gelesen = hse511_hole_mass_li(&weg, &rv.e, nullptr) == 0;
-    if (lv_erw) lv.gelesen = hse511_hole_mass_li(&lv.e, &weg, nullptr) == 0;
+    if (z.rv_erw) rv.gelesen = hse511_hole_mass_li(&weg, &rv.e, nullptr) == 0;
+    if (z.lv_erw) lv.gelesen = hse511_hole_mass_li(&lv.e, &weg, nullptr) == 0;
     dl.gelesen = hse511_hole_mass_li(&dl.a, &dl.e, &dl.attr) == 0;
     if (s.right == 1) {
       hse516_hole_mhili(&p2, &rw);
@@ -292,22 +350,13 @@ int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, P
       lp.gelesen = hse515_hole_pfeil(&lp.punkte, &lp.hoehe, &lp.breite, &lp.hinten, &lp.form) == 0;
     }
   } else {
+    auto versuch = [&](bool rechts, MSHL_PUNKTE* w) { return hse516_hole_mhili(rechts ? &p2 : &p1, w); };
     while (naechster(kw)) {
       if (kw == "d_line") {
-        if (rw_erw) {
-          const int r = hse516_hole_mhili(&p2, &rw);
-          if (r == 0) {
-            rw_erw = false;
-            continue;
-          }
-          if (r == -1) return -1;
-        }
-        if (lw_erw) {
-          const int r = hse516_hole_mhili(&p1, &lw);
-          if (r != 0) return r;
-          lw_erw = false;
+        if (const int r = z.zeugen(versuch); r == 1)
           continue;
-        }
+        else if (r != 0)
+          return r;
         if (b.rahmen_rest > 0) {
           --b.rahmen_rest;
           if (!rahmen_lesen(b, false, "hse502", kw)) break;
@@ -319,19 +368,13 @@ int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, P
           if (nahe(dl.a, p3, p4) && nahe(dl.e, p3, p4)) dl_gesucht = false;
           continue;
         }
-        if (!rp_erw && !lp_erw && (rv_erw || lv_erw)) {
-          STRECKE& v = rv_erw ? rv : lv;
-          if (const int r = hse511_hole_mass_li(&v.a, &v.e, nullptr); r != 0) return r;
-          v.gelesen = true;
-          (rv_erw ? rv_erw : lv_erw) = false;
+        if (z.verl_dran()) {
+          if (const int r = z.verl_lesen(); r != 0) return r;
           continue;
         }
       }
-      if (ist_pfeil_wort(kw) && (rp_erw || lp_erw)) {
-        PFEIL& p = rp_erw ? rp : lp;
-        if (const int r = hse515_hole_pfeil(&p.punkte, &p.hoehe, &p.breite, &p.hinten, &p.form); r != 0) return r;
-        p.gelesen = true;
-        (rp_erw ? rp_erw : lp_erw) = false;
+      if (z.pfeil_dran(kw)) {
+        if (const int r = z.pfeil_lesen(); r != 0) return r;
         continue;
       }
       if (kw == "d_arc_3p") {
@@ -344,12 +387,7 @@ int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, P
         }
         continue;
       }
-      if (kw.rfind("d_string_angle", 0) == 0) {
-        if (!text_sammeln(b)) break;
-        continue;
-      }
-      meldung("hse502", "%s : Masssubelement '%s' unbekannt, wird ignoriert !\n", kw);
-      if (!ueberspringen()) break;
+      if (!text_oder_weg(b, kw, "hse502")) break;
     }
   }
   if (b.strings.empty()) return -1;
@@ -467,14 +505,8 @@ int hse502_hole_abma_datn_neu(MASS_BAU& b, std::uint32_t kind, PUNKT p4, PUNKT p
     eoe_weg();
   }
   std::string kw;
-  while (naechster(kw)) {
-    if (kw.rfind("d_string_angle", 0) == 0) {
-      if (!text_sammeln(b)) break;
-      continue;
-    }
-    meldung("hse502", "%s : Masssubelement '%s' unbekannt, wird ignoriert !\n", kw);
-    if (!ueberspringen()) break;
-  }
+  while (naechster(kw))
+    if (!text_oder_weg(b, kw, "hse502")) break;
   if (b.strings.empty()) return -1;
   if (b.strings.size() > 1)
     for (const IGES_STRING& st : b.strings)
@@ -593,12 +625,7 @@ int hse503_hole_rama_datn(MASS_BAU& b, const PUNKT& mitt, const SEITEN& s) {
         }
         continue;
       }
-      if (kw.rfind("d_string_angle", 0) == 0) {
-        if (!text_sammeln(b)) break;
-        continue;
-      }
-      meldung("hse503", "%s : Masssubelement '%s' unbekannt, wird ignoriert !\n", kw);
-      if (!ueberspringen()) break;
+      if (!text_oder_weg(b, kw, "hse503")) break;
     }
   }
   if (b.strings.empty()) return -1;
@@ -626,12 +653,13 @@ int hse503_hole_rama_datn(MASS_BAU& b, const PUNKT& mitt, const SEITEN& s) {
 int hse504_hole_wima_datn(MASS_BAU& b, const PUNKT& v, const PUNKT& pa, const PUNKT& pb, const PUNKT& m,
                           const PUNKT& t, double radius, const SEITEN& s) {
   TrcScope trc("hse504");
-  bool rw_erw = s.right == 1, lw_erw = s.left == 1;
-  bool rp_erw = s.rarr == 1, lp_erw = s.larr == 1;
-  bool rv_erw = s.right == 1 && s.tpos != 1, lv_erw = s.left == 1 && s.tpos != 1;
-  MSHL_PUNKTE rw, lw;
-  PFEIL rp, lp;
-  STRECKE rv, lv;
+  SEITEN_STAND z(s);
+  MSHL_PUNKTE& rw = z.rw;
+  MSHL_PUNKTE& lw = z.lw;
+  PFEIL& rp = z.rp;
+  PFEIL& lp = z.lp;
+  STRECKE& rv = z.rv;
+  STRECKE& lv = z.lv;
   PUNKT km, ka, ke;
   VELM_ATTR k_attr;
   bool bogen_gesucht = true;
@@ -662,38 +690,22 @@ int hse504_hole_wima_datn(MASS_BAU& b, const PUNKT& v, const PUNKT& pa, const PU
   } else {
     while (naechster(kw)) {
       if (kw == "d_line") {
-        if (rw_erw) {
-          const int r = hilfs(pa, &rw);
-          if (r == 0) {
-            rw_erw = false;
-            continue;
-          }
-          if (r == -1) return -1;
-        }
-        if (lw_erw) {
-          const int r = hilfs(pb, &lw);
-          if (r != 0) return r;
-          lw_erw = false;
+        if (const int r = z.zeugen([&](bool rechts, MSHL_PUNKTE* w) { return hilfs(rechts ? pa : pb, w); }); r == 1)
           continue;
-        }
+        else if (r != 0)
+          return r;
         if (b.rahmen_rest > 0) {
           --b.rahmen_rest;
           if (!rahmen_lesen(b, false, "hse504", kw)) break;
           continue;
         }
-        if (!rp_erw && !lp_erw && (rv_erw || lv_erw)) {
-          STRECKE& e = rv_erw ? rv : lv;
-          if (const int r = hse511_hole_mass_li(&e.a, &e.e, nullptr); r != 0) return r;
-          e.gelesen = true;
-          (rv_erw ? rv_erw : lv_erw) = false;
+        if (z.verl_dran()) {
+          if (const int r = z.verl_lesen(); r != 0) return r;
           continue;
         }
       }
-      if (ist_pfeil_wort(kw) && (rp_erw || lp_erw)) {
-        PFEIL& p = rp_erw ? rp : lp;
-        if (const int r = hse515_hole_pfeil(&p.punkte, &p.hoehe, &p.breite, &p.hinten, &p.form); r != 0) return r;
-        p.gelesen = true;
-        (rp_erw ? rp_erw : lp_erw) = false;
+      if (z.pfeil_dran(kw)) {
+        if (const int r = z.pfeil_lesen(); r != 0) return r;
         continue;
       }
       if (kw == "d_arc_3p") {
@@ -709,12 +721,7 @@ int hse504_hole_wima_datn(MASS_BAU& b, const PUNKT& v, const PUNKT& pa, const PU
         }
         continue;
       }
-      if (kw.rfind("d_string_angle", 0) == 0) {
-        if (!text_sammeln(b)) break;
-        continue;
-      }
-      meldung("hse504", "%s : Masssubelement '%s' unbekannt, wird ignoriert !\n", kw);
-      if (!ueberspringen()) break;
+      if (!text_oder_weg(b, kw, "hse504")) break;
     }
   }
   if (b.strings.empty()) return -1;
