@@ -142,9 +142,13 @@ TEST_F(MeasureWalk, FailedDimensionsLeaveNoParts) {
                 "right left right_arrow left_arrow") +
       text("72.1", "100") + d_line("72.2", 100, 0, 100, 22) + d_line("72.3", 0, 0, 0, 22) +
       d_line("72.4", 0, 20, 100, 20) + "#d_polyline 72.5\n#visible\n#1 0 0 0 a\n#1\n#0.29\n#2\n#0\n#20\n#3\n#21\n#EOE\n" +
-      "@dimension_radius 73\n#visible\n" + linear(74);
+      "@dimension_radius 73\n#visible\n" +
+      kopf_mass(75, "", "radiusofsect", "0 0 30 0 0 0 30 0", "inside_text", "is_longmeasure arrow") + text("75.1", "R30") +
+      d_line("75.2", 0, 0, 30, 0) + "#d_circle 75.3\n#visible\n#1 0 0 0 a\n#30\n#zero\n#1\n#1\n#0.29\n#EOE\n" +
+      linear(74);
   walk(f, 0xC);
-  for (const char* s : {"measure 70", "measure 71", "measure 72", "dimension_radius 73"})
+  // A circle arrowhead that cannot be read fails its dimension (75).
+  for (const char* s : {"measure 70", "measure 71", "measure 72", "dimension_radius 73", "measure 75"})
     EXPECT_EQ(IGES_ELEM_LIST[row_of(f, s)].status, 'e') << s;
   EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "measure 74")].status, 'd');
   // Only the whole dimension's parts are in the file.
@@ -153,7 +157,7 @@ TEST_F(MeasureWalk, FailedDimensionsLeaveNoParts) {
   EXPECT_EQ(vom_typ(106).size(), 2u);
   EXPECT_EQ(zahl(7482), 1);
   EXPECT_EQ(zahl(7483), 1);
-  EXPECT_EQ(zahl(790), 4);
+  EXPECT_EQ(zahl(790), 5);
   // No row is left waiting.
   for (int r = 1; r <= KNOT_ANZL; ++r) EXPECT_NE(IGES_ELEM_LIST[r].status, 'w') << r;
 }
