@@ -32,6 +32,18 @@ class DPE_AUSGABE {
   virtual int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
   virtual int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
   virtual int grup(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
+  // A general label over its note (first member) and leaders; a leader.
+  virtual int glab(long, IGES_GLAB&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
+  virtual int mspf(long, IGES_MSPF&) { return DPE_FEHLT; }
+  // A subfigure definition over its members; an instance of the definition
+  // written at the directory-entry pointer, placed by the matrix written at
+  // the other (0: none).
+  virtual int sbfg_defn(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
+  virtual int sbfg_inst(long, IGES_SBFG&, int, int) { return DPE_FEHLT; }
+  // A dimension (the row's type) over its written parts; the associativity
+  // of a dimension with the elements it dimensions (402 form 13).
+  virtual int mass(long, IGES_MASS&) { return DPE_FEHLT; }
+  virtual int mass_asso(long, IGES_MASS&) { return DPE_FEHLT; }
 };
 
 // The output of the run: the installed one, else IGES or DXF release 12 by

@@ -34,6 +34,13 @@ class DXF12_AUSGABE final : public DPE_AUSGABE {
   // of an area has no entity here (its boundary curves are written).
   int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
   int grup(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  // A general label is its written parts; a subfigure definition its
+  // members, written once in model space.
+  int glab(long, IGES_GLAB&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  int sbfg_defn(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  int sbfg_inst(long, IGES_SBFG&, int, int) override { return 0; }
+  // A dimension is its written parts here.
+  int mass(long, IGES_MASS&) override { return 0; }
 };
 
 }  // namespace

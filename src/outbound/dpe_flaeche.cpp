@@ -53,14 +53,33 @@ int fetch_create(int row, int id, int type, DPE_ARBEIT& w) {
   return -1;
 }
 
-// A creator's output result: "no such entity in this format" is warning
-// 7203 and -99.
-int ausgabe_ergebnis(int r, const char* modul) {
-  if (r == DPE_FEHLT) {
-    mfa110_meld_warn(modul, 7203, 1);
-    return -99;
+int ausgabe_ergebnis(int r, const char* modul) { return dpe151_ausgabe_ergebnis(r, modul); }
+
+// The rows whose son walk runs, for the time of one son walk.
+class IN_ARBEIT {
+ public:
+  IN_ARBEIT(DPE_ARBEIT& w, int row) : w_(w) { w.in_arbeit.push_back(row); }
+  ~IN_ARBEIT() { w_.in_arbeit.pop_back(); }
+  IN_ARBEIT(const IN_ARBEIT&) = delete;
+  IN_ARBEIT& operator=(const IN_ARBEIT&) = delete;
+
+ private:
+  DPE_ARBEIT& w_;
+};
+
+bool enthalten(const std::vector<int>& v, int row) { return std::find(v.begin(), v.end(), row) != v.end(); }
+
+// A son that is one of the rows whose son walk runs closes a cycle: cut,
+// reported once per row (warning 7460).
+bool zyklus(int sohn, DPE_ARBEIT& w) {
+  if (!enthalten(w.in_arbeit, sohn)) return false;
+  if (!enthalten(w.zyklus_gemeldet, sohn)) {
+    w.zyklus_gemeldet.push_back(sohn);
+    FEHL_MELD_STRC.zahl = IGES_ELEM_LIST[sohn].velm_numm;
+    mfa110_meld_warn("dpe150", 7460, 1);
+    FEHL_MELD_STRC.clear();
   }
-  return r == 0 ? 0 : -1;
+  return true;
 }
 
 // Warning 790 of a son that failed.
@@ -70,13 +89,7 @@ void nicht_umgesetzt(int typ) {
   FEHL_MELD_STRC.clear();
 }
 
-ELEM_SOEHNE eintrag_fuer(int row) {
-  ELEM_SOEHNE e;
-  e.index = row;
-  e.type = IGES_ELEM_LIST[row].iges_type;
-  e.de_ptr = IGES_ELEM_LIST[row].dirc_entr.seq1;
-  return e;
-}
+ELEM_SOEHNE eintrag_fuer(int row) { return dpe153_eintrag(row); }
 
 // The curves of a contour written (or collected), then the contour itself.
 int kontur_schreiben(int row, IGES_KONTUR& k, DPE_ARBEIT& w) {
@@ -211,20 +224,53 @@ int flaeche_schreiben(int row, IGES_FLAECHE& f, const std::vector<ELEM_SOEHNE>& 
 
 }  // namespace
 
+int dpe151_ausgabe_ergebnis(int r, const char* modul) {
+  if (r == DPE_FEHLT) {
+    mfa110_meld_warn(modul, 7203, 1);
+    return -99;
+  }
+  return r == 0 ? 0 : -1;
+}
+
+ELEM_SOEHNE dpe153_eintrag(int row) {
+  ELEM_SOEHNE e;
+  e.index = row;
+  e.type = IGES_ELEM_LIST[row].iges_type;
+  e.de_ptr = IGES_ELEM_LIST[row].dirc_entr.seq1;
+  return e;
+}
+
+bool dpe152_aufloesen(int typ) {
+  if (typ == 308) return !plus();
+  if (typ == 402 || (typ == 408 && !plus())) return iges_ausgabe();
+  return false;
+}
+
 int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const STATUS& status, DPE_ARBEIT& w,
                           bool nur_holen) {
   TrcScope trc("dpe150");
   SOHN_KONTEXT kontext(w, &status, nur_holen);
-  IGES_LIST& v = IGES_ELEM_LIST[vater];
-  v.sohn_posi = v.sohn_list;
+  IN_ARBEIT lauf(w, static_cast<int>(vater));
+  IGES_ELEM_LIST[vater].sohn_posi = IGES_ELEM_LIST[vater].sohn_list;
   int ergebnis = 0, id = 0, typ = 0, sohn = 0;
   while (ldv011_hole_next_abhg(static_cast<int>(vater), &id, &typ, &sohn) == 0) {
-    IGES_LIST& s = IGES_ELEM_LIST[sohn];
-    if (s.status == 'c' || s.status == 'd') {
-      kinder.push_back(eintrag_fuer(sohn));
+    if (zyklus(sohn, w)) continue;
+    // Rows are reached by index: a creator may add rows.
+    const char vorher = IGES_ELEM_LIST[sohn].status;
+    if (vorher == 'e' || vorher == 'o' || vorher == 'v') continue;
+    const bool aufloesen = dpe152_aufloesen(typ);
+    if ((vorher == 'c' || vorher == 'd') && !(aufloesen && typ == 308)) {
+      // In IGES only an entity that has a directory entry is a member.
+      if (!iges_ausgabe() || IGES_ELEM_LIST[sohn].dirc_entr.seq1 > 0) kinder.push_back(eintrag_fuer(sohn));
       continue;
     }
-    if (s.status == 'e' || s.status == 'o' || s.status == 'v') continue;
+    if (aufloesen) {
+      // Its members are members of this father; the row itself is not
+      // written (a definition is done once an instance has taken it).
+      ldv701_setz_stat_flag(sohn, typ == 308 ? 'd' : 'i');
+      if (dpe150_ezge_sohn_elem(sohn, kinder, status, w, nur_holen) != 0) ergebnis = -1;
+      continue;
+    }
     if (typ == 230 && !plus() && !b1()) {
       // No areas at this level: their parts stand for them.
       if (IGES_TEST_ART > 4)
@@ -233,7 +279,7 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
       if (dpe150_ezge_sohn_elem(sohn, kinder, status, w, nur_holen) != 0) ergebnis = -1;
       continue;
     }
-    s.dirc_entr.set();
+    IGES_ELEM_LIST[sohn].dirc_entr.set();
     ELEM_SOEHNE e;
     e.index = sohn;
     e.type = typ;
@@ -245,12 +291,14 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
       kinder.push_back(std::move(e));
       continue;
     }
-    s.lstf_bits = chk001_in_vdais(sohn);
-    EFFK_MODE |= s.lstf_bits;
+    IGES_LIST& n = IGES_ELEM_LIST[sohn];
+    n.lstf_bits = chk001_in_vdais(sohn);
+    EFFK_MODE |= n.lstf_bits;
     const char st = (r == -10) ? 'd' : dpe102_status_von(r);
     if (st == 'd' || st == 'c') {
-      e.de_ptr = s.dirc_entr.seq1;
-      kinder.push_back(std::move(e));
+      e.de_ptr = n.dirc_entr.seq1;
+      // A substitute without a directory entry of its own adds no member.
+      if (!iges_ausgabe() || e.de_ptr > 0) kinder.push_back(std::move(e));
     } else if (st == 'e') {
       nicht_umgesetzt(typ);
     }

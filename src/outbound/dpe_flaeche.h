@@ -25,6 +25,19 @@ struct DPE_ARBEIT;
 int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const STATUS& status, DPE_ARBEIT& w,
                           bool nur_holen = false);
 
+// A creator's output result: "no such entity in this format" is warning
+// 7203 and -99; other failures -1.
+int dpe151_ausgabe_ergebnis(int r, const char* modul);
+
+// True for a son whose members join its father's: a group (or a symbol
+// instance below PLUS) inside another element in IGES output, and a
+// symbol definition below PLUS (its instance is a group of its elements).
+bool dpe152_aufloesen(int typ);
+
+// The son-list entry of a written row: its row, type and directory-entry
+// pointer.
+ELEM_SOEHNE dpe153_eintrag(int row);
+
 // A contour row: fetch, its curves, the composite curve. 0 written, -1 no
 // curve written or the writer failed, else the fetch result.
 int dpe700_ezge_kontur(int row, int id, DPE_ARBEIT& w);

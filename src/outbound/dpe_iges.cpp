@@ -118,6 +118,61 @@ class IGES_AUSGABE final : public DPE_AUSGABE {
       return vds600_ezge_grup_satz(e, kinder.data(), static_cast<int>(kinder.size()));
     });
   }
+  int glab(long row, IGES_GLAB& e, const std::vector<ELEM_SOEHNE>& kinder) override {
+    VELM_ATTR a = e.attr;
+    STATUS st = a.status;
+    if (a.line_form == 0) {
+      a.line_form = 1;
+      st.blank = 1;
+    }
+    st.hierarchy = 1;
+    return schreib(row, {210, -1, 0}, a, st, [&] {
+      return vds220_ezge_glab_satz(e, kinder.data(), static_cast<int>(kinder.size()));
+    });
+  }
+  int mspf(long row, IGES_MSPF& e) override {
+    STATUS st = e.attr.status;
+    st.use = 1;
+    st.hierarchy = 1;
+    return schreib(row, {214, -1, 0}, e.attr, st, [&] { return vds520_ezge_mspf_satz(e); });
+  }
+  int sbfg_defn(long row, IGES_SBFG& e, const std::vector<ELEM_SOEHNE>& kinder) override {
+    VELM_ATTR a;
+    a.line_form = 1;
+    a.level = e.attr.level;
+    STATUS st = e.attr.status;
+    st.subordinate = 1;
+    st.use = 2;
+    st.hierarchy = 0;
+    return schreib(row, {308, 0, 0}, a, st, [&] {
+      return vds690_ezge_sbfg_defn_satz(e, kinder.data(), static_cast<int>(kinder.size()));
+    });
+  }
+  int sbfg_inst(long row, IGES_SBFG& e, int defn, int matrix) override {
+    IGES_ELEM_LIST[row].dirc_entr.trmt = matrix;
+    STATUS st = e.attr.status;
+    st.use = 0;
+    return schreib(row, {408, 0, 0}, e.attr, st, [&] { return vds680_ezge_sing_sbfg_satz(e, defn); });
+  }
+  int mass(long row, IGES_MASS& e) override {
+    const int type = IGES_ELEM_LIST[row].iges_type;
+    STATUS st = e.attr.status;
+    st.use = 1;
+    return schreib(row, {type, -1, 0}, e.attr, st, [&] {
+      switch (type) {
+        case 202: return vds514_ezge_anma_satz(e);
+        case 206: return vds518_ezge_dima_satz(e);
+        case 222: return vds512_ezge_rama_satz(e);
+        default: return vds510_ezge_lima_satz(e);
+      }
+    });
+  }
+  int mass_asso(long row, IGES_MASS& e) override {
+    VELM_ATTR a;
+    a.line_form = 1;
+    a.level = e.attr.level;
+    return schreib(row, {402, 13, 13}, a, e.attr.status, [&] { return vds505_ezge_plus_mass_satz(e); });
+  }
   int prop(long row, IGES_PROP& e) override {
     VELM_ATTR a;
     a.level = e.attr.level;

@@ -18,6 +18,8 @@
 #include "outbound/dpe_ausgabe.h"
 #include "outbound/dpe_ezge_einfach.h"
 #include "outbound/dpe_flaeche.h"
+#include "outbound/dpe_gruppe.h"
+#include "outbound/dpe_mass.h"
 #include "outbound/hse_hole_einfach.h"
 #include "outbound/hse_hole_kurven.h"
 #include "outbound/hse_hole_text.h"
@@ -35,6 +37,10 @@ void DPE_ARBEIT::reset() {
   sohn_status = nullptr;
   eintrag = nullptr;
   nur_holen = false;
+  gruppen_zaehler = 0;
+  in_arbeit.clear();
+  zyklus_gemeldet.clear();
+  mass_gemeldet.clear();
 }
 
 namespace {
@@ -146,8 +152,14 @@ constexpr DPE_TYPE_ZEILE TYPE_TABELLE[] = {
     {110, hole_ezge<IGES_LINE, hse240_hole_line_datn, dpe240_ezge_line, &DPE_ARBEIT::line>},
     {112, spli_ezge},
     {116, hole_ezge<IGES_PNKT, hse200_hole_pnkt_datn, dpe200_ezge_pnkt, &DPE_ARBEIT::pnkt>},
+    {210, dpe220_ezge_glab_or_symb},
     {212, text_ezge},
     {230, dpe410_ezge_flch},
+    {308, dpe308_ezge_defn},
+    {402, dpe402_ezge_grup},
+    {408, dpe408_ezge_symb},
+    {444, dpe444_ezge_mass},
+    {8888, dpe888},
 };
 
 struct STATUS_ZEILE {
@@ -179,6 +191,7 @@ int dpe100_ezge_allg_elem() {
   while (ldv005_ezge_hier_ldst(&row, &id, &type) == 0) {
     IGES_LIST& z = IGES_ELEM_LIST[row];
     z.dirc_entr.set();
+    arbeit.gruppen_zaehler = 0;
     int r = -1;
     for (const DPE_TYPE_ZEILE& t : TYPE_TABELLE)
       if (t.type == z.iges_type) {

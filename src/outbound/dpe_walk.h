@@ -6,6 +6,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "igesio/igs_layout.h"
 #include "igesmodel/igs_strc.h"
@@ -31,6 +32,15 @@ struct DPE_ARBEIT {
   // orients them before they are written): a boundary curve's record goes
   // into its entry and the fetch answers -77.
   bool nur_holen = false;
+  // Groups, subfigure instances and symbols written inside the current
+  // top-level element.
+  long gruppen_zaehler = 0;
+  // Rows whose son walk is running (a son among them closes a cycle), and
+  // the rows of cycles already reported.
+  std::vector<int> in_arbeit;
+  std::vector<int> zyklus_gemeldet;
+  // Dimension parts an output keeps no entity for, reported once per run.
+  std::vector<int> mass_gemeldet;
 
   void reset();
 };

@@ -60,6 +60,14 @@ constexpr KEYW_TYPE KEYW_TABELLE[] = {
 
 bool ist_weiss(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// An element id: numbers joined by dots.
+bool id_form(const std::string& w) {
+  if (w.empty() || w.front() == '.' || w.back() == '.') return false;
+  for (char c : w)
+    if (!(c == '.' || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
 // The symbol name of a "userdef" or "userref" record into the symbol data.
 void symbol_name(std::string name, VELM_SYMB_DATN* symb) {
   if (name.empty() || !symb) return;
@@ -530,18 +538,26 @@ int hse131_hole_next_abhg_elem(int row, int posi, int* member) {
   if (zustand == 0) {
     std::string keyword, id;
     if (!hse161_satz_anfang(posi, keyword, id)) return -2;
-    int skip = 0;
-    if (keyword == "group" || keyword == "layer") {
+    // Only the parameters that hold member ids are searched: the leading
+    // ones and a layer's "deleted" word, colour and name are passed over.
+    int skip = glob_idat_vers != 0 ? 2 : 0;
+    if (keyword == "group") {
       zustand = 1;
+    } else if (keyword == "layer") {
+      zustand = 1;
+      skip += 3;
     } else if (keyword == "measure" || keyword == "measure_distance") {
+      // The status word and the colour come before the member ids.
       zustand = 1;
-      skip = 2;
+      skip += 2;
+    } else if (keyword == "userref") {
+      zustand = 3;
+      skip = 0;
     } else if (keyword == "plane" || keyword == "user" || keyword == "userdef" || keyword == "contour_part" ||
                keyword == "contour" || keyword == "plane_part" || keyword == "grafic") {
       glob_id_array.inison(id.c_str());
       zustand = 2;
-    } else if (keyword == "userref") {
-      zustand = 3;
+      skip = 0;
     } else {
       return -2;
     }
@@ -572,6 +588,7 @@ int hse131_hole_next_abhg_elem(int row, int posi, int* member) {
         zustand = 4;
         return 1;
       }
+      if (!id_form(w)) continue;
       if (long p = glob_id_array.search(w.c_str())) {
         *member = static_cast<int>(p);
         return 0;

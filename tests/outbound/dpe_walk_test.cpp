@@ -8,7 +8,7 @@
 
 #include "driver/stt_roads.h"
 #include "driver/stt_switches.h"
-#include "hse_fixture.h"
+#include "walk_fixture.h"
 #include "igesio/igs_layout.h"
 #include "igesio/vds_parm.h"
 #include "outbound/dpe_ausgabe.h"
@@ -18,44 +18,6 @@
 namespace {
 
 using namespace hsetest;
-
-class WalkTest : public HseTest {
- protected:
-  void SetUp() override {
-    HseTest::SetUp();
-    saved_blan_ = IGES_BLAN_ART;
-    IGES_BLAN_ART = 1;
-    DTEI_NAME& dn = DTEI_NAME_STRC;
-    dn.dirc.name = (dir_ / "d.tmp").string();
-    dn.parm.name = (dir_ / "p.tmp").string();
-    ASSERT_TRUE(dn.dirc.open("w+"));
-    ASSERT_TRUE(dn.parm.open("w+"));
-    igs010_vorb_sect_zeil();
-    vds841_filler_zuruecksetzen();
-  }
-  void TearDown() override {
-    DTEI_NAME_STRC.dirc.close();
-    DTEI_NAME_STRC.parm.close();
-    IGES_BLAN_ART = saved_blan_;
-    HseTest::TearDown();
-  }
-  std::string gelesen(DTEI_DATEI& d) {
-    std::fflush(d.fp);
-    std::rewind(d.fp);
-    std::string s;
-    char b[4096];
-    std::size_t n;
-    while ((n = std::fread(b, 1, sizeof b, d.fp)) > 0) s.append(b, n);
-    return s;
-  }
-  // Row of a record.
-  int row_of(const std::string& f, const std::string& satz) {
-    int r = 0;
-    EXPECT_EQ(ldv160_hole_indx(posi_of(f, satz), 1, KNOT_ANZL, &r), 0) << satz;
-    return r;
-  }
-  int saved_blan_ = 1;
-};
 
 TEST(WalkStatus, ResultToStatus) {
   const std::pair<int, char> faelle[] = {{0, 'd'}, {-88, 'c'}, {-99, 'i'}, {-77, 'r'}, {-10, '\0'}, {-1, 'e'}, {5, 'e'}};
@@ -80,7 +42,7 @@ TEST(WalkStatus, StatusNumber) {
 
 TEST_F(WalkTest, IgesRowsAndTheirStatus) {
   const std::string f = kopf() + line(1, 0, 0, 10, 10, "5.0") + circle(2, 5, 5, 2) + point(3, 3, 4) +
-                        "@layer 4 L1\n#visible\n" +                                    // no conversion yet
+                        "@layer 4 L1\n#visible\n" +                                    // nothing to write: done
                         "@line 5\n#visible\n#1 0 0 0 a\n#0\n#bad\n#1\n#1\n#0\n#1\n#1\n" +  // unreadable
                         "@line 6\n#deleted\n#1 0 0 0 a\n#0\n#0\n#1\n#1\n#0.0\n#1\n#1\n";   // blanked
   ASSERT_EQ(seed(f), 0);
@@ -88,12 +50,12 @@ TEST_F(WalkTest, IgesRowsAndTheirStatus) {
   meldungen.clear();
   ASSERT_EQ(dpe100_ezge_allg_elem(), 0);
   const std::pair<const char*, char> status[] = {{"line 1", 'd'}, {"circle 2", 'd'}, {"point 3", 'd'},
-                                                 {"layer 4", 'e'}, {"line 5", 'e'},   {"line 6", 'i'}};
+                                                 {"layer 4", 'd'}, {"line 5", 'e'},   {"line 6", 'i'}};
   for (auto [satz, c] : status) EXPECT_EQ(IGES_ELEM_LIST[row_of(f, satz)].status, c) << satz;
-  // 790 for the row without a creator and for the unreadable record (after its 1000).
+  // 790 for the unreadable record (after its 1000).
   std::vector<int> m = meldungen;
   std::sort(m.begin(), m.end());
-  EXPECT_EQ(m, (std::vector<int>{790, 790, 1000}));
+  EXPECT_EQ(m, (std::vector<int>{790, 1000}));
 
   const std::string p = gelesen(DTEI_NAME_STRC.parm);
   const std::string d = gelesen(DTEI_NAME_STRC.dirc);

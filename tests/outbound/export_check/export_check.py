@@ -216,14 +216,15 @@ def main():
     assert os.path.getsize(dwg) > 0, dwg
     dwg = run(exe, work, ["-dwgout", "-acad2013"], "kit2013.dwg", 24)
     assert not os.path.exists(dwg), dwg
-    # Element files: lines and circles written, points counted; groups and
-    # segments have no creator in this edition (warning 790).
+    # Element files: lines and circles written, points counted unless a
+    # group holds them; G1 (with G2 dissolved into it) and the segment are
+    # groups of form 7.
     with open(os.path.join(work, "in.edx"), "w") as f:
         f.write(ELEMENTS)
     igs = run(exe, work, ["-igesout", "-edxin"], "edx.igs", source="in.edx")
-    occt(check, igs, {(110, 0): 3, (100, 0): 4}, work)
+    occt(check, igs, {(110, 0): 3, (100, 0): 4, (116, 0): 1, (402, 7): 2}, work)
     dxf = run(exe, work, ["-dxf12out", "-edxin"], "edx.dxf", source="in.edx")
-    doc = dxf_check(dxf, ["LINE"] * 3 + ["CIRCLE", "CIRCLE", "ARC", "ARC"])
+    doc = dxf_check(dxf, ["LINE"] * 3 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT"])
     lim = doc.header["$LIMMAX"]
     assert (round(lim[0]), round(lim[1])) == (55, 34), lim
     lim = doc.header["$LIMMIN"]

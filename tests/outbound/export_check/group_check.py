@@ -1,0 +1,63 @@
+"""Groups, layers, user symbols and a commented symbol of an export file
+translated with -igesout (default level and -plus) and -dxf12out; Open
+CASCADE loads the IGES files with the expected counts, ezdxf audits the
+DXF files. No user symbol is lost at any level."""
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from export_check import HEADER, circle, dxf_check, line, occt, run  # noqa: E402
+
+
+def groups():
+    text = HEADER
+    # A group of a line and a circle; a group holding a nested group.
+    text += "@group 10 PUMP\n#visible\n#20\n#21\n#end\n"
+    text += "@group 11 OUTER\n#visible\n#22\n#12\n#end\n"
+    text += "@group 12 INNER\n#visible\n#23\n#end\n"
+    text += line(20, 0, 0, 10, 0) + circle(21, 5, 5, 2) + line(22, 0, 20, 10, 20) + line(23, 0, 30, 10, 30)
+    text += "@layer 4 L1\n#visible\n#3 0 255 0 green\n#Layer one\n#24\n#end\n" + line(24, 50, 0, 60, 0)
+    # A user symbol of a line and a circle, placed twice (once turned).
+    text += "@userdef 8\n#valve\n#valve\n#x\n" + line("8.1", 0, 0, 4, 0) + circle("8.2", 2, 2, 1)
+    text += "@userref 30\n#visible\n#1 255 0 0 red\n#valve\n#x\n#70\n#10\n#0\n#1.5707963\n#1\n#none\n#0.0\n"
+    text += "@userref 31\n#visible\n#1 255 0 0 red\n#valve\n#x\n#80\n#10\n#0\n#0\n#1\n#none\n#0.0\n"
+    # A comment: its note and its leader.
+    text += ("@symbol 5\n#w\n#1 255 0 0 red\n#comment\n#w\n#text 5.1\n#visible\n#1 255 0 0 red\n#40\n#40\n"
+             "#2.5\n#0\n#0\n#20\n#0\n#0\n#mnone\n#1 Arial\n#1\n#0\n#single\n#4\n#Note\n#EOE\n"
+             "#symbol_pfeil 5.2\n#w\n#1 255 0 0 red\n#arrow\n#30\n#30\n#40\n#40\n#50\n#40\n")
+    return text
+
+
+def main():
+    exe, work, check = sys.argv[1:4]
+    exe = os.path.abspath(exe)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    with open(os.path.join(work, "groups.exp"), "w") as f:
+        f.write(groups())
+
+    # Default level: groups of form 7 (the nested one dissolved into its
+    # outer group, each symbol instance a group of its definition's
+    # elements, written once); the comment a general label.
+    seen = []
+    igs = run(exe, work, ["-igesout"], "groups.igs", source="groups.exp", seen=seen)
+    occt(check, igs, {(110, 0): 5, (100, 0): 2, (402, 7): 4, (212, 0): 1, (214, 3): 1, (210, 0): 1}, work)
+    # PLUS: each group leads with its name and point; the symbol is one
+    # definition with two instances, the turned one placed by a matrix.
+    plus = run(exe, work, ["-igesout", "-plus"], "groups_plus.igs", source="groups.exp", seen=seen)
+    occt(check, plus, {(110, 0): 5, (100, 0): 2, (402, 7): 2, (406, 15): 2, (116, 0): 2, (308, 0): 1,
+                       (408, 0): 2, (124, 0): 1, (212, 0): 1, (214, 3): 1, (210, 0): 1, (314, 0): 2,
+                       (406, 6731): 1}, work)
+    with open(plus) as f:
+        text = f.read()
+    assert "4HPUMP" in text and "5HOUTER" in text and "5Hvalve" in text, text
+    # DXF release 12: the members, the symbol's elements once.
+    for options in (["-dxf12out"], ["-dxf12out", "-plus"]):
+        dxf = run(exe, work, options, "groups.dxf", source="groups.exp", seen=seen)
+        dxf_check(dxf, ["LINE"] * 5 + ["CIRCLE"] * 2)
+    print("group checks passed")
+
+
+if __name__ == "__main__":
+    main()
