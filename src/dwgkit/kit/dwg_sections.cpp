@@ -408,6 +408,22 @@ class Decoder {
       case kLwPolylineFixed: return read<LwPolyline>(io);
       case kHatchFixed: return read<Hatch>(io);
       case kSeqend: return read<SequenceEnd>(io);
+      case kLeader: return read<Leader>(io);
+      case kViewport: return read<Viewport>(io);
+      case kTolerance: {
+        auto e = std::make_unique<GenericEntity>("TOLERANCE");
+        ToleranceData t;
+        fields(io, *e, t);
+        e->groups = toleranceGroups(t);
+        return e;
+      }
+      case kMline: {
+        auto e = std::make_unique<GenericEntity>("MLINE");
+        MlineData m;
+        fields(io, *e, m);
+        e->groups = mlineGroups(m);
+        return e;
+      }
       case kRay:
       case kXline: {
         auto e = std::make_unique<Ray>();
@@ -478,6 +494,14 @@ class Decoder {
         rec->name += std::to_string(placeOf(rec->handle));
         names_[rec->handle] = rec->name;
       }
+    // The paper spaces of further layouts are all stored as "*Paper_Space":
+    // they are numbered from 0 in table order.
+    int paperSpaces = 0;
+    for (auto& [rec, bh] : blocks_)
+      if (rec->handle != hd_.paperSpaceBlock && upperName(rec->name) == "*PAPER_SPACE") {
+        rec->name += std::to_string(paperSpaces++);
+        names_[rec->handle] = rec->name;
+      }
   }
 
   // Puts the records, blocks, entities and objects into the database.
@@ -525,6 +549,7 @@ class Decoder {
         p.entity.reset();  // sequence ends, and sub-entities without their owner
       }
     }
+    std::unordered_map<const BlockRecord*, int> viewports;
     for (auto& p : entities_) {
       if (!p.entity) continue;
       BlockRecord* block = p.entmode == 2 ? model : p.entmode == 1 ? paper : nullptr;
@@ -536,6 +561,8 @@ class Decoder {
         ++orphans_;
         continue;
       }
+      // Viewports are numbered in their layout's order (1: the layout's own).
+      if (auto* vp = dynamic_cast<Viewport*>(p.entity.get())) vp->number = ++viewports[block];
       db_.appendEntity(block, std::move(p.entity));
     }
     if (orphans_) status_.notes.push_back(std::to_string(orphans_) + " entities without an owner skipped");
@@ -689,6 +716,10 @@ class Encoder {
     if (atLeast(r_, Release::R14)) lwType_ = classType("LWPOLYLINE", "AcDbPolyline", true);
     if (atLeast(r_, Release::R14)) hatchType_ = classType("HATCH", "AcDbHatch", true);
     if (atLeast(r_, Release::R2000)) layoutType_ = classType("LAYOUT", "AcDbLayout", false);
+    // R13 has no class of its own among the kinds written; readers that
+    // take at least one class from the section get the dictionary variable,
+    // as files of the originating program list it.
+    if (classList_.empty()) classType("DICTIONARYVAR", "AcDbDictionaryVar", false);
     BitWriter w(r_);
     for (std::size_t i = 0; i < classList_.size(); ++i) {
       const auto& c = classList_[i];
@@ -827,6 +858,10 @@ class Encoder {
       case EntityKind::Hatch: return hatchType_;
       case EntityKind::Ray: return kRay;
       case EntityKind::Xline: return kXline;
+      case EntityKind::Leader: return kLeader;
+      case EntityKind::Viewport: return kViewport;
+      case EntityKind::Tolerance: return kTolerance;
+      case EntityKind::Mline: return kMline;
       case EntityKind::BlockReference: {
         auto& b = static_cast<const BlockReference&>(e);
         return b.columns > 1 || b.rows > 1 ? kMinsert : kInsert;
@@ -846,15 +881,15 @@ class Encoder {
     }
   }
 
-  template <class E>
-  void entityObject(int type, E& e, Handle owner, int entmode, Handle prev, Handle next) {
+  template <class E, class... Extra>
+  void entityObject(int type, E& e, Handle owner, int entmode, Handle prev, Handle next, Extra&... extra) {
     ObjectOut io = start(type, e.handle, owner);
     ObjectFrame& f = io.frame();
     f.entmode = entmode;
     f.noLinks = false;
     f.prev = prev;
     f.next = next;
-    fields(io, e);
+    fields(io, e, extra...);
     emit(e.handle, io);
   }
 
@@ -960,6 +995,16 @@ class Encoder {
       case kFace3d: return entityObject(type, static_cast<Solid&>(e), owner, entmode, prev, next);
       case kRay:
       case kXline: return entityObject(type, static_cast<Ray&>(e), owner, entmode, prev, next);
+      case kLeader: return entityObject(type, static_cast<Leader&>(e), owner, entmode, prev, next);
+      case kViewport: return entityObject(type, static_cast<Viewport&>(e), owner, entmode, prev, next);
+      case kTolerance: {
+        ToleranceData t = toleranceOf(static_cast<const GenericEntity&>(e));
+        return entityObject(type, e, owner, entmode, prev, next, t);
+      }
+      case kMline: {
+        MlineData m = mlineOf(static_cast<const GenericEntity&>(e));
+        return entityObject(type, e, owner, entmode, prev, next, m);
+      }
       default:
         if (type == lwType_) return entityObject(type, static_cast<LwPolyline&>(e), owner, entmode, prev, next);
         if (type == hatchType_) return entityObject(type, static_cast<Hatch&>(e), owner, entmode, prev, next);

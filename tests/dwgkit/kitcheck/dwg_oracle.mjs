@@ -83,15 +83,10 @@ function checkLibreDwg(file, ours, label) {
   libredwg.dwg_free(dwg);
 }
 
-// libdxfrw's findings are listed; they fail the check only with --strict.
-const strict = process.argv.includes('--strict');
-let notes = 0;
-function checkDxfrw(file, ours, label) {
-  const fail = (what) => {
-    if (strict) return failures++, console.log('FAIL ' + what);
-    ++notes;
-    console.log('NOTE ' + what);
-  };
+// libdxfrw reads no multilines and no tolerances: those are not looked for.
+const dxfrwKinds = (o) => o.type !== 'MLINE' && o.type !== 'TOLERANCE';
+function checkDxfrw(file, oursAll, label) {
+  const ours = { ...oursAll, entities: oursAll.entities.filter(dxfrwKinds) };
   const database = new dxfrw.DRW_Database();
   const handler = new dxfrw.DRW_FileHandler();
   handler.database = database;
@@ -123,7 +118,7 @@ for (const release of ['2000', '14', '13']) {
   cases.push({ file, release, label: `demo R${release}` });
 }
 if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
-  for (const release of ['2000', '14']) {
+  for (const release of ['2000', '14', '13']) {
     const file = path.join(work, `acs_sample_${release}.dwg`);
     execFileSync(kitdump, [path.join(samples, 'dwg/2000/acs_sample.dwg'), '--write', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });
     cases.push({ file, release, label: `acs_sample as R${release}` });
@@ -132,9 +127,8 @@ if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
 for (const c of cases) {
   const ours = kit([c.file, '--entities']);
   checkLibreDwg(c.file, ours, c.label);
-  // libdxfrw reads R14 and later.
-  if (c.release !== '13') checkDxfrw(c.file, ours, c.label);
+  checkDxfrw(c.file, ours, c.label);
   console.log(`checked ${c.label}: ${ours.entities.length} entities`);
 }
-console.log(failures ? `${failures} failures` : `all checks passed (${notes} libdxfrw notes)`);
+console.log(failures ? `${failures} failures` : 'all checks passed');
 process.exit(failures ? 1 : 0);
