@@ -1306,6 +1306,117 @@ inline MlineData mlineOf(const GenericEntity& e) {
   return m;
 }
 
+// The wireframe of a modeler entity, read past (the kit keeps none).
+inline void skipWireframe(BitReader& io) {
+  if (io.readB()) io.read3BD();
+  io.readBL();  // isolines
+  if (!io.readB()) return;
+  auto wires = [&io] {
+    std::size_t n = static_cast<std::uint32_t>(io.readBL());
+    for (std::size_t i = 0; i < n && !io.failed(); ++i) {
+      io.readRC();
+      io.readBL();
+      io.readBS();
+      io.readBL();
+      std::size_t points = static_cast<std::uint32_t>(io.readBL());
+      for (std::size_t k = 0; k < points && !io.failed(); ++k) io.read3BD();
+      if (io.readB()) {
+        for (int k = 0; k < 4; ++k) io.read3BD();
+        io.readBD();
+        for (int k = 0; k < 3; ++k) io.readB();
+      }
+    }
+  };
+  wires();
+  std::size_t silhouettes = static_cast<std::uint32_t>(io.readBL());
+  for (std::size_t i = 0; i < silhouettes && !io.failed(); ++i) {
+    io.readBL();
+    for (int k = 0; k < 3; ++k) io.read3BD();
+    io.readB();
+    wires();
+  }
+}
+
+// REGION, 3DSOLID and BODY: the modeler's data as the file stores it, in
+// lines of its enciphered text (as the DXF groups hold them, which
+// encipher the same way). No wireframe is written.
+struct ModelerData {
+  std::string sat;  // enciphered lines, each ended by a carriage return and line feed
+  bool failed = false;
+};
+
+template <class IO>
+void fields(IO& io, Entity& e, ModelerData& m) {
+  entityHead(io, e);
+  bool empty = m.sat.empty();
+  io.B(empty);
+  if (!empty) {
+    bool unknown = true;
+    io.B(unknown);
+    int version = 1;
+    io.BS(version);
+    if (version != 1) {
+      // Binary modeler data (later releases) is not read.
+      m.failed = true;
+      return;
+    }
+    if constexpr (IO::writes) {
+      for (std::size_t at = 0; at < m.sat.size(); at += 4096) {
+        const std::size_t n = std::min<std::size_t>(4096, m.sat.size() - at);
+        io.BL(n);
+        for (std::size_t i = 0; i < n; ++i) io.RC(static_cast<unsigned char>(m.sat[at + i]));
+      }
+      io.BL(0);
+    } else {
+      for (int guard = 0; guard < (1 << 20); ++guard) {
+        std::size_t n = 0;
+        io.count(n, 8);
+        if (n == 0 || io.failed()) break;
+        for (std::size_t i = 0; i < n; ++i) m.sat += static_cast<char>(io.readRC());
+      }
+    }
+    bool wireframe = false;
+    io.B(wireframe);
+    if constexpr (!IO::writes) {
+      if (wireframe) skipWireframe(io);
+    }
+    bool noMore = true;
+    io.B(noMore);
+  }
+  entityHandles(io, e);
+}
+
+// The groups hold the lines without their ends, in the caret notation of
+// group texts ("^ " for the caret the cipher makes of an "A").
+inline std::vector<GenericEntity::Group> modelerGroups(const ModelerData& m) {
+  std::vector<GenericEntity::Group> g{{100, "AcDbModelerGeometry"}, {70, "1"}};
+  std::size_t at = 0;
+  while (at < m.sat.size()) {
+    std::size_t end = m.sat.find('\n', at);
+    if (end == std::string::npos) end = m.sat.size();
+    std::size_t stop = end > at && m.sat[end - 1] == '\r' ? end - 1 : end;
+    std::string line = caretText(m.sat.substr(at, stop - at));
+    // Lines longer than a group holds go on in groups 3.
+    for (std::size_t k = 0; k == 0 || k < line.size(); k += 255) g.push_back({k == 0 ? 1 : 3, line.substr(k, 255)});
+    at = end + 1;
+  }
+  return g;
+}
+inline ModelerData modelerOf(const GenericEntity& e) {
+  ModelerData m;
+  std::string line;
+  auto flush = [&] {
+    if (!line.empty()) m.sat += plainText(line) + "\r\n";
+    line.clear();
+  };
+  for (const auto& [code, value] : e.groups) {
+    if (code == 1) flush();
+    if (code == 1 || code == 3) line += value;
+  }
+  flush();
+  return m;
+}
+
 // --------------------------------------------------------------- tables
 
 // The head of every table record after the object head.

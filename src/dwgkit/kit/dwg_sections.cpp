@@ -417,6 +417,16 @@ class Decoder {
         e->groups = toleranceGroups(t);
         return e;
       }
+      case kRegion:
+      case kSolid3d:
+      case kBody: {
+        auto e = std::make_unique<GenericEntity>(type == kRegion ? "REGION" : type == kSolid3d ? "3DSOLID" : "BODY");
+        ModelerData m;
+        fields(io, *e, m);
+        if (m.failed) return nullptr;
+        e->groups = modelerGroups(m);
+        return e;
+      }
       case kMline: {
         auto e = std::make_unique<GenericEntity>("MLINE");
         MlineData m;
@@ -862,6 +872,9 @@ class Encoder {
       case EntityKind::Viewport: return kViewport;
       case EntityKind::Tolerance: return kTolerance;
       case EntityKind::Mline: return kMline;
+      case EntityKind::Region: return kRegion;
+      case EntityKind::Solid3d: return kSolid3d;
+      case EntityKind::Body: return kBody;
       case EntityKind::BlockReference: {
         auto& b = static_cast<const BlockReference&>(e);
         return b.columns > 1 || b.rows > 1 ? kMinsert : kInsert;
@@ -1000,6 +1013,12 @@ class Encoder {
       case kTolerance: {
         ToleranceData t = toleranceOf(static_cast<const GenericEntity&>(e));
         return entityObject(type, e, owner, entmode, prev, next, t);
+      }
+      case kRegion:
+      case kSolid3d:
+      case kBody: {
+        ModelerData m = modelerOf(static_cast<const GenericEntity&>(e));
+        return entityObject(type, e, owner, entmode, prev, next, m);
       }
       case kMline: {
         MlineData m = mlineOf(static_cast<const GenericEntity&>(e));

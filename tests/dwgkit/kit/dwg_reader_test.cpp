@@ -202,7 +202,8 @@ TEST(DwgReader, SingleEntityFilesMatchTheirPropertyDumps) {
   EXPECT_EQ(checked, 8);
 }
 
-// Leaders, viewports, tolerances and multilines of the sample drawing have
+// Leaders, viewports, tolerances, multilines and modeler entities of the
+// sample drawing have
 // the values of their DXF twins (found by handle): points and sizes, and
 // for the kinds kept as groups every group the twin has, in its order.
 std::map<Handle, const Entity*> byHandle(const Database& db) {
@@ -230,7 +231,8 @@ TEST(DwgReader, SampleLeadersViewportsTolerancesAndMultilinesMatchTheTwin) {
   std::map<std::string, int> checked;
   for (const auto& [handle, twin] : byHandle(*dxf)) {
     const EntityKind k = twin->kind();
-    if (k != EntityKind::Leader && k != EntityKind::Viewport && k != EntityKind::Tolerance && k != EntityKind::Mline)
+    if (k != EntityKind::Leader && k != EntityKind::Viewport && k != EntityKind::Tolerance && k != EntityKind::Mline &&
+        k != EntityKind::Solid3d && k != EntityKind::Region)
       continue;
     SCOPED_TRACE(std::string(dxfName(k)) + " " + std::to_string(handle));
     auto it = ours.find(handle);
@@ -271,13 +273,17 @@ TEST(DwgReader, SampleLeadersViewportsTolerancesAndMultilinesMatchTheTwin) {
         if (g.code != 2 && g.code != 340) want[g.code].push_back(g.value);
       for (const auto& [code, values] : want) {
         ASSERT_EQ(got[code].size(), values.size()) << "group " << code;
-        for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          // The modeler's second line names the program and the time of the save.
+          if (code == 1 && i == 1 && (k == EntityKind::Solid3d || k == EntityKind::Region)) continue;
           EXPECT_TRUE(sameValue(got[code][i], values[i])) << "group " << code << ": " << got[code][i] << " != " << values[i];
+        }
       }
     }
     ++checked[std::string(dxfName(k))];
   }
-  EXPECT_EQ(checked, (std::map<std::string, int>{{"LEADER", 1}, {"MLINE", 3}, {"TOLERANCE", 3}, {"VIEWPORT", 6}}));
+  EXPECT_EQ(checked, (std::map<std::string, int>{
+                         {"3DSOLID", 2}, {"LEADER", 1}, {"MLINE", 3}, {"REGION", 1}, {"TOLERANCE", 3}, {"VIEWPORT", 6}}));
 }
 
 }  // namespace

@@ -166,9 +166,10 @@ TEST(DwgRoundTrip, R13WritesLightweightPolylinesAsPolylines) {
   EXPECT_EQ(pl->vertices[1]->endWidth, 0.2);
 }
 
-// Kinds the database keeps as DXF groups come back with the same groups;
+// Kinds the database keeps as DXF groups (tolerances, multilines, modeler
+// entities) come back with the same groups;
 // a leader keeps its path, annotation settings and style.
-TEST(DwgRoundTrip, TolerancesMultilinesAndLeadersKeepTheirData) {
+TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
   auto db = createDatabase();
   auto tol = std::make_unique<GenericEntity>("TOLERANCE");
   tol->groups = {{100, "AcDbFcf"}, {3, "Standard"}, {10, "214.5"}, {20, "-4.25"}, {30, "0"},
@@ -187,6 +188,11 @@ TEST(DwgRoundTrip, TolerancesMultilinesAndLeadersKeepTheirData) {
       for (auto g : std::vector<GenericEntity::Group>{{74, "2"}, {41, kit::dwg::groupReal(offset)}, {41, "0"}, {75, "1"}, {42, "0.25"}})
         ml->groups.push_back(g);
   }
+  // Modeler data: enciphered lines, one longer than a group holds, and a
+  // caret in the notation of group texts.
+  auto solid = std::make_unique<GenericEntity>("3DSOLID");
+  solid->groups = {{100, "AcDbModelerGeometry"}, {70, "1"}, {1, "koo nnm n o"}, {1, std::string(255, 'f')},
+                   {3, std::string(45, 'g')}, {1, "ni ^ *+0;:,4 |"}};
   auto leader = std::make_unique<Leader>();
   leader->vertices = {{0, 0, 0}, {5, 5, 0}, {10, 5, 0}};
   leader->creation = 1;
@@ -198,8 +204,10 @@ TEST(DwgRoundTrip, TolerancesMultilinesAndLeadersKeepTheirData) {
   leader->horizontalDirection = {0, 1, 0};
   const GenericEntity* tolRaw = tol.get();
   const GenericEntity* mlRaw = ml.get();
+  const GenericEntity* solidRaw = solid.get();
   db->appendEntity(db->modelSpace(), std::move(tol));
   db->appendEntity(db->modelSpace(), std::move(ml));
+  db->appendEntity(db->modelSpace(), std::move(solid));
   db->appendEntity(db->modelSpace(), std::move(leader));
   for (Release r : {Release::R2000, Release::R14, Release::R13}) {
     SCOPED_TRACE(releaseName(r));
@@ -208,11 +216,11 @@ TEST(DwgRoundTrip, TolerancesMultilinesAndLeadersKeepTheirData) {
     auto back = roundTrip(*db, r, ws, data);
     ASSERT_TRUE(back);
     const auto& ents = back->modelSpace()->entities;
-    ASSERT_EQ(ents.size(), 3u);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(ents.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
       auto* g = dynamic_cast<const GenericEntity*>(ents[i].get());
       ASSERT_NE(g, nullptr);
-      const GenericEntity* want = i == 0 ? tolRaw : mlRaw;
+      const GenericEntity* want = i == 0 ? tolRaw : i == 1 ? mlRaw : solidRaw;
       EXPECT_EQ(g->name, want->name);
       ASSERT_EQ(g->groups.size(), want->groups.size()) << want->name;
       for (std::size_t k = 0; k < g->groups.size(); ++k) {
@@ -222,7 +230,7 @@ TEST(DwgRoundTrip, TolerancesMultilinesAndLeadersKeepTheirData) {
         if (g->groups[k].code < 10) EXPECT_EQ(g->groups[k].value, want->groups[k].value);
       }
     }
-    auto* l = dynamic_cast<const Leader*>(ents[2].get());
+    auto* l = dynamic_cast<const Leader*>(ents[3].get());
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->vertices.size(), 3u);
     EXPECT_EQ(l->creation, 1);

@@ -33,6 +33,9 @@ function valuesOf(e) {
     case 'TEXT': return [e.startPoint.x, e.startPoint.y, e.textHeight];
     case 'MTEXT': return [...xyz(e.insertionPoint), e.textHeight];
     case 'INSERT': return [...xyz(e.insertionPoint), e.rotation];
+    case 'LEADER': return e.vertices.flatMap(xyz);
+    case 'TOLERANCE': return xyz(e.insertionPoint);
+    case 'MLINE': return [...xyz(e.startPoint), e.numberOfVertices];
     case 'POLYLINE2D':
     case 'POLYLINE3D': return null;
     default: return [];
@@ -41,6 +44,7 @@ function valuesOf(e) {
 function textOf(e) {
   if (e.type === 'TEXT' || e.type === 'MTEXT') return e.text;
   if (e.type === 'INSERT') return e.name;
+  if (e.type === 'TOLERANCE') return e.text.replace(/\n/g, '^J');
   return '';
 }
 const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
@@ -52,15 +56,16 @@ function checkLibreDwg(file, ours, label) {
   const model = db.tables.BLOCK_RECORD.entries.find((b) => b.name.toUpperCase() === '*MODEL_SPACE');
   const theirs = new Map();
   for (const e of db.entities) if (model && e.ownerBlockRecordSoftId === model.handle) theirs.set(e.handle.toUpperCase(), e);
-  let meshes = 0;
-  for (const o of ours.entities) if (o.type === 'POLYLINE' && (o.values[0] & (16 | 64)) && !theirs.has(o.handle)) ++meshes;
-  if (theirs.size + meshes !== ours.entities.length) fail(`${label}: LibreDWG sees ${theirs.size} model-space entities, we wrote ${ours.entities.length}`);
-  meshes = 0;
+  // The WebAssembly build converts no poly-face or polygon meshes and no
+  // regions (on files of the originating program neither).
+  const unconverted = (o) => o.type === 'REGION' || (o.type === 'POLYLINE' && (o.values[0] & (16 | 64)));
+  let missing = 0;
+  for (const o of ours.entities) if (unconverted(o) && !theirs.has(o.handle)) ++missing;
+  if (theirs.size + missing !== ours.entities.length) fail(`${label}: LibreDWG sees ${theirs.size} model-space entities, we wrote ${ours.entities.length}`);
   for (const o of ours.entities) {
     const t = theirs.get(o.handle);
     if (!t) {
-      // The WebAssembly build converts no poly-face or polygon meshes.
-      if (o.type === 'POLYLINE' && (o.values[0] & (16 | 64))) { ++meshes; continue; }
+      if (unconverted(o)) continue;
       fail(`${label}: LibreDWG lacks entity ${o.handle} (${o.type})`);
       continue;
     }
@@ -83,8 +88,9 @@ function checkLibreDwg(file, ours, label) {
   libredwg.dwg_free(dwg);
 }
 
-// libdxfrw reads no multilines and no tolerances: those are not looked for.
-const dxfrwKinds = (o) => o.type !== 'MLINE' && o.type !== 'TOLERANCE';
+// libdxfrw reads no multilines, tolerances or modeler entities: those are
+// not looked for.
+const dxfrwKinds = (o) => !['MLINE', 'TOLERANCE', '3DSOLID', 'REGION', 'BODY'].includes(o.type);
 function checkDxfrw(file, oursAll, label) {
   const ours = { ...oursAll, entities: oursAll.entities.filter(dxfrwKinds) };
   const database = new dxfrw.DRW_Database();

@@ -98,6 +98,24 @@ std::string entitiesOf(const kit::BlockRecord& b) {
         text = r.block;
         break;
       }
+      case kit::EntityKind::Leader:
+        for (const auto& v : static_cast<const kit::Leader&>(e).vertices) values += (values.empty() ? "" : ", ") + pt(v);
+        break;
+      case kit::EntityKind::Tolerance:
+      case kit::EntityKind::Mline: {
+        // Kept as groups: the insertion or start point, the text or the
+        // number of vertices.
+        auto& g = static_cast<const kit::GenericEntity&>(e);
+        auto group = [&g](int code) {
+          for (const auto& grp : g.groups)
+            if (grp.code == code) return grp.value;
+          return std::string("0");
+        };
+        values = group(10) + ", " + group(20) + ", " + group(30);
+        if (e.kind() == kit::EntityKind::Mline) values += ", " + group(72);
+        else text = group(1);
+        break;
+      }
       default:
         if (auto* pl = dynamic_cast<const kit::Polyline*>(&e))
           values = std::to_string(pl->flags) + ", " + std::to_string(pl->vertices.size());
