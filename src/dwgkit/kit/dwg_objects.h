@@ -1579,6 +1579,83 @@ void fields(IO& io, AppIdRecord& rec) {
   io.H(xrefBlock, 5);
 }
 
+// The active viewport record ("*Active") written for readers that look
+// for it: the view of the drawing limits, snap and grid as a new drawing
+// has them. The database keeps no viewport records; reading skips them.
+struct VportData {
+  std::string name = "*Active";
+  Vec3 viewCenter;
+  double viewHeight = 1.0, aspect = 1.0;
+};
+
+template <class IO>
+void fields(IO& io, VportData& v) {
+  objectHead(io);
+  SymbolRecord rec;
+  rec.name = v.name;
+  int xrefIndex = 0;
+  bool xdep = false;
+  recordName(io, rec, xrefIndex, xdep);
+  v.name = rec.name;
+  io.BD(v.viewHeight);
+  double aspectTimesHeight = v.aspect * v.viewHeight;  // stored times the height
+  io.BD(aspectTimesHeight);
+  io.RD2(v.viewCenter);
+  Vec3 target, direction{0, 0, 1}, lowerLeft, upperRight{1, 1, 0}, gridSpacing{10, 10, 0}, snapBase,
+      snapSpacing{10, 10, 0}, ucsOrigin, ucsX{1, 0, 0}, ucsY{0, 1, 0};
+  io.BD3(target);
+  io.BD3(direction);
+  double twist = 0.0, lens = 50.0, frontClip = 0.0, backClip = 0.0, snapAngle = 0.0, ucsElevation = 0.0;
+  io.BD(twist);
+  io.BD(lens);
+  io.BD(frontClip);
+  io.BD(backClip);
+  // View mode bits 0, 1, 2 and the opposite of bit 4.
+  bool mode0 = false, mode1 = false, mode2 = false, notMode4 = true;
+  io.B(mode0);
+  io.B(mode1);
+  io.B(mode2);
+  io.B(notMode4);
+  const bool r2000 = atLeast(io.release(), Release::R2000);
+  int renderMode = 0;
+  if (r2000) io.RC(renderMode);
+  io.RD2(lowerLeft);
+  io.RD2(upperRight);
+  bool ucsFollow = false, fastZoom = true, icon0 = true, icon1 = false, grid = false, snap = false, snapStyle = false;
+  int circleZoom = 1000, isoPair = 0;
+  io.B(ucsFollow);
+  io.BS(circleZoom);
+  io.B(fastZoom);
+  io.B(icon0);
+  io.B(icon1);
+  io.B(grid);
+  io.RD2(gridSpacing);
+  io.B(snap);
+  io.B(snapStyle);
+  io.BS(isoPair);
+  io.BD(snapAngle);
+  io.RD2(snapBase);
+  io.RD2(snapSpacing);
+  if (r2000) {
+    bool unknown = false, ucsPerViewport = true;
+    int orthoType = 0;
+    io.B(unknown);
+    io.B(ucsPerViewport);
+    io.BD3(ucsOrigin);
+    io.BD3(ucsX);
+    io.BD3(ucsY);
+    io.BD(ucsElevation);
+    io.BS(orthoType);
+  }
+  objectHandles(io);
+  Handle xrefBlock = 0, namedUcs = 0, baseUcs = 0;
+  io.H(xrefBlock, 5);
+  if (r2000) {
+    io.H(namedUcs, 5);
+    io.H(baseUcs, 5);
+  }
+}
+
 // The dimension variables the database keeps, in the order of the record.
 template <class IO>
 void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {

@@ -831,6 +831,24 @@ class Encoder {
     emit(hd_.controls[control], io);
   }
 
+  // The viewport table holds the active viewport, looking at the limits.
+  void activeVport() {
+    const Handle ctl = hd_.controls[VportCtl], rec = take();
+    ControlData c;
+    c.entries.push_back(rec);
+    ObjectOut io = start(kVportControl, ctl, 0);
+    fields(io, c);
+    emit(ctl, io);
+    VportData v;
+    const Vec3 lo = db_.header().getPoint("$LIMMIN"), hi = db_.header().getPoint("$LIMMAX", {420, 297, 0});
+    v.viewCenter = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0};
+    v.viewHeight = hi.y > lo.y ? hi.y - lo.y : 1.0;
+    v.aspect = hi.y > lo.y && hi.x > lo.x ? (hi.x - lo.x) / (hi.y - lo.y) : 1.0;
+    ObjectOut ro = start(kVport, rec, ctl);
+    fields(ro, v);
+    emit(rec, ro);
+  }
+
   void tables() {
     recordObjects(kBlockControl, kBlockHeader, BlockCtl, db_.blocks(), {"*MODEL_SPACE", "*PAPER_SPACE"});
     recordObjects(kLayerControl, kLayer, LayerCtl, db_.layers());
@@ -838,7 +856,7 @@ class Encoder {
     recordObjects(kLtypeControl, kLtype, LinetypeCtl, db_.linetypes(), {"BYLAYER", "BYBLOCK"});
     emptyControl(kViewControl, ViewCtl);
     emptyControl(kUcsControl, UcsCtl);
-    emptyControl(kVportControl, VportCtl);
+    activeVport();
     recordObjects(kAppIdControl, kAppId, AppIdCtl, db_.appIds());
     recordObjects(kDimStyleControl, kDimStyle, DimStyleCtl, db_.dimStyles());
     emptyControl(kVpEntHdrControl, VpEntHdrCtl);

@@ -85,6 +85,10 @@ function checkLibreDwg(file, ours, label) {
   const blocks = db.tables.BLOCK_RECORD.entries.map((b) => b.name).filter((n) => !n.startsWith('*')).sort();
   const ourBlocks = Object.keys(ours.blocks).filter((n) => !n.startsWith('*')).sort();
   if (JSON.stringify(blocks) !== JSON.stringify(ourBlocks)) fail(`${label}: blocks ${blocks} != ${ourBlocks}`);
+  // The active viewport looks at the limits.
+  const active = db.tables.VPORT.entries.find((v) => v.name === '*Active');
+  if (!active || !(active.viewHeight > 0) || !near(active.center.x, ours.viewCenter[0]) || !near(active.center.y, ours.viewCenter[1]))
+    fail(`${label}: LibreDWG finds no active viewport on the limits`);
   libredwg.dwg_free(dwg);
 }
 
@@ -112,6 +116,9 @@ function checkDxfrw(file, oursAll, label) {
     const layers = [];
     for (let i = 0; i < handler.database.layers.size(); ++i) layers.push(handler.database.layers.get(i).name.replace(/\0+$/, ''));
     if (JSON.stringify(layers.sort()) !== JSON.stringify([...ours.layers].sort())) fail(`${label}: libdxfrw layers ${layers}`);
+    const vports = [];
+    for (let i = 0; i < handler.database.viewports.size(); ++i) vports.push(handler.database.viewports.get(i).name.replace(/\0+$/, ''));
+    if (!vports.includes('*Active')) fail(`${label}: libdxfrw finds no active viewport (${vports})`);
   }
   database.delete();
   handler.delete();

@@ -210,7 +210,12 @@ int main(int argc, char** argv) {
   }
   std::string json = "{\n  \"release\": " + jsonText(std::string(kit::acadVersion(db->release))) + ",\n";
   json += "  \"modelspace\": " + (db->modelSpace() ? countsOf(*db->modelSpace()) : "{}") + ",\n";
-  if (entities && db->modelSpace()) json += "  \"entities\": " + entitiesOf(*db->modelSpace()) + ",\n";
+  if (entities && db->modelSpace()) {
+    json += "  \"entities\": " + entitiesOf(*db->modelSpace()) + ",\n";
+    // The middle of the limits, where a written active viewport looks.
+    const kit::Vec3 lo = db->header().getPoint("$LIMMIN"), hi = db->header().getPoint("$LIMMAX", {420, 297, 0});
+    json += "  \"viewCenter\": [" + num((lo.x + hi.x) / 2) + ", " + num((lo.y + hi.y) / 2) + "],\n";
+  }
   json += "  \"paperspace\": " + (db->paperSpace() ? countsOf(*db->paperSpace()) : "{}") + ",\n";
   json += "  \"blocks\": {";
   bool first = true;
