@@ -396,6 +396,20 @@ class Decoder {
     return e;
   }
 
+  // A kind the database keeps as its DXF groups.
+  template <class Data>
+  std::unique_ptr<Entity> readGroups(ObjectIn& io, const char* name,
+                                     std::vector<GenericEntity::Group> (*groups)(const Data&)) {
+    auto e = std::make_unique<GenericEntity>(name);
+    Data d;
+    fields(io, *e, d);
+    if constexpr (requires { d.failed; }) {
+      if (d.failed) return nullptr;  // a form the kit does not read
+    }
+    e->groups = groups(d);
+    return e;
+  }
+
   std::unique_ptr<Entity> readEntity(ObjectIn& io, int type, SubChain& chain) {
     switch (type) {
       case kLine: return read<Line>(io);
@@ -410,30 +424,11 @@ class Decoder {
       case kSeqend: return read<SequenceEnd>(io);
       case kLeader: return read<Leader>(io);
       case kViewport: return read<Viewport>(io);
-      case kTolerance: {
-        auto e = std::make_unique<GenericEntity>("TOLERANCE");
-        ToleranceData t;
-        fields(io, *e, t);
-        e->groups = toleranceGroups(t);
-        return e;
-      }
-      case kRegion:
-      case kSolid3d:
-      case kBody: {
-        auto e = std::make_unique<GenericEntity>(type == kRegion ? "REGION" : type == kSolid3d ? "3DSOLID" : "BODY");
-        ModelerData m;
-        fields(io, *e, m);
-        if (m.failed) return nullptr;
-        e->groups = modelerGroups(m);
-        return e;
-      }
-      case kMline: {
-        auto e = std::make_unique<GenericEntity>("MLINE");
-        MlineData m;
-        fields(io, *e, m);
-        e->groups = mlineGroups(m);
-        return e;
-      }
+      case kTolerance: return readGroups<ToleranceData>(io, "TOLERANCE", toleranceGroups);
+      case kRegion: return readGroups<ModelerData>(io, "REGION", modelerGroups);
+      case kSolid3d: return readGroups<ModelerData>(io, "3DSOLID", modelerGroups);
+      case kBody: return readGroups<ModelerData>(io, "BODY", modelerGroups);
+      case kMline: return readGroups<MlineData>(io, "MLINE", mlineGroups);
       case kRay:
       case kXline: {
         auto e = std::make_unique<Ray>();

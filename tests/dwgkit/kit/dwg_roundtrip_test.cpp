@@ -166,10 +166,8 @@ TEST(DwgRoundTrip, R13WritesLightweightPolylinesAsPolylines) {
   EXPECT_EQ(pl->vertices[1]->endWidth, 0.2);
 }
 
-// Kinds the database keeps as DXF groups (tolerances, multilines, modeler
-// entities) come back with the same groups;
-// a leader keeps its path, annotation settings and style.
-TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
+// A drawing of a tolerance, a multiline, a solid and a leader, in this order.
+std::unique_ptr<Database> groupKindsDrawing() {
   auto db = createDatabase();
   auto tol = std::make_unique<GenericEntity>("TOLERANCE");
   tol->groups = {{100, "AcDbFcf"}, {3, "Standard"}, {10, "214.5"}, {20, "-4.25"}, {30, "0"},
@@ -202,13 +200,22 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
   leader->textWidth = 12.0;
   leader->style = "Standard";
   leader->horizontalDirection = {0, 1, 0};
-  const GenericEntity* tolRaw = tol.get();
-  const GenericEntity* mlRaw = ml.get();
-  const GenericEntity* solidRaw = solid.get();
   db->appendEntity(db->modelSpace(), std::move(tol));
   db->appendEntity(db->modelSpace(), std::move(ml));
   db->appendEntity(db->modelSpace(), std::move(solid));
   db->appendEntity(db->modelSpace(), std::move(leader));
+  return db;
+}
+
+// Kinds the database keeps as DXF groups (tolerances, multilines, modeler
+// entities) come back with the same groups;
+// a leader keeps its path, annotation settings and style.
+TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
+  auto db = groupKindsDrawing();
+  const auto& source = db->modelSpace()->entities;
+  const auto* tolRaw = static_cast<const GenericEntity*>(source[0].get());
+  const auto* mlRaw = static_cast<const GenericEntity*>(source[1].get());
+  const auto* solidRaw = static_cast<const GenericEntity*>(source[2].get());
   for (Release r : {Release::R2000, Release::R14, Release::R13}) {
     SCOPED_TRACE(releaseName(r));
     Status ws;
@@ -227,7 +234,9 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
         EXPECT_EQ(g->groups[k].code, want->groups[k].code) << want->name << " group " << k;
         EXPECT_EQ(std::strtod(g->groups[k].value.c_str(), nullptr), std::strtod(want->groups[k].value.c_str(), nullptr))
             << want->name << " group " << k;
-        if (g->groups[k].code < 10) EXPECT_EQ(g->groups[k].value, want->groups[k].value);
+        if (g->groups[k].code < 10) {
+          EXPECT_EQ(g->groups[k].value, want->groups[k].value);
+        }
       }
     }
     auto* l = dynamic_cast<const Leader*>(ents[3].get());
@@ -256,8 +265,10 @@ TEST(DwgWriter, ReleasesWithoutADwgWriterFailWithAMessage) {
 // Damaged copies: bits flipped, cut short, sizes and counts bent. Each is
 // read (or refused with a message) quickly, never with a crash.
 TEST(DwgReader, SurvivesDamagedFiles) {
-  auto db = kitdemo::makeDemo();
-  for (Release r : {Release::R2000, Release::R14}) {
+  auto demo = kitdemo::makeDemo();
+  auto groupKinds = groupKindsDrawing();
+  for (auto [db, r] : {std::pair{demo.get(), Release::R2000}, std::pair{demo.get(), Release::R14},
+                       std::pair{groupKinds.get(), Release::R2000}, std::pair{groupKinds.get(), Release::R13}}) {
     std::string data;
     ASSERT_TRUE(writeData(*db, FileType::Dwg, r, data).ok);
     unsigned seed = 4711;
