@@ -8,6 +8,8 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 #include <type_traits>
@@ -987,6 +989,434 @@ void fields(IO& io, Hatch& e) {
   (void)sources;
 }
 
+// LEADER: the path, its plane and the annotation box; the values the
+// originating program keeps from the dimension style of the time are
+// written as a new drawing has them.
+template <class IO>
+void fields(IO& io, Leader& e) {
+  entityHead(io, e);
+  const Release r = io.release();
+  const bool r2000 = atLeast(r, Release::R2000);
+  bool unknownBit = false;
+  io.B(unknownBit);
+  io.BS(e.creation);
+  io.BS(e.pathType);
+  std::size_t n = e.vertices.size();
+  io.count(n, 6);
+  io.resize(e.vertices, n);
+  for (Vec3& p : e.vertices) io.BD3(p);
+  Vec3 origin = e.vertices.empty() ? Vec3{} : e.vertices.front();
+  io.BD3(origin);
+  io.BD3(e.extrusion);
+  io.BD3(e.horizontalDirection);
+  Vec3 blockOffset, endOffset;
+  io.BD3(blockOffset);
+  if (atLeast(r, Release::R14)) io.BD3(endOffset);
+  double dimgap = 0.09, dimasz = 0.18;
+  if (!r2000) io.BD(dimgap);
+  io.BD(e.textHeight);
+  io.BD(e.textWidth);
+  bool hookOnX = true;
+  io.B(hookOnX);
+  io.B(e.arrowhead);
+  int unknownShort = 0;
+  bool unknownB = false;
+  if (!r2000) {
+    int arrowType = 0, byBlockColor = 0;
+    io.BS(arrowType);
+    io.BD(dimasz);
+    io.B(unknownB);
+    io.B(unknownB);
+    io.BS(unknownShort);
+    io.BS(byBlockColor);
+    io.B(unknownB);
+    io.B(unknownB);
+  } else {
+    io.BS(unknownShort);
+    io.B(unknownB);
+    io.B(unknownB);
+  }
+  entityHandles(io, e);
+  io.H(e.annotation, 5);
+  io.name(e.style, Table::DimStyle, 5);
+}
+
+// VIEWPORT: R13 and R14 keep only the frame here (the view is extended
+// data of the entity there); 2000 the view, snap, grid and UCS.
+template <class IO>
+void fields(IO& io, Viewport& e) {
+  entityHead(io, e);
+  const bool r2000 = atLeast(io.release(), Release::R2000);
+  io.BD3(e.center);
+  io.BD(e.width);
+  io.BD(e.height);
+  std::size_t frozen = 0;
+  if (r2000) {
+    io.BD3(e.viewTarget);
+    io.BD3(e.viewDirection);
+    io.BD(e.twist);
+    io.BD(e.viewHeight);
+    io.BD(e.lensLength);
+    double frontClip = 0.0, backClip = 0.0, snapAngle = 0.0;
+    io.BD(frontClip);
+    io.BD(backClip);
+    io.BD(snapAngle);
+    io.RD2(e.viewCenter);
+    Vec3 snapBase, snapSpacing{10, 10, 0}, gridSpacing{10, 10, 0};
+    io.RD2(snapBase);
+    io.RD2(snapSpacing);
+    io.RD2(gridSpacing);
+    int circleZoom = 1000;
+    io.BS(circleZoom);
+    io.count(frozen, 8);
+    // Bit 0x20000 marks a viewport that is off.
+    int flags = e.flags | (e.status == 0 ? 0x20000 : 0);
+    io.BL(flags);
+    if constexpr (!IO::writes) {
+      e.flags = flags;
+      e.status = (flags & 0x20000) ? 0 : 1;
+    }
+    std::string styleSheet;
+    io.TV(styleSheet);
+    int renderMode = 0;
+    io.RC(renderMode);
+    bool ucsAtOrigin = false, ucsPerViewport = false;
+    io.B(ucsAtOrigin);
+    io.B(ucsPerViewport);
+    Vec3 ucsOrigin, xAxis{1, 0, 0}, yAxis{0, 1, 0};
+    io.BD3(ucsOrigin);
+    io.BD3(xAxis);
+    io.BD3(yAxis);
+    double ucsElevation = 0.0;
+    int orthoType = 0;
+    io.BD(ucsElevation);
+    io.BS(orthoType);
+  }
+  entityHandles(io, e);
+  Handle header = 0, clip = 0, namedUcs = 0, baseUcs = 0;
+  if (!r2000) io.H(header, 5);
+  for (std::size_t i = 0; i < frozen; ++i) {
+    Handle layer = 0;
+    io.H(layer, 5);
+  }
+  if (r2000) {
+    io.H(clip, 4);
+    io.H(header, 5);
+    io.H(namedUcs, 5);
+    io.H(baseUcs, 5);
+  }
+}
+
+// TOLERANCE (feature control frame).
+struct ToleranceData {
+  Vec3 insertion, direction{1, 0, 0}, extrusion{0, 0, 1};
+  std::string text, style = "Standard";
+};
+
+template <class IO>
+void fields(IO& io, Entity& e, ToleranceData& t) {
+  entityHead(io, e);
+  if (!atLeast(io.release(), Release::R2000)) {
+    int unknown = 0;
+    double height = 0.18, dimgap = 0.09;
+    io.BS(unknown);
+    io.BD(height);
+    io.BD(dimgap);
+  }
+  io.BD3(t.insertion);
+  io.BD3(t.direction);
+  io.BD3(t.extrusion);
+  io.TV(t.text);
+  entityHandles(io, e);
+  io.name(t.style, Table::DimStyle, 5);
+}
+
+// Kinds the database keeps as their DXF groups: the groups of the DWG
+// fields, and the fields taken from the groups.
+inline std::string groupReal(double v) {
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+inline void addPoint(std::vector<GenericEntity::Group>& g, int code, const Vec3& p) {
+  g.push_back({code, groupReal(p.x)});
+  g.push_back({code + 10, groupReal(p.y)});
+  g.push_back({code + 20, groupReal(p.z)});
+}
+inline void setCoordinate(Vec3& p, int code, int base, const std::string& value) {
+  double v = std::strtod(value.c_str(), nullptr);
+  if (code == base) p.x = v;
+  if (code == base + 10) p.y = v;
+  if (code == base + 20) p.z = v;
+}
+
+// Control characters in a group's text are written "^" and the character
+// 64 above ("^J" a line feed), a caret "^ ".
+inline std::string caretText(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      out += '^';
+      out += static_cast<char>(c + 0x40);
+    } else {
+      out += c;
+      if (c == '^') out += ' ';
+    }
+  }
+  return out;
+}
+inline std::string plainText(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '^' && i + 1 < s.size() && (s[i + 1] == ' ' || (s[i + 1] >= '@' && s[i + 1] <= '_'))) {
+      out += s[i + 1] == ' ' ? '^' : static_cast<char>(s[i + 1] - 0x40);
+      ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+inline std::vector<GenericEntity::Group> toleranceGroups(const ToleranceData& t) {
+  std::vector<GenericEntity::Group> g{{100, "AcDbFcf"}, {3, t.style}};
+  addPoint(g, 10, t.insertion);
+  g.push_back({1, caretText(t.text)});
+  addPoint(g, 210, t.extrusion);
+  addPoint(g, 11, t.direction);
+  return g;
+}
+inline ToleranceData toleranceOf(const GenericEntity& e) {
+  ToleranceData t;
+  for (const auto& [code, value] : e.groups) {
+    if (code == 3) t.style = value;
+    if (code == 1) t.text = plainText(value);
+    setCoordinate(t.insertion, code, 10, value);
+    setCoordinate(t.direction, code, 11, value);
+    setCoordinate(t.extrusion, code, 210, value);
+  }
+  return t;
+}
+
+// MLINE: vertices with their directions and, per line of the style, the
+// segment and area fill parameters. The style is not written as an object:
+// its handle stays null and a line read back keeps the style "Standard".
+struct MlineData {
+  struct Element {
+    std::vector<double> segment, fill;
+  };
+  struct Vertex {
+    Vec3 point, direction{1, 0, 0}, miter{0, 1, 0};
+    std::vector<Element> elements;
+  };
+  double scale = 1.0;
+  int justification = 0, flags = 1, lines = 0;
+  Vec3 base, extrusion{0, 0, 1};
+  std::vector<Vertex> vertices;
+};
+
+template <class IO>
+void fields(IO& io, Entity& e, MlineData& m) {
+  entityHead(io, e);
+  io.BD(m.scale);
+  io.RC(m.justification);
+  io.BD3(m.base);
+  io.BD3(m.extrusion);
+  io.BS(m.flags);
+  io.RC(m.lines);
+  std::size_t n = m.vertices.size();
+  io.count(n, 18, false);
+  io.resize(m.vertices, n);
+  for (auto& v : m.vertices) {
+    if constexpr (!IO::writes) {
+      if (io.failed()) break;  // no further element lists for a broken object
+    }
+    io.BD3(v.point);
+    io.BD3(v.direction);
+    io.BD3(v.miter);
+    io.resize(v.elements, static_cast<std::size_t>(m.lines));
+    for (auto& el : v.elements) {
+      for (auto* params : {&el.segment, &el.fill}) {
+        std::size_t k = params->size();
+        io.count(k, 2, false);
+        io.resize(*params, k);
+        for (double& d : *params) io.BD(d);
+      }
+    }
+  }
+  entityHandles(io, e);
+  Handle style = 0;
+  io.H(style, 5);
+}
+
+inline std::vector<GenericEntity::Group> mlineGroups(const MlineData& m) {
+  std::vector<GenericEntity::Group> g{{100, "AcDbMline"},
+                                      {2, "Standard"},
+                                      {40, groupReal(m.scale)},
+                                      {70, std::to_string(m.justification)},
+                                      {71, std::to_string(m.flags)},
+                                      {72, std::to_string(m.vertices.size())},
+                                      {73, std::to_string(m.lines)}};
+  addPoint(g, 10, m.base);
+  addPoint(g, 210, m.extrusion);
+  for (const auto& v : m.vertices) {
+    addPoint(g, 11, v.point);
+    addPoint(g, 12, v.direction);
+    addPoint(g, 13, v.miter);
+    for (const auto& el : v.elements) {
+      g.push_back({74, std::to_string(el.segment.size())});
+      for (double d : el.segment) g.push_back({41, groupReal(d)});
+      g.push_back({75, std::to_string(el.fill.size())});
+      for (double d : el.fill) g.push_back({42, groupReal(d)});
+    }
+  }
+  return g;
+}
+inline MlineData mlineOf(const GenericEntity& e) {
+  MlineData m;
+  for (const auto& [code, value] : e.groups) {
+    const double d = std::strtod(value.c_str(), nullptr);
+    switch (code) {
+      case 40: m.scale = d; break;
+      case 70: m.justification = static_cast<int>(d); break;
+      case 71: m.flags = static_cast<int>(d); break;
+      case 73: m.lines = static_cast<int>(d); break;
+      case 11: m.vertices.emplace_back(); break;
+      case 74:
+        if (!m.vertices.empty()) m.vertices.back().elements.emplace_back();
+        break;
+      case 41:
+      case 42:
+        if (!m.vertices.empty() && !m.vertices.back().elements.empty())
+          (code == 41 ? m.vertices.back().elements.back().segment : m.vertices.back().elements.back().fill).push_back(d);
+        break;
+      default: break;
+    }
+    setCoordinate(m.base, code, 10, value);
+    setCoordinate(m.extrusion, code, 210, value);
+    if (!m.vertices.empty()) {
+      setCoordinate(m.vertices.back().point, code, 11, value);
+      setCoordinate(m.vertices.back().direction, code, 12, value);
+      setCoordinate(m.vertices.back().miter, code, 13, value);
+    }
+  }
+  // Every vertex carries one entry per line of the style.
+  m.lines = std::clamp(m.lines, 0, 16);
+  for (auto& v : m.vertices) v.elements.resize(static_cast<std::size_t>(m.lines));
+  return m;
+}
+
+// The wireframe of a modeler entity, read past (the kit keeps none).
+inline void skipWireframe(BitReader& io) {
+  if (io.readB()) io.read3BD();
+  io.readBL();  // isolines
+  if (!io.readB()) return;
+  auto wires = [&io] {
+    std::size_t n = static_cast<std::uint32_t>(io.readBL());
+    for (std::size_t i = 0; i < n && !io.failed(); ++i) {
+      io.readRC();
+      io.readBL();
+      io.readBS();
+      io.readBL();
+      std::size_t points = static_cast<std::uint32_t>(io.readBL());
+      for (std::size_t k = 0; k < points && !io.failed(); ++k) io.read3BD();
+      if (io.readB()) {
+        for (int k = 0; k < 4; ++k) io.read3BD();
+        io.readBD();
+        for (int k = 0; k < 3; ++k) io.readB();
+      }
+    }
+  };
+  wires();
+  std::size_t silhouettes = static_cast<std::uint32_t>(io.readBL());
+  for (std::size_t i = 0; i < silhouettes && !io.failed(); ++i) {
+    io.readBL();
+    for (int k = 0; k < 3; ++k) io.read3BD();
+    io.readB();
+    wires();
+  }
+}
+
+// REGION, 3DSOLID and BODY: the modeler's data as the file stores it, in
+// lines of its enciphered text (as the DXF groups hold them, which
+// encipher the same way). No wireframe is written.
+struct ModelerData {
+  std::string sat;  // enciphered lines, each ended by a carriage return and line feed
+  bool failed = false;
+};
+
+template <class IO>
+void fields(IO& io, Entity& e, ModelerData& m) {
+  entityHead(io, e);
+  bool empty = m.sat.empty();
+  io.B(empty);
+  if (!empty) {
+    bool unknown = true;
+    io.B(unknown);
+    int version = 1;
+    io.BS(version);
+    if (version != 1) {
+      // Binary modeler data (later releases) is not read.
+      m.failed = true;
+      return;
+    }
+    if constexpr (IO::writes) {
+      for (std::size_t at = 0; at < m.sat.size(); at += 4096) {
+        const std::size_t n = std::min<std::size_t>(4096, m.sat.size() - at);
+        io.BL(n);
+        for (std::size_t i = 0; i < n; ++i) io.RC(static_cast<unsigned char>(m.sat[at + i]));
+      }
+      io.BL(0);
+    } else {
+      for (int guard = 0; guard < (1 << 20); ++guard) {
+        std::size_t n = 0;
+        io.count(n, 8);
+        if (n == 0 || io.failed()) break;
+        for (std::size_t i = 0; i < n; ++i) m.sat += static_cast<char>(io.readRC());
+      }
+    }
+    bool wireframe = false;
+    io.B(wireframe);
+    if constexpr (!IO::writes) {
+      if (wireframe) skipWireframe(io);
+    }
+    bool noMore = true;
+    io.B(noMore);
+  }
+  entityHandles(io, e);
+}
+
+// The groups hold the lines without their ends, in the caret notation of
+// group texts ("^ " for the caret the cipher makes of an "A").
+inline std::vector<GenericEntity::Group> modelerGroups(const ModelerData& m) {
+  std::vector<GenericEntity::Group> g{{100, "AcDbModelerGeometry"}, {70, "1"}};
+  std::size_t at = 0;
+  while (at < m.sat.size()) {
+    std::size_t end = m.sat.find('\n', at);
+    if (end == std::string::npos) end = m.sat.size();
+    std::size_t stop = end > at && m.sat[end - 1] == '\r' ? end - 1 : end;
+    std::string line = caretText(m.sat.substr(at, stop - at));
+    // Lines longer than a group holds go on in groups 3.
+    for (std::size_t k = 0; k == 0 || k < line.size(); k += 255) g.push_back({k == 0 ? 1 : 3, line.substr(k, 255)});
+    at = end + 1;
+  }
+  return g;
+}
+inline ModelerData modelerOf(const GenericEntity& e) {
+  ModelerData m;
+  std::string line;
+  auto flush = [&] {
+    if (!line.empty()) m.sat += plainText(line) + "\r\n";
+    line.clear();
+  };
+  for (const auto& [code, value] : e.groups) {
+    if (code == 1) flush();
+    if (code == 1 || code == 3) line += value;
+  }
+  flush();
+  return m;
+}
+
 // --------------------------------------------------------------- tables
 
 // The head of every table record after the object head.
@@ -1147,6 +1577,83 @@ void fields(IO& io, AppIdRecord& rec) {
   objectHandles(io);
   Handle xrefBlock = 0;
   io.H(xrefBlock, 5);
+}
+
+// The active viewport record ("*Active") written for readers that look
+// for it: the view of the drawing limits, snap and grid as a new drawing
+// has them. The database keeps no viewport records; reading skips them.
+struct VportData {
+  std::string name = "*Active";
+  Vec3 viewCenter;
+  double viewHeight = 1.0, aspect = 1.0;
+};
+
+template <class IO>
+void fields(IO& io, VportData& v) {
+  objectHead(io);
+  SymbolRecord rec;
+  rec.name = v.name;
+  int xrefIndex = 0;
+  bool xdep = false;
+  recordName(io, rec, xrefIndex, xdep);
+  v.name = rec.name;
+  io.BD(v.viewHeight);
+  double aspectTimesHeight = v.aspect * v.viewHeight;  // stored times the height
+  io.BD(aspectTimesHeight);
+  io.RD2(v.viewCenter);
+  Vec3 target, direction{0, 0, 1}, lowerLeft, upperRight{1, 1, 0}, gridSpacing{10, 10, 0}, snapBase,
+      snapSpacing{10, 10, 0}, ucsOrigin, ucsX{1, 0, 0}, ucsY{0, 1, 0};
+  io.BD3(target);
+  io.BD3(direction);
+  double twist = 0.0, lens = 50.0, frontClip = 0.0, backClip = 0.0, snapAngle = 0.0, ucsElevation = 0.0;
+  io.BD(twist);
+  io.BD(lens);
+  io.BD(frontClip);
+  io.BD(backClip);
+  // View mode bits 0, 1, 2 and the opposite of bit 4.
+  bool mode0 = false, mode1 = false, mode2 = false, notMode4 = true;
+  io.B(mode0);
+  io.B(mode1);
+  io.B(mode2);
+  io.B(notMode4);
+  const bool r2000 = atLeast(io.release(), Release::R2000);
+  int renderMode = 0;
+  if (r2000) io.RC(renderMode);
+  io.RD2(lowerLeft);
+  io.RD2(upperRight);
+  bool ucsFollow = false, fastZoom = true, icon0 = true, icon1 = false, grid = false, snap = false, snapStyle = false;
+  int circleZoom = 1000, isoPair = 0;
+  io.B(ucsFollow);
+  io.BS(circleZoom);
+  io.B(fastZoom);
+  io.B(icon0);
+  io.B(icon1);
+  io.B(grid);
+  io.RD2(gridSpacing);
+  io.B(snap);
+  io.B(snapStyle);
+  io.BS(isoPair);
+  io.BD(snapAngle);
+  io.RD2(snapBase);
+  io.RD2(snapSpacing);
+  if (r2000) {
+    bool unknown = false, ucsPerViewport = true;
+    int orthoType = 0;
+    io.B(unknown);
+    io.B(ucsPerViewport);
+    io.BD3(ucsOrigin);
+    io.BD3(ucsX);
+    io.BD3(ucsY);
+    io.BD(ucsElevation);
+    io.BS(orthoType);
+  }
+  objectHandles(io);
+  Handle xrefBlock = 0, namedUcs = 0, baseUcs = 0;
+  io.H(xrefBlock, 5);
+  if (r2000) {
+    io.H(namedUcs, 5);
+    io.H(baseUcs, 5);
+  }
 }
 
 // The dimension variables the database keeps, in the order of the record.
@@ -1439,6 +1946,12 @@ void fields(IO& io, Layout& l, Handle& paperBlock) {
   io.H(viewport, 4);
   io.H(baseUcs, 5);
   io.H(namedUcs, 5);
+  // Some readers take one handle more after the extension dictionary (an
+  // external-reference handle, as table records have): a null handle at
+  // the end keeps them within the object.
+  if constexpr (IO::writes) {
+    if (!atLeast(io.release(), Release::R2004)) io.H(Handle{0}, 0);
+  }
 }
 
 }  // namespace kit::dwg

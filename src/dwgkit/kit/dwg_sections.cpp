@@ -396,6 +396,20 @@ class Decoder {
     return e;
   }
 
+  // A kind the database keeps as its DXF groups.
+  template <class Data>
+  std::unique_ptr<Entity> readGroups(ObjectIn& io, const char* name,
+                                     std::vector<GenericEntity::Group> (*groups)(const Data&)) {
+    auto e = std::make_unique<GenericEntity>(name);
+    Data d;
+    fields(io, *e, d);
+    if constexpr (requires { d.failed; }) {
+      if (d.failed) return nullptr;  // a form the kit does not read
+    }
+    e->groups = groups(d);
+    return e;
+  }
+
   std::unique_ptr<Entity> readEntity(ObjectIn& io, int type, SubChain& chain) {
     switch (type) {
       case kLine: return read<Line>(io);
@@ -408,6 +422,13 @@ class Decoder {
       case kLwPolylineFixed: return read<LwPolyline>(io);
       case kHatchFixed: return read<Hatch>(io);
       case kSeqend: return read<SequenceEnd>(io);
+      case kLeader: return read<Leader>(io);
+      case kViewport: return read<Viewport>(io);
+      case kTolerance: return readGroups<ToleranceData>(io, "TOLERANCE", toleranceGroups);
+      case kRegion: return readGroups<ModelerData>(io, "REGION", modelerGroups);
+      case kSolid3d: return readGroups<ModelerData>(io, "3DSOLID", modelerGroups);
+      case kBody: return readGroups<ModelerData>(io, "BODY", modelerGroups);
+      case kMline: return readGroups<MlineData>(io, "MLINE", mlineGroups);
       case kRay:
       case kXline: {
         auto e = std::make_unique<Ray>();
@@ -478,6 +499,14 @@ class Decoder {
         rec->name += std::to_string(placeOf(rec->handle));
         names_[rec->handle] = rec->name;
       }
+    // The paper spaces of further layouts are all stored as "*Paper_Space":
+    // they are numbered from 0 in table order.
+    int paperSpaces = 0;
+    for (auto& [rec, bh] : blocks_)
+      if (rec->handle != hd_.paperSpaceBlock && upperName(rec->name) == "*PAPER_SPACE") {
+        rec->name += std::to_string(paperSpaces++);
+        names_[rec->handle] = rec->name;
+      }
   }
 
   // Puts the records, blocks, entities and objects into the database.
@@ -525,6 +554,7 @@ class Decoder {
         p.entity.reset();  // sequence ends, and sub-entities without their owner
       }
     }
+    std::unordered_map<const BlockRecord*, int> viewports;
     for (auto& p : entities_) {
       if (!p.entity) continue;
       BlockRecord* block = p.entmode == 2 ? model : p.entmode == 1 ? paper : nullptr;
@@ -536,6 +566,8 @@ class Decoder {
         ++orphans_;
         continue;
       }
+      // Viewports are numbered in their layout's order (1: the layout's own).
+      if (auto* vp = dynamic_cast<Viewport*>(p.entity.get())) vp->number = ++viewports[block];
       db_.appendEntity(block, std::move(p.entity));
     }
     if (orphans_) status_.notes.push_back(std::to_string(orphans_) + " entities without an owner skipped");
@@ -689,6 +721,10 @@ class Encoder {
     if (atLeast(r_, Release::R14)) lwType_ = classType("LWPOLYLINE", "AcDbPolyline", true);
     if (atLeast(r_, Release::R14)) hatchType_ = classType("HATCH", "AcDbHatch", true);
     if (atLeast(r_, Release::R2000)) layoutType_ = classType("LAYOUT", "AcDbLayout", false);
+    // R13 has no class of its own among the kinds written; readers that
+    // take at least one class from the section get the dictionary variable,
+    // as files of the originating program list it.
+    if (classList_.empty()) classType("DICTIONARYVAR", "AcDbDictionaryVar", false);
     BitWriter w(r_);
     for (std::size_t i = 0; i < classList_.size(); ++i) {
       const auto& c = classList_[i];
@@ -790,6 +826,24 @@ class Encoder {
     emit(hd_.controls[control], io);
   }
 
+  // The viewport table holds the active viewport, looking at the limits.
+  void activeVport() {
+    const Handle ctl = hd_.controls[VportCtl], rec = take();
+    ControlData c;
+    c.entries.push_back(rec);
+    ObjectOut io = start(kVportControl, ctl, 0);
+    fields(io, c);
+    emit(ctl, io);
+    VportData v;
+    const Vec3 lo = db_.header().getPoint("$LIMMIN"), hi = db_.header().getPoint("$LIMMAX", {420, 297, 0});
+    v.viewCenter = {(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0};
+    v.viewHeight = hi.y > lo.y ? hi.y - lo.y : 1.0;
+    v.aspect = hi.y > lo.y && hi.x > lo.x ? (hi.x - lo.x) / (hi.y - lo.y) : 1.0;
+    ObjectOut ro = start(kVport, rec, ctl);
+    fields(ro, v);
+    emit(rec, ro);
+  }
+
   void tables() {
     recordObjects(kBlockControl, kBlockHeader, BlockCtl, db_.blocks(), {"*MODEL_SPACE", "*PAPER_SPACE"});
     recordObjects(kLayerControl, kLayer, LayerCtl, db_.layers());
@@ -797,7 +851,7 @@ class Encoder {
     recordObjects(kLtypeControl, kLtype, LinetypeCtl, db_.linetypes(), {"BYLAYER", "BYBLOCK"});
     emptyControl(kViewControl, ViewCtl);
     emptyControl(kUcsControl, UcsCtl);
-    emptyControl(kVportControl, VportCtl);
+    activeVport();
     recordObjects(kAppIdControl, kAppId, AppIdCtl, db_.appIds());
     recordObjects(kDimStyleControl, kDimStyle, DimStyleCtl, db_.dimStyles());
     emptyControl(kVpEntHdrControl, VpEntHdrCtl);
@@ -827,6 +881,13 @@ class Encoder {
       case EntityKind::Hatch: return hatchType_;
       case EntityKind::Ray: return kRay;
       case EntityKind::Xline: return kXline;
+      case EntityKind::Leader: return kLeader;
+      case EntityKind::Viewport: return kViewport;
+      case EntityKind::Tolerance: return kTolerance;
+      case EntityKind::Mline: return kMline;
+      case EntityKind::Region: return kRegion;
+      case EntityKind::Solid3d: return kSolid3d;
+      case EntityKind::Body: return kBody;
       case EntityKind::BlockReference: {
         auto& b = static_cast<const BlockReference&>(e);
         return b.columns > 1 || b.rows > 1 ? kMinsert : kInsert;
@@ -846,15 +907,15 @@ class Encoder {
     }
   }
 
-  template <class E>
-  void entityObject(int type, E& e, Handle owner, int entmode, Handle prev, Handle next) {
+  template <class E, class... Extra>
+  void entityObject(int type, E& e, Handle owner, int entmode, Handle prev, Handle next, Extra&... extra) {
     ObjectOut io = start(type, e.handle, owner);
     ObjectFrame& f = io.frame();
     f.entmode = entmode;
     f.noLinks = false;
     f.prev = prev;
     f.next = next;
-    fields(io, e);
+    fields(io, e, extra...);
     emit(e.handle, io);
   }
 
@@ -960,6 +1021,22 @@ class Encoder {
       case kFace3d: return entityObject(type, static_cast<Solid&>(e), owner, entmode, prev, next);
       case kRay:
       case kXline: return entityObject(type, static_cast<Ray&>(e), owner, entmode, prev, next);
+      case kLeader: return entityObject(type, static_cast<Leader&>(e), owner, entmode, prev, next);
+      case kViewport: return entityObject(type, static_cast<Viewport&>(e), owner, entmode, prev, next);
+      case kTolerance: {
+        ToleranceData t = toleranceOf(static_cast<const GenericEntity&>(e));
+        return entityObject(type, e, owner, entmode, prev, next, t);
+      }
+      case kRegion:
+      case kSolid3d:
+      case kBody: {
+        ModelerData m = modelerOf(static_cast<const GenericEntity&>(e));
+        return entityObject(type, e, owner, entmode, prev, next, m);
+      }
+      case kMline: {
+        MlineData m = mlineOf(static_cast<const GenericEntity&>(e));
+        return entityObject(type, e, owner, entmode, prev, next, m);
+      }
       default:
         if (type == lwType_) return entityObject(type, static_cast<LwPolyline&>(e), owner, entmode, prev, next);
         if (type == hatchType_) return entityObject(type, static_cast<Hatch&>(e), owner, entmode, prev, next);

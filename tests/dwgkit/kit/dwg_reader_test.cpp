@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <cctype>
@@ -199,6 +200,90 @@ TEST(DwgReader, SingleEntityFilesMatchTheirPropertyDumps) {
     ++checked;
   }
   EXPECT_EQ(checked, 8);
+}
+
+// Leaders, viewports, tolerances, multilines and modeler entities of the
+// sample drawing have
+// the values of their DXF twins (found by handle): points and sizes, and
+// for the kinds kept as groups every group the twin has, in its order.
+std::map<Handle, const Entity*> byHandle(const Database& db) {
+  std::map<Handle, const Entity*> out;
+  for (const auto& b : db.blocks())
+    for (const auto& e : b->entities) out[e->handle] = e.get();
+  return out;
+}
+
+bool sameValue(const std::string& a, const std::string& b) {
+  char* endA = nullptr;
+  char* endB = nullptr;
+  double x = std::strtod(a.c_str(), &endA), y = std::strtod(b.c_str(), &endB);
+  if (*endA || *endB || a.empty() || b.empty()) return a == b;
+  return std::fabs(x - y) <= 1e-9 * std::max(1.0, std::fabs(x));
+}
+
+TEST(DwgReader, SampleLeadersViewportsTolerancesAndMultilinesMatchTheTwin) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const auto dir = testsupport::samples_dir();
+  auto dxf = load((dir / "dxf/later/acs_sample_AC1015.dxf").string());
+  auto dwg = load((dir / "dwg/2000/acs_sample.dwg").string());
+  ASSERT_TRUE(dxf && dwg);
+  auto ours = byHandle(*dwg);
+  std::map<std::string, int> checked;
+  for (const auto& [handle, twin] : byHandle(*dxf)) {
+    const EntityKind k = twin->kind();
+    if (k != EntityKind::Leader && k != EntityKind::Viewport && k != EntityKind::Tolerance && k != EntityKind::Mline &&
+        k != EntityKind::Solid3d && k != EntityKind::Region)
+      continue;
+    SCOPED_TRACE(std::string(dxfName(k)) + " " + std::to_string(handle));
+    auto it = ours.find(handle);
+    ASSERT_NE(it, ours.end());
+    const Entity& e = *it->second;
+    ASSERT_EQ(e.kind(), k);
+    EXPECT_EQ(e.layer, twin->layer);
+    if (k == EntityKind::Leader) {
+      auto& a = static_cast<const Leader&>(e);
+      auto& b = static_cast<const Leader&>(*twin);
+      // The DXF twin adds the start of the hook line before the last vertex.
+      ASSERT_GE(a.vertices.size(), 2u);
+      std::vector<Vec3> twinPath = b.vertices;
+      if (twinPath.size() == a.vertices.size() + 1) twinPath.erase(twinPath.end() - 2);
+      ASSERT_EQ(twinPath.size(), a.vertices.size());
+      for (std::size_t i = 0; i < a.vertices.size(); ++i) expectNear(xyz(twinPath[i]), xyz(a.vertices[i]), "vertex");
+      expectNear({b.textHeight, b.textWidth}, {a.textHeight, a.textWidth}, "annotation box");
+      EXPECT_EQ(a.creation, b.creation);
+      EXPECT_EQ(a.pathType, b.pathType);
+      EXPECT_EQ(a.arrowhead, b.arrowhead);
+      EXPECT_EQ(upperName(a.style), upperName(b.style));
+    } else if (k == EntityKind::Viewport) {
+      auto& a = static_cast<const Viewport&>(e);
+      auto& b = static_cast<const Viewport&>(*twin);
+      expectNear(xyz(b.center), xyz(a.center), "center");
+      expectNear({b.width, b.height, b.viewHeight, b.viewCenter.x, b.viewCenter.y}, {a.width, a.height, a.viewHeight, a.viewCenter.x, a.viewCenter.y}, "view");
+      expectNear(xyz(b.viewDirection), xyz(a.viewDirection), "direction");
+      EXPECT_EQ(a.number, b.number);
+      EXPECT_EQ(a.status == 0, b.status == 0);
+    } else {
+      auto& a = static_cast<const GenericEntity&>(e);
+      auto& b = static_cast<const GenericEntity&>(*twin);
+      // Every group of the twin in the same order among the groups of its
+      // code; the style (an object the writer does not keep) aside.
+      std::map<int, std::vector<std::string>> got, want;
+      for (const auto& g : a.groups) got[g.code].push_back(g.value);
+      for (const auto& g : b.groups)
+        if (g.code != 2 && g.code != 340) want[g.code].push_back(g.value);
+      for (const auto& [code, values] : want) {
+        ASSERT_EQ(got[code].size(), values.size()) << "group " << code;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+          // The modeler's second line names the program and the time of the save.
+          if (code == 1 && i == 1 && (k == EntityKind::Solid3d || k == EntityKind::Region)) continue;
+          EXPECT_TRUE(sameValue(got[code][i], values[i])) << "group " << code << ": " << got[code][i] << " != " << values[i];
+        }
+      }
+    }
+    ++checked[std::string(dxfName(k))];
+  }
+  EXPECT_EQ(checked, (std::map<std::string, int>{
+                         {"3DSOLID", 2}, {"LEADER", 1}, {"MLINE", 3}, {"REGION", 1}, {"TOLERANCE", 3}, {"VIEWPORT", 6}}));
 }
 
 }  // namespace

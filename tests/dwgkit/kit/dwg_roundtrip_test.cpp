@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <set>
 #include <string>
 
 #include "dwgkit/kit/entity_print.h"
 #include "dwgkit/kitcheck/demo_drawing.h"
+#include "kit/dwg_objects.h"
 #include "kit/kit.h"
 
 namespace {
@@ -18,29 +21,57 @@ using namespace kit;
 
 // Kinds the DWG writer leaves out (and reports).
 bool leftOut(const Entity& e, Release r) {
-  return (r == Release::R13 && e.kind() == EntityKind::Hatch) || e.kind() == EntityKind::Leader ||
-         e.kind() == EntityKind::Viewport;
+  return r == Release::R13 && e.kind() == EntityKind::Hatch;
+}
+
+// Viewports: the frame in every release, the view from 2000 on (R13 and
+// R14 keep it in extended data); numbered in their layout's order.
+void expectSameViewport(const Viewport& a, const Viewport& b, int number, Release r) {
+  EXPECT_EQ(a.center, b.center);
+  EXPECT_EQ(a.width, b.width);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_EQ(b.number, number);
+  if (atLeast(r, Release::R2000)) {
+    EXPECT_EQ(a.viewCenter.x, b.viewCenter.x);
+    EXPECT_EQ(a.viewCenter.y, b.viewCenter.y);
+    EXPECT_EQ(a.viewHeight, b.viewHeight);
+    EXPECT_EQ(a.viewDirection, b.viewDirection);
+  }
 }
 
 void expectSameEntities(const BlockRecord& a, const BlockRecord& b, Release r) {
-  std::vector<const Entity*> kept;
-  for (const auto& e : a.entities)
-    if (!leftOut(*e, r)) kept.push_back(e.get());
-  ASSERT_EQ(kept.size(), b.entities.size()) << a.name;
+  // R13 has no lightweight polylines: they come back as polylines with
+  // handles of their own (after the others).
+  std::vector<const Entity*> kept, got;
+  std::set<Handle> handles;
+  int lightweight = 0, substitutes = 0;
+  for (const auto& e : a.entities) {
+    if (r == Release::R13 && e->kind() == EntityKind::LwPolyline) ++lightweight;
+    else if (!leftOut(*e, r)) kept.push_back(e.get());
+    handles.insert(e->handle);
+  }
+  for (const auto& e : b.entities) {
+    if (handles.count(e->handle)) got.push_back(e.get());
+    else if (e->kind() == EntityKind::Polyline2d) ++substitutes;
+  }
+  EXPECT_EQ(substitutes, lightweight) << a.name;
+  ASSERT_EQ(kept.size(), got.size()) << a.name;
+  int viewports = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
-    // R13 has no lightweight polylines: they come back as polylines.
-    if (r == Release::R13 && kept[i]->kind() == EntityKind::LwPolyline) {
-      EXPECT_EQ(b.entities[i]->kind(), EntityKind::Polyline2d);
+    if (auto* vp = dynamic_cast<const Viewport*>(kept[i])) {
+      auto* other = dynamic_cast<const Viewport*>(got[i]);
+      ASSERT_NE(other, nullptr) << a.name << " entity " << i;
+      expectSameViewport(*vp, *other, ++viewports, r);
       continue;
     }
-    auto pa = kittest::printOf(*kept[i]), pb = kittest::printOf(*b.entities[i]);
+    auto pa = kittest::printOf(*kept[i]), pb = kittest::printOf(*got[i]);
     // Names longer than the release holds are cut.
     if (pa.texts[1].size() > maxNameLength(r)) pa.texts[1].resize(maxNameLength(r));
     EXPECT_EQ(pa.texts, pb.texts) << a.name << " entity " << i;
     ASSERT_EQ(pa.nums.size(), pb.nums.size()) << a.name << " entity " << i << " " << pa.texts[0];
     for (std::size_t k = 0; k < pa.nums.size(); ++k)
       EXPECT_EQ(pa.nums[k], pb.nums[k]) << a.name << " entity " << i << " " << pa.texts[0] << " value " << k;
-    EXPECT_EQ(kept[i]->handle, b.entities[i]->handle) << a.name << " entity " << i;
+    EXPECT_EQ(kept[i]->handle, got[i]->handle) << a.name << " entity " << i;
   }
 }
 
@@ -77,9 +108,9 @@ TEST_P(DwgRoundTrip, KeepsEntitiesValuesAndRecords) {
     EXPECT_EQ(other->flags & 15, b->flags & 15) << b->name;
   }
   // What was left out is reported.
-  bool leaderNoted = false;
-  for (const auto& n : ws.notes) leaderNoted = leaderNoted || n.find("LEADER left out") != std::string::npos;
-  EXPECT_TRUE(leaderNoted);
+  bool hatchNoted = false;
+  for (const auto& n : ws.notes) hatchNoted = hatchNoted || n.find("HATCH left out") != std::string::npos;
+  EXPECT_EQ(hatchNoted, r == Release::R13);
   // Records.
   for (const auto& l : db->layers()) {
     std::string name = l->name.size() > maxNameLength(r) ? l->name.substr(0, maxNameLength(r)) : l->name;
@@ -135,6 +166,92 @@ TEST(DwgRoundTrip, R13WritesLightweightPolylinesAsPolylines) {
   EXPECT_EQ(pl->vertices[1]->endWidth, 0.2);
 }
 
+// A drawing of a tolerance, a multiline, a solid and a leader, in this order.
+std::unique_ptr<Database> groupKindsDrawing() {
+  auto db = createDatabase();
+  auto tol = std::make_unique<GenericEntity>("TOLERANCE");
+  tol->groups = {{100, "AcDbFcf"}, {3, "Standard"}, {10, "214.5"}, {20, "-4.25"}, {30, "0"},
+                 {1, "{\\Fgdt;j}%%v0.5^J{\\Fgdt;d}%%vA"}, {210, "0"}, {220, "0"}, {230, "1"},
+                 {11, "0.5"}, {21, "0.8660254037844386"}, {31, "0"}};
+  auto ml = std::make_unique<GenericEntity>("MLINE");
+  ml->groups = {{100, "AcDbMline"}, {2, "Standard"}, {40, "1.5"}, {70, "1"}, {71, "3"}, {72, "2"}, {73, "2"},
+                {10, "1"}, {20, "2"}, {30, "0"}, {210, "0"}, {220, "0"}, {230, "1"}};
+  for (int v = 0; v < 2; ++v) {
+    // The vertex, its direction along x and its miter along y.
+    const std::string x = std::to_string(v * 10 + 1);
+    for (auto g : std::vector<GenericEntity::Group>{{11, x}, {21, "2"}, {31, "0"}, {12, "1"}, {22, "0"}, {32, "0"},
+                                                    {13, "0"}, {23, "1"}, {33, "0"}})
+      ml->groups.push_back(g);
+    for (double offset : {0.75, -0.75})
+      for (auto g : std::vector<GenericEntity::Group>{{74, "2"}, {41, kit::dwg::groupReal(offset)}, {41, "0"}, {75, "1"}, {42, "0.25"}})
+        ml->groups.push_back(g);
+  }
+  // Modeler data: enciphered lines, one longer than a group holds, and a
+  // caret in the notation of group texts.
+  auto solid = std::make_unique<GenericEntity>("3DSOLID");
+  solid->groups = {{100, "AcDbModelerGeometry"}, {70, "1"}, {1, "koo nnm n o"}, {1, std::string(255, 'f')},
+                   {3, std::string(45, 'g')}, {1, "ni ^ *+0;:,4 |"}};
+  auto leader = std::make_unique<Leader>();
+  leader->vertices = {{0, 0, 0}, {5, 5, 0}, {10, 5, 0}};
+  leader->creation = 1;
+  leader->pathType = 1;
+  leader->arrowhead = false;
+  leader->textHeight = 2.5;
+  leader->textWidth = 12.0;
+  leader->style = "Standard";
+  leader->horizontalDirection = {0, 1, 0};
+  db->appendEntity(db->modelSpace(), std::move(tol));
+  db->appendEntity(db->modelSpace(), std::move(ml));
+  db->appendEntity(db->modelSpace(), std::move(solid));
+  db->appendEntity(db->modelSpace(), std::move(leader));
+  return db;
+}
+
+// Kinds the database keeps as DXF groups (tolerances, multilines, modeler
+// entities) come back with the same groups;
+// a leader keeps its path, annotation settings and style.
+TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
+  auto db = groupKindsDrawing();
+  const auto& source = db->modelSpace()->entities;
+  const auto* tolRaw = static_cast<const GenericEntity*>(source[0].get());
+  const auto* mlRaw = static_cast<const GenericEntity*>(source[1].get());
+  const auto* solidRaw = static_cast<const GenericEntity*>(source[2].get());
+  for (Release r : {Release::R2000, Release::R14, Release::R13}) {
+    SCOPED_TRACE(releaseName(r));
+    Status ws;
+    std::string data;
+    auto back = roundTrip(*db, r, ws, data);
+    ASSERT_TRUE(back);
+    const auto& ents = back->modelSpace()->entities;
+    ASSERT_EQ(ents.size(), 4u);
+    for (int i = 0; i < 3; ++i) {
+      auto* g = dynamic_cast<const GenericEntity*>(ents[i].get());
+      ASSERT_NE(g, nullptr);
+      const GenericEntity* want = i == 0 ? tolRaw : i == 1 ? mlRaw : solidRaw;
+      EXPECT_EQ(g->name, want->name);
+      ASSERT_EQ(g->groups.size(), want->groups.size()) << want->name;
+      for (std::size_t k = 0; k < g->groups.size(); ++k) {
+        EXPECT_EQ(g->groups[k].code, want->groups[k].code) << want->name << " group " << k;
+        EXPECT_EQ(std::strtod(g->groups[k].value.c_str(), nullptr), std::strtod(want->groups[k].value.c_str(), nullptr))
+            << want->name << " group " << k;
+        if (g->groups[k].code < 10) {
+          EXPECT_EQ(g->groups[k].value, want->groups[k].value);
+        }
+      }
+    }
+    auto* l = dynamic_cast<const Leader*>(ents[3].get());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->vertices.size(), 3u);
+    EXPECT_EQ(l->creation, 1);
+    EXPECT_EQ(l->pathType, 1);
+    EXPECT_FALSE(l->arrowhead);
+    EXPECT_EQ(l->textHeight, 2.5);
+    EXPECT_EQ(l->textWidth, 12.0);
+    EXPECT_EQ(l->horizontalDirection, (Vec3{0, 1, 0}));
+    EXPECT_EQ(upperName(l->style), "STANDARD");
+  }
+}
+
 TEST(DwgWriter, ReleasesWithoutADwgWriterFailWithAMessage) {
   auto db = kitdemo::makeDemo();
   for (Release r : {Release::R2_5, Release::R10, Release::R12, Release::R2004, Release::R2018}) {
@@ -148,8 +265,10 @@ TEST(DwgWriter, ReleasesWithoutADwgWriterFailWithAMessage) {
 // Damaged copies: bits flipped, cut short, sizes and counts bent. Each is
 // read (or refused with a message) quickly, never with a crash.
 TEST(DwgReader, SurvivesDamagedFiles) {
-  auto db = kitdemo::makeDemo();
-  for (Release r : {Release::R2000, Release::R14}) {
+  auto demo = kitdemo::makeDemo();
+  auto groupKinds = groupKindsDrawing();
+  for (auto [db, r] : {std::pair{demo.get(), Release::R2000}, std::pair{demo.get(), Release::R14},
+                       std::pair{groupKinds.get(), Release::R2000}, std::pair{groupKinds.get(), Release::R13}}) {
     std::string data;
     ASSERT_TRUE(writeData(*db, FileType::Dwg, r, data).ok);
     unsigned seed = 4711;

@@ -33,6 +33,9 @@ function valuesOf(e) {
     case 'TEXT': return [e.startPoint.x, e.startPoint.y, e.textHeight];
     case 'MTEXT': return [...xyz(e.insertionPoint), e.textHeight];
     case 'INSERT': return [...xyz(e.insertionPoint), e.rotation];
+    case 'LEADER': return e.vertices.flatMap(xyz);
+    case 'TOLERANCE': return xyz(e.insertionPoint);
+    case 'MLINE': return [...xyz(e.startPoint), e.numberOfVertices];
     case 'POLYLINE2D':
     case 'POLYLINE3D': return null;
     default: return [];
@@ -41,6 +44,7 @@ function valuesOf(e) {
 function textOf(e) {
   if (e.type === 'TEXT' || e.type === 'MTEXT') return e.text;
   if (e.type === 'INSERT') return e.name;
+  if (e.type === 'TOLERANCE') return e.text.replace(/\n/g, '^J');
   return '';
 }
 const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
@@ -52,15 +56,16 @@ function checkLibreDwg(file, ours, label) {
   const model = db.tables.BLOCK_RECORD.entries.find((b) => b.name.toUpperCase() === '*MODEL_SPACE');
   const theirs = new Map();
   for (const e of db.entities) if (model && e.ownerBlockRecordSoftId === model.handle) theirs.set(e.handle.toUpperCase(), e);
-  let meshes = 0;
-  for (const o of ours.entities) if (o.type === 'POLYLINE' && (o.values[0] & (16 | 64)) && !theirs.has(o.handle)) ++meshes;
-  if (theirs.size + meshes !== ours.entities.length) fail(`${label}: LibreDWG sees ${theirs.size} model-space entities, we wrote ${ours.entities.length}`);
-  meshes = 0;
+  // The WebAssembly build converts no poly-face or polygon meshes and no
+  // regions (on files of the originating program neither).
+  const unconverted = (o) => o.type === 'REGION' || (o.type === 'POLYLINE' && (o.values[0] & (16 | 64)));
+  let missing = 0;
+  for (const o of ours.entities) if (unconverted(o) && !theirs.has(o.handle)) ++missing;
+  if (theirs.size + missing !== ours.entities.length) fail(`${label}: LibreDWG sees ${theirs.size} model-space entities, we wrote ${ours.entities.length}`);
   for (const o of ours.entities) {
     const t = theirs.get(o.handle);
     if (!t) {
-      // The WebAssembly build converts no poly-face or polygon meshes.
-      if (o.type === 'POLYLINE' && (o.values[0] & (16 | 64))) { ++meshes; continue; }
+      if (unconverted(o)) continue;
       fail(`${label}: LibreDWG lacks entity ${o.handle} (${o.type})`);
       continue;
     }
@@ -80,18 +85,18 @@ function checkLibreDwg(file, ours, label) {
   const blocks = db.tables.BLOCK_RECORD.entries.map((b) => b.name).filter((n) => !n.startsWith('*')).sort();
   const ourBlocks = Object.keys(ours.blocks).filter((n) => !n.startsWith('*')).sort();
   if (JSON.stringify(blocks) !== JSON.stringify(ourBlocks)) fail(`${label}: blocks ${blocks} != ${ourBlocks}`);
+  // The active viewport looks at the limits.
+  const active = db.tables.VPORT.entries.find((v) => v.name === '*Active');
+  if (!active || !(active.viewHeight > 0) || !near(active.center.x, ours.viewCenter[0]) || !near(active.center.y, ours.viewCenter[1]))
+    fail(`${label}: LibreDWG finds no active viewport on the limits`);
   libredwg.dwg_free(dwg);
 }
 
-// libdxfrw's findings are listed; they fail the check only with --strict.
-const strict = process.argv.includes('--strict');
-let notes = 0;
-function checkDxfrw(file, ours, label) {
-  const fail = (what) => {
-    if (strict) return failures++, console.log('FAIL ' + what);
-    ++notes;
-    console.log('NOTE ' + what);
-  };
+// libdxfrw reads no multilines, tolerances or modeler entities: those are
+// not looked for.
+const dxfrwKinds = (o) => !['MLINE', 'TOLERANCE', '3DSOLID', 'REGION', 'BODY'].includes(o.type);
+function checkDxfrw(file, oursAll, label) {
+  const ours = { ...oursAll, entities: oursAll.entities.filter(dxfrwKinds) };
   const database = new dxfrw.DRW_Database();
   const handler = new dxfrw.DRW_FileHandler();
   handler.database = database;
@@ -111,6 +116,9 @@ function checkDxfrw(file, ours, label) {
     const layers = [];
     for (let i = 0; i < handler.database.layers.size(); ++i) layers.push(handler.database.layers.get(i).name.replace(/\0+$/, ''));
     if (JSON.stringify(layers.sort()) !== JSON.stringify([...ours.layers].sort())) fail(`${label}: libdxfrw layers ${layers}`);
+    const vports = [];
+    for (let i = 0; i < handler.database.viewports.size(); ++i) vports.push(handler.database.viewports.get(i).name.replace(/\0+$/, ''));
+    if (!vports.includes('*Active')) fail(`${label}: libdxfrw finds no active viewport (${vports})`);
   }
   database.delete();
   handler.delete();
@@ -123,7 +131,7 @@ for (const release of ['2000', '14', '13']) {
   cases.push({ file, release, label: `demo R${release}` });
 }
 if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
-  for (const release of ['2000', '14']) {
+  for (const release of ['2000', '14', '13']) {
     const file = path.join(work, `acs_sample_${release}.dwg`);
     execFileSync(kitdump, [path.join(samples, 'dwg/2000/acs_sample.dwg'), '--write', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });
     cases.push({ file, release, label: `acs_sample as R${release}` });
@@ -132,9 +140,8 @@ if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
 for (const c of cases) {
   const ours = kit([c.file, '--entities']);
   checkLibreDwg(c.file, ours, c.label);
-  // libdxfrw reads R14 and later.
-  if (c.release !== '13') checkDxfrw(c.file, ours, c.label);
+  checkDxfrw(c.file, ours, c.label);
   console.log(`checked ${c.label}: ${ours.entities.length} entities`);
 }
-console.log(failures ? `${failures} failures` : `all checks passed (${notes} libdxfrw notes)`);
+console.log(failures ? `${failures} failures` : 'all checks passed');
 process.exit(failures ? 1 : 0);

@@ -98,6 +98,24 @@ std::string entitiesOf(const kit::BlockRecord& b) {
         text = r.block;
         break;
       }
+      case kit::EntityKind::Leader:
+        for (const auto& v : static_cast<const kit::Leader&>(e).vertices) values += (values.empty() ? "" : ", ") + pt(v);
+        break;
+      case kit::EntityKind::Tolerance:
+      case kit::EntityKind::Mline: {
+        // Kept as groups: the insertion or start point, the text or the
+        // number of vertices.
+        auto& g = static_cast<const kit::GenericEntity&>(e);
+        auto group = [&g](int code) {
+          for (const auto& grp : g.groups)
+            if (grp.code == code) return grp.value;
+          return std::string("0");
+        };
+        values = group(10) + ", " + group(20) + ", " + group(30);
+        if (e.kind() == kit::EntityKind::Mline) values += ", " + group(72);
+        else text = group(1);
+        break;
+      }
       default:
         if (auto* pl = dynamic_cast<const kit::Polyline*>(&e))
           values = std::to_string(pl->flags) + ", " + std::to_string(pl->vertices.size());
@@ -192,7 +210,12 @@ int main(int argc, char** argv) {
   }
   std::string json = "{\n  \"release\": " + jsonText(std::string(kit::acadVersion(db->release))) + ",\n";
   json += "  \"modelspace\": " + (db->modelSpace() ? countsOf(*db->modelSpace()) : "{}") + ",\n";
-  if (entities && db->modelSpace()) json += "  \"entities\": " + entitiesOf(*db->modelSpace()) + ",\n";
+  if (entities && db->modelSpace()) {
+    json += "  \"entities\": " + entitiesOf(*db->modelSpace()) + ",\n";
+    // The middle of the limits, where a written active viewport looks.
+    const kit::Vec3 lo = db->header().getPoint("$LIMMIN"), hi = db->header().getPoint("$LIMMAX", {420, 297, 0});
+    json += "  \"viewCenter\": [" + num((lo.x + hi.x) / 2) + ", " + num((lo.y + hi.y) / 2) + "],\n";
+  }
   json += "  \"paperspace\": " + (db->paperSpace() ? countsOf(*db->paperSpace()) : "{}") + ",\n";
   json += "  \"blocks\": {";
   bool first = true;
