@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kit/dwg_bits.h"
+#include "kit/dwg_r2004_container.h"
 #include "kit/dwg_sections.h"
 
 namespace kit::dwg {
@@ -20,11 +21,41 @@ Release releaseOf(std::string_view head) {
 }
 
 bool isR13To2000(Release r) { return r == Release::R13 || r == Release::R14 || r == Release::R2000; }
+bool isReadable(Release r) { return isR13To2000(r) || r == Release::R2004; }
+
+// A 2004 file: the paged container gives the four logical sections.
+Status readR2004(std::string_view data, Database& db) {
+  DwgContainer c;
+  Status st = readR2004Container(data, c);
+  if (!st) return st;
+  DwgSections s;
+  s.release = Release::R2004;
+  if (data.size() > 0x14)
+    s.codepage = static_cast<unsigned char>(data[0x13]) | (static_cast<unsigned char>(data[0x14]) << 8);
+  static const char* const kNeeded[] = {"AcDb:Header", "AcDb:Classes", "AcDb:Handles", "AcDb:AcDbObjects"};
+  std::string_view* const slots[] = {&s.header, &s.classes, &s.handles, &s.objects};
+  for (int i = 0; i < 4; ++i) {
+    const DwgNamedSection* n = c.find(kNeeded[i]);
+    if (!n) return Status::failure(std::string("DWG file: section ") + kNeeded[i] + " missing");
+    *slots[i] = n->data;
+  }
+  if (const DwgNamedSection* t = c.find("AcDb:Template"); t && t->data.size() >= 4) {
+    std::size_t n = static_cast<unsigned char>(t->data[0]) | (static_cast<unsigned char>(t->data[1]) << 8);
+    if (2 + n + 2 <= t->data.size())
+      s.measurement = static_cast<unsigned char>(t->data[2 + n]) | (static_cast<unsigned char>(t->data[3 + n]) << 8);
+  }
+  Status out = decodeSections(s, db);
+  if (out) {
+    out.notes.insert(out.notes.begin(), st.notes.begin(), st.notes.end());
+    db.release = s.release;
+  }
+  return out;
+}
 
 class DwgCodec : public Codec {
  public:
   std::string_view name() const override { return "DWG"; }
-  bool recognises(std::string_view head) const override { return isR13To2000(releaseOf(head)); }
+  bool recognises(std::string_view head) const override { return isReadable(releaseOf(head)); }
   bool writes(FileType type) const override { return type == FileType::Dwg; }
   Status read(std::string_view data, Database& db) override { return readDwg(data, db); }
   Status write(const Database& db, FileType, Release release, std::string& out) override {
@@ -37,6 +68,7 @@ class DwgCodec : public Codec {
 Status readDwg(std::string_view data, Database& db) {
   DwgSections s;
   s.release = releaseOf(data);
+  if (s.release == Release::R2004) return readR2004(data, db);
   if (!isR13To2000(s.release)) return Status::failure("DWG file: release not supported");
   if (data.size() < 0x19 + 2 + 16) return Status::failure("DWG file: file header truncated");
   s.codepage = static_cast<unsigned char>(data[0x13]) | (static_cast<unsigned char>(data[0x14]) << 8);

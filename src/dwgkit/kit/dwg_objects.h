@@ -60,6 +60,9 @@ struct ObjectFrame {
   int plotFlags = 0;
   Handle plotstyle = 0;
   int lineweightIndex = 29;
+  int materialFlags = 0;  // 2007 and later, like ltypeFlags
+  bool colorRef = false;  // 2004 and later: a colour book reference
+  bool visualStyles[3] = {false, false, false};  // 2010 and later: full, face, edge
   std::size_t handleStreamBit = 0;  // reader: where the handles begin
 };
 
@@ -103,8 +106,8 @@ class ObjectIn : public BitReader {
   }
   void graphics() {
     if (!readB()) return;
-    std::uint32_t size = static_cast<std::uint32_t>(readRL());
-    if (static_cast<std::size_t>(size) * 8 > bitsLeft()) {
+    std::uint64_t size = atLeast(release(), Release::R2010) ? readBLL() : static_cast<std::uint32_t>(readRL());
+    if (size > bitsLeft() / 8) {
       fail();
       return;
     }
@@ -191,6 +194,16 @@ class ObjectDump : public BitDump {
 
 // --------------------------------------------------------------- common data
 
+// 2004 and later: whether an extension dictionary handle follows.
+template <class IO>
+void xdicFlag(IO& io) {
+  ObjectFrame& f = io.frame();
+  if (!atLeast(io.release(), Release::R2004)) return;
+  bool noXdic = f.xdic == 0;
+  io.B(noXdic);
+  if constexpr (!IO::writes) f.xdic = noXdic ? 0 : 1;  // the handle follows with the handles
+}
+
 // After the type: the object's own handle, its extended data and reactors.
 template <class IO>
 void objectHead(IO& io) {
@@ -202,9 +215,10 @@ void objectHead(IO& io) {
   io.eed();
   if (!atLeast(r, Release::R2000)) io.bitSize();
   io.count(f.numReactors, 8);
-  if (atLeast(r, Release::R2004)) {
-    bool noXdic = f.xdic == 0;
-    io.B(noXdic);
+  xdicFlag(io);
+  if (atLeast(r, Release::R2013)) {
+    bool binaryData = false;
+    io.B(binaryData);
   }
 }
 
@@ -231,16 +245,14 @@ void entityHead(IO& io, Entity& e) {
   if (!r2000) io.bitSize();
   io.BB(f.entmode);
   io.count(f.numReactors, 8);
-  if (atLeast(r, Release::R2004)) {
-    bool noXdic = f.xdic == 0;
-    io.B(noXdic);
-  }
+  xdicFlag(io);
   if (!r2000) {
     if constexpr (IO::writes) f.isByLayerLt = upperName(e.linetype) == "BYLAYER";
     io.B(f.isByLayerLt);
   }
-  io.B(f.noLinks);
-  io.CMC(e.color);
+  if (!atLeast(r, Release::R2004)) io.B(f.noLinks);  // later releases keep no links
+  io.ENC(e.color);
+  if constexpr (!IO::writes) f.colorRef = (io.lastColorFlags() & 0x4000) != 0;
   io.BD(e.linetypeScale);
   if (r2000) {
     if constexpr (IO::writes) {
@@ -250,6 +262,13 @@ void entityHead(IO& io, Entity& e) {
     io.BB(f.ltypeFlags);
     io.BB(f.plotFlags);
   }
+  if (atLeast(r, Release::R2007)) {
+    io.BB(f.materialFlags);
+    int shadowFlags = 0;
+    io.RC(shadowFlags);
+  }
+  if (atLeast(r, Release::R2010))
+    for (bool& b : f.visualStyles) io.B(b);
   int invisible = e.visible ? 0 : 1;
   io.BS(invisible);
   e.visible = !(invisible & 1);
@@ -273,9 +292,13 @@ void entityHandles(IO& io, Entity& e) {
     io.name(e.layer, Table::Layer, 5);
     if (!f.isByLayerLt) io.name(e.linetype, Table::Linetype, 5);
   }
-  if (!f.noLinks) {
+  if (!f.noLinks && !atLeast(io.release(), Release::R2004)) {
     io.H(f.prev, 4);
     io.H(f.next, 4);
+  }
+  if (f.colorRef) {
+    Handle color = 0;
+    io.H(color, 5);
   }
   if (r2000) {
     io.name(e.layer, Table::Layer, 5);
@@ -285,7 +308,11 @@ void entityHandles(IO& io, Entity& e) {
       if (f.ltypeFlags == 2) e.linetype = "Continuous";
     }
     if (f.ltypeFlags == 3) io.name(e.linetype, Table::Linetype, 5);
+    Handle style = 0;
+    if (f.materialFlags == 3) io.H(style, 5);
     if (f.plotFlags == 3) io.H(f.plotstyle, 5);
+    for (bool b : f.visualStyles)
+      if (b) io.H(style, 5);
   } else if constexpr (!IO::writes) {
     if (f.isByLayerLt) e.linetype = "ByLayer";
   }
@@ -499,7 +526,34 @@ void fields(IO& io, MText& e) {
 // attributes) in R13 to 2000.
 struct SubChain {
   Handle first = 0, last = 0, seqend = 0;
+  std::vector<Handle> owned;  // 2004 and later: every vertex or attribute
 };
+
+// 2004 and later: the number of owned sub-entities (in the data).
+template <class IO>
+void ownedCount(IO& io, SubChain& chain) {
+  if (!atLeast(io.release(), Release::R2004)) return;
+  std::size_t n = chain.owned.size();
+  io.count(n, 8);
+  io.resize(chain.owned, n);
+}
+
+// The sub-entities and their sequence end (in the handles).
+template <class IO>
+void ownedHandles(IO& io, SubChain& chain) {
+  if (atLeast(io.release(), Release::R2004)) {
+    for (Handle& h : chain.owned) io.H(h, 3);
+    if constexpr (!IO::writes)
+      if (!chain.owned.empty()) {
+        chain.first = chain.owned.front();
+        chain.last = chain.owned.back();
+      }
+  } else {
+    io.H(chain.first, 4);
+    io.H(chain.last, 4);
+  }
+  io.H(chain.seqend, 3);
+}
 
 template <class IO>
 void fields(IO& io, BlockReference& e, SubChain& chain) {
@@ -538,6 +592,7 @@ void fields(IO& io, BlockReference& e, SubChain& chain) {
   io.BD3(e.extrusion);
   bool hasAttribs = !e.attributes.empty();
   io.B(hasAttribs);
+  if (hasAttribs) ownedCount(io, chain);
   if (minsert) {
     io.BS(e.columns);
     io.BS(e.rows);
@@ -546,11 +601,7 @@ void fields(IO& io, BlockReference& e, SubChain& chain) {
   }
   entityHandles(io, e);
   io.name(e.block, Table::Block, 5);
-  if (hasAttribs) {
-    io.H(chain.first, 4);
-    io.H(chain.last, 4);
-    io.H(chain.seqend, 3);
-  }
+  if (hasAttribs) ownedHandles(io, chain);
 }
 
 template <class IO>
@@ -590,10 +641,9 @@ void fields(IO& io, Polyline& e, SubChain& chain) {
     io.BS(e.smoothN);
     if constexpr (!IO::writes) e.setFlags(flags | Polyline::Mesh);
   }
+  ownedCount(io, chain);
   entityHandles(io, e);
-  io.H(chain.first, 4);
-  io.H(chain.last, 4);
-  io.H(chain.seqend, 3);
+  ownedHandles(io, chain);
 }
 
 template <class IO>
@@ -1306,6 +1356,7 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
 struct BlockHandles {
   Handle begin = 0, firstEntity = 0, lastEntity = 0, end = 0, layout = 0;
   std::vector<Handle> inserts;
+  std::vector<Handle> owned;  // 2004 and later: the entities, in place of first and last
 };
 
 template <class IO>
@@ -1327,6 +1378,13 @@ void fields(IO& io, BlockRecord& rec, BlockHandles& bh) {
     bool loaded = false;
     io.B(loaded);
   }
+  const bool r2004 = atLeast(io.release(), Release::R2004);
+  const bool ownsEntities = !isXref && !overlaid;
+  if (r2004 && ownsEntities) {
+    std::size_t owned = bh.owned.size();
+    io.count(owned, 8);
+    io.resize(bh.owned, owned);
+  }
   io.BD3(rec.origin);
   io.TV(rec.xrefPath);
   std::size_t inserts = bh.inserts.size();
@@ -1347,14 +1405,23 @@ void fields(IO& io, BlockRecord& rec, BlockHandles& bh) {
     io.count(preview, 8);
     if constexpr (!IO::writes) io.readBytes(preview);
   }
+  if (atLeast(io.release(), Release::R2007)) {
+    int insUnits = 0, scaling = 0;
+    bool explodable = true;
+    io.BS(insUnits);
+    io.B(explodable);
+    io.RC(scaling);
+  }
   objectHandles(io);
   Handle xrefBlock = 0;
   io.H(xrefBlock, 5);
   io.H(bh.begin, 3);
-  if (!isXref && !overlaid) {
+  if (ownsEntities && !r2004) {
     io.H(bh.firstEntity, 4);
     io.H(bh.lastEntity, 4);
   }
+  if (ownsEntities && r2004)
+    for (Handle& h : bh.owned) io.H(h, 4);
   io.H(bh.end, 3);
   if (r2000) {
     for (Handle& h : bh.inserts) io.H(h, 4);

@@ -909,6 +909,7 @@ class Encoder {
         chain.first = hs.front();
         chain.last = hs.back();
       }
+      chain.owned = hs;
       entityObject(type, *pl, chain, owner, entmode, prev, next);
       for (std::size_t i = 0; i < hs.size(); ++i) {
         Vertex v = *pl->vertices[i];
@@ -930,6 +931,7 @@ class Encoder {
         chain.last = hs.back();
         chain.seqend = take();
       }
+      chain.owned = hs;
       entityObject(type, *ref, chain, owner, entmode, prev, next);
       for (std::size_t i = 0; i < hs.size(); ++i) {
         Attribute a = *ref->attributes[i];
@@ -979,6 +981,8 @@ class Encoder {
       if (!list.empty()) {
         bh.firstEntity = list.front()->handle;
         bh.lastEntity = list.back()->handle;
+        if (atLeast(r_, Release::R2004))
+          for (const Entity* e : list) bh.owned.push_back(e->handle);
       }
       if (atLeast(r_, Release::R2000))
         if (const Layout* l = db_.layoutOf(b)) bh.layout = l->handle;

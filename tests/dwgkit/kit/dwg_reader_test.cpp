@@ -1,4 +1,4 @@
-// The DWG reader on real files: the shared sample drawing of R14 and 2000
+// The DWG reader on real files: the shared sample drawing of R14, 2000 and 2004
 // against its DXF twin read by the DXF reader (entities per type, blocks,
 // layers), and the single-entity files against the originating program's
 // property dumps (handles and values). Skipped without the samples.
@@ -56,7 +56,7 @@ TEST(DwgReader, SampleDrawingMatchesItsDxfTwin) {
   const auto dir = testsupport::samples_dir();
   auto dxf = load((dir / "dxf/later/acs_sample_AC1015.dxf").string());
   ASSERT_TRUE(dxf);
-  for (const char* rel : {"dwg/2000/acs_sample.dwg", "dwg/r14/acs_sample.dwg"}) {
+  for (const char* rel : {"dwg/2000/acs_sample.dwg", "dwg/r14/acs_sample.dwg", "dwg/2004/acs_sample.dwg"}) {
     SCOPED_TRACE(rel);
     Status st;
     auto dwg = load((dir / rel).string(), &st);
@@ -91,7 +91,7 @@ TEST(DwgReader, SampleDrawingMatchesItsDxfTwin) {
       EXPECT_EQ(ours->flags & 7, twin->flags & 7) << name;
       EXPECT_EQ(ours->color, twin->color) << name;
       EXPECT_EQ(upperName(ours->linetype), upperName(twin->linetype)) << name;
-      if (std::string(rel).find("2000") != std::string::npos) {
+      if (std::string(rel).find("r14") == std::string::npos) {
         EXPECT_EQ(ours->plot, twin->plot) << name;
         EXPECT_EQ(ours->lineweight, twin->lineweight) << name;
       }
