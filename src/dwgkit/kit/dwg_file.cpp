@@ -4,6 +4,7 @@
 
 #include "kit/dwg_bits.h"
 #include "kit/dwg_r2004_container.h"
+#include "kit/dwg_r2007_container.h"
 #include "kit/dwg_sections.h"
 
 namespace kit::dwg {
@@ -21,17 +22,22 @@ Release releaseOf(std::string_view head) {
 }
 
 bool isR13To2000(Release r) { return r == Release::R13 || r == Release::R14 || r == Release::R2000; }
-bool isReadable(Release r) { return isR13To2000(r) || r == Release::R2004; }
+bool isPaged(Release r) {
+  return r == Release::R2004 || r == Release::R2007 || r == Release::R2010 || r == Release::R2013 || r == Release::R2018;
+}
+bool isReadable(Release r) { return isR13To2000(r) || isPaged(r); }
 
-// A 2004 file: the paged container gives the four logical sections.
-Status readR2004(std::string_view data, Database& db) {
+// A 2004 and later file: the paged container gives the four logical sections.
+Status readPaged(std::string_view data, Release release, Database& db) {
   DwgContainer c;
-  Status st = readR2004Container(data, c);
+  Status st = release == Release::R2007 ? readR2007Container(data, c) : readR2004Container(data, c);
   if (!st) return st;
   DwgSections s;
-  s.release = Release::R2004;
-  if (data.size() > 0x14)
+  s.release = release;
+  if (data.size() > 0x14) {
+    s.maintenance = static_cast<unsigned char>(data[0x0B]);
     s.codepage = static_cast<unsigned char>(data[0x13]) | (static_cast<unsigned char>(data[0x14]) << 8);
+  }
   static const char* const kNeeded[] = {"AcDb:Header", "AcDb:Classes", "AcDb:Handles", "AcDb:AcDbObjects"};
   std::string_view* const slots[] = {&s.header, &s.classes, &s.handles, &s.objects};
   for (int i = 0; i < 4; ++i) {
@@ -68,7 +74,7 @@ class DwgCodec : public Codec {
 Status readDwg(std::string_view data, Database& db) {
   DwgSections s;
   s.release = releaseOf(data);
-  if (s.release == Release::R2004) return readR2004(data, db);
+  if (isPaged(s.release)) return readPaged(data, s.release, db);
   if (!isR13To2000(s.release)) return Status::failure("DWG file: release not supported");
   if (data.size() < 0x19 + 2 + 16) return Status::failure("DWG file: file header truncated");
   s.codepage = static_cast<unsigned char>(data[0x13]) | (static_cast<unsigned char>(data[0x14]) << 8);

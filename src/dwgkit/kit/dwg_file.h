@@ -13,8 +13,9 @@
 
 namespace kit::dwg {
 
-// Reads an R13 to 2000 file, or a 2004 file through its paged container,
-// into an empty database. Later releases fail with "release not supported".
+// Reads an R13 to 2000 file, or a 2004 to 2018 file through its paged
+// container, into an empty database. Other releases fail with "release not
+// supported".
 Status readDwg(std::string_view data, Database& db);
 // Writes the database as an R13, R14 or 2000 file; other releases fail
 // with "release not supported".

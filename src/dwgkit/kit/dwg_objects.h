@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/dwg_bits.h"
+#include "kit/dwg_r2007_streams.h"
 #include "kit/entities.h"
 #include "kit/tables.h"
 
@@ -83,7 +84,8 @@ inline int lineweightIndex(int lw) {
 class ObjectIn : public BitReader {
  public:
   ObjectIn(std::string_view bytes, Release r, const std::unordered_map<Handle, std::string>& names)
-      : BitReader(bytes, r), names_(names) {}
+      : BitReader(bytes, r), bytes_(bytes), names_(names) {}
+  ObjectIn(const ObjectIn&) = delete;  // its string stream points into itself
   ObjectFrame& frame() { return frame_; }
   // Moves to the handle references of the object.
   void handles() { seekBit(frame_.handleStreamBit); }
@@ -113,8 +115,22 @@ class ObjectIn : public BitReader {
     }
     seekBit(bitPos() + static_cast<std::size_t>(size) * 8);
   }
-  // Object bit size: where the handle references start.
-  void bitSize() { frame_.handleStreamBit = static_cast<std::uint32_t>(readRL()); }
+  // Object bit size: where the handle references start (2010 and later:
+  // known from the handle size before the type). From 2007 on the texts
+  // come from the string stream that ends there.
+  void bitSize() {
+    if (!atLeast(release(), Release::R2010)) frame_.handleStreamBit = static_cast<std::uint32_t>(readRL());
+    if (!atLeast(release(), Release::R2007)) return;
+    StreamLayout layout;
+    if (!locateStrings(bytes_, release(), bitPos(), frame_.handleStreamBit, layout)) {
+      fail();
+      return;
+    }
+    strings_ = BitReader(bytes_, release());
+    strings_.seekBit(layout.dataEnd);
+    strings_.limitBits(layout.stringEnd);
+    useStreams(&strings_, nullptr);
+  }
   // A count read from the file, refused when the bits left cannot hold it.
   template <class T>
   void count(T& n, int minBitsEach, bool isLong = true) {
@@ -130,7 +146,11 @@ class ObjectIn : public BitReader {
     v.resize(n);
   }
 
+  bool failed() const { return BitReader::failed() || strings_.failed(); }
+
  private:
+  std::string_view bytes_;
+  BitReader strings_;
   const std::unordered_map<Handle, std::string>& names_;
   ObjectFrame frame_;
 };
@@ -202,6 +222,10 @@ void xdicFlag(IO& io) {
   bool noXdic = f.xdic == 0;
   io.B(noXdic);
   if constexpr (!IO::writes) f.xdic = noXdic ? 0 : 1;  // the handle follows with the handles
+  if (atLeast(io.release(), Release::R2013)) {
+    bool binaryData = false;  // data in the data-store section
+    io.B(binaryData);
+  }
 }
 
 // After the type: the object's own handle, its extended data and reactors.
@@ -216,10 +240,6 @@ void objectHead(IO& io) {
   if (!atLeast(r, Release::R2000)) io.bitSize();
   io.count(f.numReactors, 8);
   xdicFlag(io);
-  if (atLeast(r, Release::R2013)) {
-    bool binaryData = false;
-    io.B(binaryData);
-  }
 }
 
 template <class IO>
@@ -505,6 +525,10 @@ void fields(IO& io, MText& e) {
   io.BD3(e.extrusion);
   io.BD3(e.direction);
   io.BD(e.width);
+  if (atLeast(io.release(), Release::R2007)) {
+    double rectHeight = 0.0;
+    io.BD(rectHeight);
+  }
   io.BD(e.height);
   io.BS(e.attachment);
   io.BS(e.drawingDirection);
@@ -517,6 +541,10 @@ void fields(IO& io, MText& e) {
     io.BD(e.lineSpacingFactor);
     bool unknown = false;
     io.B(unknown);
+  }
+  if (atLeast(io.release(), Release::R2004)) {
+    int background = 0;  // none (the fields a background adds are not kept)
+    io.BL(background);
   }
   entityHandles(io, e);
   io.name(e.style, Table::Style, 5);
@@ -756,6 +784,13 @@ void fields(IO& io, Spline& e) {
   entityHead(io, e);
   int scenario = e.controlPoints.empty() && !e.fitPoints.empty() ? 2 : 1;
   io.BL(scenario);
+  if (atLeast(io.release(), Release::R2013)) {
+    // Fit points by method, or custom knots: these decide the form.
+    int method = scenario == 2 ? 1 : 0, knotParameter = scenario == 2 ? 0 : 15;
+    io.BL(method);
+    io.BL(knotParameter);
+    if constexpr (!IO::writes) scenario = (method & 1) && knotParameter != 15 ? 2 : 1;
+  }
   io.BL(e.degree);
   std::size_t numKnots = e.knots.size(), numCtrl = e.controlPoints.size(), numFit = e.fitPoints.size();
   bool weighted = e.rational();
@@ -804,6 +839,10 @@ template <class IO>
 void fields(IO& io, Dimension& e) {
   entityHead(io, e);
   const bool r2000 = atLeast(io.release(), Release::R2000);
+  if (atLeast(io.release(), Release::R2010)) {
+    int version = 0;
+    io.RC(version);
+  }
   io.BD3(e.extrusion);
   io.RD2(e.textPoint);
   double elevation = e.textPoint.z;
@@ -826,6 +865,12 @@ void fields(IO& io, Dimension& e) {
     io.BS(lineSpacingStyle);
     io.BD(lineSpacingFactor);
     io.BD(e.measurement);
+  }
+  if (atLeast(io.release(), Release::R2007)) {
+    bool unknown = false, flip1 = false, flip2 = false;
+    io.B(unknown);
+    io.B(flip1);
+    io.B(flip2);
   }
   io.RD2(e.clonePoint);
   e.textPoint.z = e.clonePoint.z = elevation;
@@ -1045,7 +1090,7 @@ void recordName(IO& io, SymbolRecord& rec, int& xrefIndex, bool& xdep) {
   io.TV(rec.name);
   bool bit64 = rec.flags & 64;
   io.B(bit64);
-  io.BS(xrefIndex);
+  if (!atLeast(io.release(), Release::R2007)) io.BS(xrefIndex);  // later files keep no index
   io.B(xdep);
   if constexpr (!IO::writes) rec.flags = (rec.flags & ~(64 | 16)) | (bit64 ? 64 : 0) | (xdep ? 16 : 0);
 }
