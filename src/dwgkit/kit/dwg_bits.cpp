@@ -135,7 +135,7 @@ std::int32_t BitReader::readBL() {
 }
 
 std::uint64_t BitReader::readBLL() {
-  int n = read3B();
+  int n = static_cast<int>(bitsValue(3));  // a plain 3-bit count of bytes, as the files have it
   std::uint64_t v = 0;
   for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(readRC()) << (8 * i);
   return v;
@@ -442,10 +442,9 @@ void BitWriter::writeBL(std::int32_t v) {
 
 void BitWriter::writeBLL(std::uint64_t v) {
   int n = 0;
-  for (std::uint64_t t = v; t; t >>= 8) ++n;
-  int len = n == 0 ? 0 : n <= 2 ? 2 : n <= 6 ? 6 : 7;
-  write3B(len);
-  for (int i = 0; i < len; ++i) writeRC(static_cast<std::uint8_t>(v >> (8 * i)));
+  for (std::uint64_t t = v; t && n < 7; t >>= 8) ++n;  // seven bytes at most
+  bits(static_cast<std::uint32_t>(n), 3);
+  for (int i = 0; i < n; ++i) writeRC(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 void BitWriter::writeBD(double v) {

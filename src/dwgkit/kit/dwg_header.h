@@ -387,7 +387,7 @@ void fields(IO& io, HeaderData& h) {
   io.H(h.ltByBlock, 5);
   io.H(h.ltContinuous, 5);
   if (r2007) laterVariables(io, h.later);
-  if (atLeast(r, Release::R14))
+  if (atLeast(r, Release::R14) && !r2007)
     for (int& v : h.trailingShorts) io.BS(v);
 }
 

@@ -1162,6 +1162,10 @@ void fields(IO& io, LayerRecord& rec) {
   Handle xrefBlock = 0, plotstyle = 0, unknown = 0;
   io.H(xrefBlock, 5);
   if (atLeast(io.release(), Release::R2000)) io.H(plotstyle, 5);
+  if (atLeast(io.release(), Release::R2007)) {
+    Handle material = 0;
+    io.H(material, 5);
+  }
   io.name(rec.linetype, Table::Linetype, 5);
   (void)unknown;
 }
@@ -1266,6 +1270,13 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     io.BS(i);
     rec.set(v, i);
   };
+  // Colours: 2004 and later in their full form.
+  auto colour = [&](DimVar v) {
+    int i = static_cast<int>(rec.get(v));
+    io.CMC(i);
+    rec.set(v, i);
+  };
+  const bool r2007 = atLeast(io.release(), Release::R2007);
   auto byteInt = [&](DimVar v) {
     int i = static_cast<int>(rec.get(v));
     io.RC(i);
@@ -1334,6 +1345,14 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     real(DimVar::Dimdli);
     real(DimVar::Dimexe);
     for (int k = 0; k < 4; ++k) io.BD(d);  // DIMRND, DIMDLE, DIMTP, DIMTM
+    if (r2007) {
+      double fxl = 1.0, jogang = 0.785398163397448;
+      int tfill = 0, tfillclr = 0;
+      io.BD(fxl);
+      io.BD(jogang);
+      io.BS(tfill);
+      io.CMC(tfillclr);
+    }
     io.B(b);  // DIMTOL
     io.B(b);  // DIMLIM
     flag(DimVar::Dimtih);
@@ -1343,6 +1362,10 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     shortInt(DimVar::Dimtad);
     io.BS(zin);
     io.BS(i);  // DIMAZIN
+    if (r2007) {
+      int arcsym = 0;
+      io.BS(arcsym);
+    }
     real(DimVar::Dimtxt);
     real(DimVar::Dimcen);
     io.BD(d);  // DIMTSZ
@@ -1360,9 +1383,9 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     io.B(b);  // DIMSAH
     io.B(b);  // DIMTIX
     io.B(b);  // DIMSOXD
-    shortInt(DimVar::Dimclrd);
-    shortInt(DimVar::Dimclre);
-    shortInt(DimVar::Dimclrt);
+    colour(DimVar::Dimclrd);
+    colour(DimVar::Dimclre);
+    colour(DimVar::Dimclrt);
     io.BS(i);  // DIMADEC
     shortInt(DimVar::Dimdec);
     io.BS(tdec);
@@ -1383,6 +1406,20 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     io.BS(i);  // DIMALTTZ
     io.B(b);   // DIMUPT
     io.BS(fit);
+    if (r2007) {
+      bool fxlon = false;
+      io.B(fxlon);
+    }
+    if (atLeast(io.release(), Release::R2010)) {
+      bool direction = false;
+      double mzf = 100.0;
+      std::string mzs;
+      io.B(direction);
+      io.BD(mzf);
+      io.TV(mzs);
+      io.BD(mzf);
+      io.TV(mzs);
+    }
     int lw = -2;
     io.BS(lw);  // DIMLWD
     io.BS(lw);  // DIMLWE
@@ -1395,6 +1432,8 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
   io.H(textStyle, 5);
   if (atLeast(io.release(), Release::R2000))
     for (int k = 0; k < 4; ++k) io.H(none, 5);  // DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2
+  if (r2007)
+    for (int k = 0; k < 3; ++k) io.H(none, 5);  // DIMLTYPE, DIMLTEX1, DIMLTEX2
 }
 
 // BLOCK_RECORD: the record; its entities are objects of their own.

@@ -348,7 +348,6 @@ class Decoder {
       if (io.failed() || phaseOf(type) != phase) continue;
       io.frame().type = type;
       readObject(io, canonicalType(type));
-      if (getenv("J31DBG") && (io.failed() || loc.handle == 0x14)) { fprintf(stderr, "DBG fail h=%llX type=%d size=%zu end=%zu pos=%zu\n", (unsigned long long)loc.handle, type, bytes.size(), io.frame().handleStreamBit, io.bitPos()); for (unsigned char c : bytes) fprintf(stderr, "%02X ", c); fprintf(stderr, "\n"); }
       if (io.failed()) {
         ++damaged_;
       }
