@@ -125,7 +125,49 @@ void putRL(std::string& s, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
+namespace {
+
+bool isWrittenPaged(Release r) {
+  return r == Release::R2004 || r == Release::R2007 || r == Release::R2010 || r == Release::R2013;
+}
+
+// A 2004 to 2013 file: the logical sections in the paged container.
+Status writePaged(const Database& db, Release release, std::string& out) {
+  EncodedSections sec;
+  Status st = encodeSections(db, release, sec);
+  if (!st) return st;
+  DwgContainer c;
+  c.version = std::string(acadVersion(release));
+  auto add = [&c](const char* name, std::string data) {
+    DwgNamedSection s;
+    s.name = name;
+    s.data = std::move(data);
+    c.sections.push_back(std::move(s));
+  };
+  // The objects section begins with an RL of 0x0DCA; the map counts from
+  // the section's start.
+  std::string objects("\xCA\x0D\0\0", 4);
+  objects += sec.objects;
+  const int measurement = db.header().getInt("$MEASUREMENT", 1);
+  add("AcDb:Header", std::move(sec.header));
+  add("AcDb:Classes", std::move(sec.classes));
+  add("AcDb:Handles", encodeObjectMap(sec.map, 4));
+  add("AcDb:Template", std::string{0, 0, static_cast<char>(measurement & 0xFF), 0});
+  add("AcDb:AcDbObjects", std::move(objects));
+  Status written = release == Release::R2007 ? writeR2007Container(c, out) : writeR2004Container(c, out);
+  if (!written) return written;
+  return st;
+}
+
+}  // namespace
+
 Status writeDwg(const Database& db, Release release, std::string& out) {
+  if (isWrittenPaged(release)) {
+    std::string file;
+    Status st = writePaged(db, release, file);
+    if (st) out += file;
+    return st;
+  }
   if (!isR13To2000(release))
     return Status::failure("DWG release " + std::string(releaseName(release)) + " not supported");
   EncodedSections sec;

@@ -158,10 +158,33 @@ class ObjectIn : public BitReader {
 class ObjectOut : public BitWriter {
  public:
   using Lookup = std::unordered_map<std::string, Handle>;
-  ObjectOut(Release r, const Lookup* lookups) : BitWriter(r), lookups_(lookups) {}
+  ObjectOut(Release r, const Lookup* lookups) : BitWriter(r), strings_(r), lookups_(lookups) {}
   ObjectFrame& frame() { return frame_; }
+  // 2007 and later: the strings, their size and flag close the data; the
+  // handles begin at the end bit.
   void handles() {
-    if (sizeBit_ != npos) patchRL(sizeBit_, static_cast<std::int32_t>(bitPos()));
+    if (atLeast(release(), Release::R2007)) {
+      const std::size_t size = strings_.bitPos();
+      if (size > 0) {
+        appendBits(*this, strings_);
+        if (size >= 0x8000) {
+          writeRS(static_cast<std::int16_t>(size >> 15));
+          writeRS(static_cast<std::int16_t>(0x8000 | (size & 0x7FFF)));
+        } else {
+          writeRS(static_cast<std::int16_t>(size));
+        }
+      }
+      writeB(size > 0);
+    }
+    endBit_ = bitPos();
+    if (sizeBit_ != npos) patchRL(sizeBit_, static_cast<std::int32_t>(endBit_));
+  }
+  std::size_t endBit() const { return endBit_; }
+  void TV(const std::string& latin1) {
+    if (atLeast(release(), Release::R2007))
+      writeTU(strings_, latin1);
+    else
+      BitWriter::TV(latin1);
   }
   Handle handleOf(Table t, const std::string& s) const {
     const Lookup& m = lookups_[static_cast<int>(t)];
@@ -172,6 +195,7 @@ class ObjectOut : public BitWriter {
   void eed() { writeBS(0); }
   void graphics() { writeB(false); }
   void bitSize() {
+    if (atLeast(release(), Release::R2010)) return;  // the handle size before the type says it
     sizeBit_ = bitPos();
     writeRL(0);
   }
@@ -187,9 +211,11 @@ class ObjectOut : public BitWriter {
 
  private:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  BitWriter strings_;
   const Lookup* lookups_;
   ObjectFrame frame_;
   std::size_t sizeBit_ = npos;
+  std::size_t endBit_ = 0;
 };
 
 class ObjectDump : public BitDump {

@@ -721,6 +721,8 @@ class Encoder {
     BitWriter w(r_);
     const std::string& bits = io.bytes();
     w.writeMS(static_cast<std::uint32_t>(bits.size()));
+    // 2010 and later: the size of the handles in bits, fill included.
+    if (atLeast(r_, Release::R2010)) w.writeMC(bits.size() * 8 - io.endBit());
     w.writeBytes(bits);
     std::uint16_t crc = crc16(kSectionCrcSeed, w.bytes().data(), w.bytes().size());
     w.writeRS(static_cast<std::int16_t>(crc));
@@ -749,18 +751,43 @@ class Encoder {
     if (atLeast(r_, Release::R14)) lwType_ = classType("LWPOLYLINE", "AcDbPolyline", true);
     if (atLeast(r_, Release::R14)) hatchType_ = classType("HATCH", "AcDbHatch", true);
     if (atLeast(r_, Release::R2000)) layoutType_ = classType("LAYOUT", "AcDbLayout", false);
-    BitWriter w(r_);
+    StreamWriters sw(r_);
+    BitWriter& w = sw.data();
+    const bool r2004 = atLeast(r_, Release::R2004), r2007 = atLeast(r_, Release::R2007);
+    if (r2007) w.useStreams(&sw.strings(), nullptr);
+    if (r2004) {
+      w.writeBS(static_cast<std::int16_t>(kFirstClass + classList_.size() - 1));
+      w.writeRC(0);
+      w.writeRC(0);
+      w.writeB(true);
+    }
     for (std::size_t i = 0; i < classList_.size(); ++i) {
       const auto& c = classList_[i];
       w.writeBS(static_cast<std::int16_t>(kFirstClass + i));
       w.writeBS(0);
-      w.writeTV("ObjectDBX Classes");
-      w.writeTV(c.cpp);
-      w.writeTV(c.dxf);
+      for (const std::string& text : {std::string("ObjectDBX Classes"), c.cpp, c.dxf}) {
+        if (r2007)
+          w.TV(text);
+        else
+          w.writeTV(text);
+      }
       w.writeB(false);
       w.writeBS(static_cast<std::int16_t>(c.entity ? 0x1F2 : 0x1F3));
+      if (r2004)
+        for (int k = 0; k < 5; ++k) w.writeBL(0);  // instances, release, maintenance, two unknown
     }
-    out_.classes = framed(kClassesStart, w.bytes(), kClassesEnd);
+    out_.classes = r2007 ? splitFramed(kClassesStart, sw, kClassesEnd) : framed(kClassesStart, w.bytes(), kClassesEnd);
+  }
+
+  // 2007 and later: the streams of a section after their end bit, counted
+  // from the RL that holds it.
+  std::string splitFramed(const unsigned char* start, const StreamWriters& sw, const unsigned char* end) const {
+    std::size_t endBit = 0, handleBits = 0;
+    std::string bytes = sw.finish(endBit, handleBits);
+    BitWriter w(r_);
+    w.writeRL(static_cast<std::int32_t>(32 + endBit));
+    w.writeBytes(bytes);
+    return framed(start, w.bytes(), end);
   }
 
   static std::string framed(const unsigned char* start, const std::string& data, const unsigned char* end) {
@@ -802,6 +829,13 @@ class Encoder {
 
   void finishHeader() {
     hd_.handseed = next_;
+    if (atLeast(r_, Release::R2007)) {
+      StreamWriters sw(r_);
+      sw.data().useStreams(&sw.strings(), &sw.handles());
+      fields(sw.data(), hd_);
+      out_.header = splitFramed(kHeaderStart, sw, kHeaderEnd);
+      return;
+    }
     BitWriter w(r_);
     fields(w, hd_);
     out_.header = framed(kHeaderStart, w.bytes(), kHeaderEnd);
@@ -1131,7 +1165,7 @@ Status decodeSections(const DwgSections& sections, Database& db) {
 }
 
 Status encodeSections(const Database& db, Release release, EncodedSections& out) {
-  if (!atLeast(release, Release::R13) || atLeast(release, Release::R2004))
+  if (!atLeast(release, Release::R13) || atLeast(release, Release::R2018))
     return Status::failure("DWG release " + std::string(releaseName(release)) + " not supported by the object encoder");
   Encoder e(db, release, out);
   return e.run();
