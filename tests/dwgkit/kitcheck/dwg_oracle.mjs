@@ -17,7 +17,8 @@ const dxfrw = await createDxfrw();
 fs.mkdirSync(work, { recursive: true });
 
 let failures = 0;
-const fail = (what) => { console.log('FAIL ' + what); ++failures; };
+const failOne = (what) => { console.log('FAIL ' + what); ++failures; };
+let notes = 0;
 const near = (a, b) => Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(a));
 const xyz = (p) => [p.x, p.y, p.z ?? 0];
 
@@ -45,7 +46,12 @@ function textOf(e) {
 }
 const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
 
-function checkLibreDwg(file, ours, label) {
+// Releases whose files LibreDWG does not read in full yet: its findings
+// on them are listed as notes.
+const libreDwgNotes = new Set(['2007', '2013']);
+
+function checkLibreDwg(file, ours, label, release) {
+  const fail = libreDwgNotes.has(release) ? (what) => { ++notes; console.log('NOTE ' + what); } : failOne;
   const dwg = libredwg.dwg_read_data(fs.readFileSync(file), Dwg_File_Type.DWG);
   if (!dwg) return fail(`${label}: LibreDWG cannot read the file`);
   const db = libredwg.convert(dwg);
@@ -85,7 +91,6 @@ function checkLibreDwg(file, ours, label) {
 
 // libdxfrw's findings are listed; they fail the check only with --strict.
 const strict = process.argv.includes('--strict');
-let notes = 0;
 function checkDxfrw(file, ours, label) {
   const fail = (what) => {
     if (strict) return failures++, console.log('FAIL ' + what);
@@ -117,13 +122,13 @@ function checkDxfrw(file, ours, label) {
 }
 
 const cases = [];
-for (const release of ['2000', '14', '13']) {
+for (const release of ['2000', '14', '13', '2004', '2007', '2010', '2013']) {
   const file = path.join(work, `demo_${release}.dwg`);
   execFileSync(kitdump, ['--demo', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });
   cases.push({ file, release, label: `demo R${release}` });
 }
 if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
-  for (const release of ['2000', '14']) {
+  for (const release of ['2000', '14', '2004', '2007', '2010', '2013']) {
     const file = path.join(work, `acs_sample_${release}.dwg`);
     execFileSync(kitdump, [path.join(samples, 'dwg/2000/acs_sample.dwg'), '--write', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });
     cases.push({ file, release, label: `acs_sample as R${release}` });
@@ -131,10 +136,10 @@ if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
 }
 for (const c of cases) {
   const ours = kit([c.file, '--entities']);
-  checkLibreDwg(c.file, ours, c.label);
+  checkLibreDwg(c.file, ours, c.label, c.release);
   // libdxfrw reads R14 and later.
   if (c.release !== '13') checkDxfrw(c.file, ours, c.label);
   console.log(`checked ${c.label}: ${ours.entities.length} entities`);
 }
-console.log(failures ? `${failures} failures` : `all checks passed (${notes} libdxfrw notes)`);
+console.log(failures ? `${failures} failures` : `all checks passed (${notes} notes)`);
 process.exit(failures ? 1 : 0);
