@@ -138,6 +138,10 @@ Status writePaged(const Database& db, Release release, std::string& out) {
   if (!st) return st;
   DwgContainer c;
   c.version = std::string(acadVersion(release));
+  if (release == Release::R2013) {
+    c.head = fileHead(c, 0, 0, 0, 0);
+    c.head[0x0B] = 0x7D;  // the maintenance release of the files seen; sizes carry a high long
+  }
   auto add = [&c](const char* name, std::string data) {
     DwgNamedSection s;
     s.name = name;

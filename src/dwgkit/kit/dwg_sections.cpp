@@ -787,12 +787,16 @@ class Encoder {
     BitWriter w(r_);
     w.writeRL(static_cast<std::int32_t>(32 + endBit));
     w.writeBytes(bytes);
-    return framed(start, w.bytes(), end);
+    // 2013 files are written with a maintenance release above 3: their
+    // sizes carry the high long.
+    return framed(start, w.bytes(), end, atLeast(r_, Release::R2013));
   }
 
-  static std::string framed(const unsigned char* start, const std::string& data, const unsigned char* end) {
+  static std::string framed(const unsigned char* start, const std::string& data, const unsigned char* end,
+                            bool highSize = false) {
     BitWriter w(Release::R2000);
     w.writeRL(static_cast<std::int32_t>(data.size()));
+    if (highSize) w.writeRL(0);
     w.writeBytes(data);
     std::uint16_t crc = crc16(kSectionCrcSeed, w.bytes().data(), w.bytes().size());
     w.writeRS(static_cast<std::int16_t>(crc));

@@ -67,6 +67,11 @@ TEST(DwgReader, SampleDrawingMatchesItsDxfTwin) {
     Status st;
     auto dwg = load((dir / rel).string(), &st);
     ASSERT_TRUE(dwg);
+    // Every object of a kind the kit keeps is read in full.
+    for (const auto& note : st.notes) {
+      EXPECT_EQ(note.find("damaged"), std::string::npos) << note;
+      EXPECT_EQ(note.find("cut short"), std::string::npos) << note;
+    }
     // Every kind the DXF twin has is there in the same number, or is
     // reported as skipped.
     Counts ours = countsOf(*dwg->modelSpace()), theirs = countsOf(*dxf->modelSpace());
