@@ -2,7 +2,8 @@
 // sizes (to show that reading grows linearly), and for the largest, in the
 // same run, the kit's read of the same drawing as DXF 2000 and LibreDWG's
 // read of our DWG file (its WebAssembly build, run with Node.js from the
-// copy the DWG oracle check installs into the build tree).
+// copy the DWG oracle check installs into the build tree); then the same
+// drawing written and read as DWG 2004, 2007, 2010 and 2013, beside 2000.
 //
 //   bench_kit_dwg [--entities 200000] [--no-peer] [--oracle DIR] [--dir /tmp]
 #include <algorithm>
@@ -27,10 +28,10 @@ struct Times {
   std::size_t entities = 0;
 };
 
-Times run(kit::Database& db, const std::string& path, kit::FileType type) {
+Times run(kit::Database& db, const std::string& path, kit::FileType type, kit::Release release = kit::Release::R2000) {
   Times t;
   auto t0 = Clock::now();
-  kit::Status ws = kit::writeFile(db, path, type, kit::Release::R2000);
+  kit::Status ws = kit::writeFile(db, path, type, release);
   auto t1 = Clock::now();
   if (!ws) {
     std::fprintf(stderr, "write failed: %s\n", ws.message.c_str());
@@ -130,6 +131,16 @@ int main(int argc, char** argv) {
     }
     if (p) pclose(p);
     std::filesystem::remove(scriptPath);
+  }
+  std::printf("\nsame drawing by DWG release (times against 2000):\n");
+  std::printf("%22s %10s %10s %10s %10s %10s\n", "", "MB", "read s", "write s", "read x", "write x");
+  for (kit::Release r : {kit::Release::R2004, kit::Release::R2007, kit::Release::R2010, kit::Release::R2013}) {
+    std::string releasePath = dir + "/bench_kit_dwg_release.dwg";
+    Times t = run(*db, releasePath, kit::FileType::Dwg, r);
+    std::filesystem::remove(releasePath);
+    std::string label = "kit DWG " + std::string(kit::releaseName(r));
+    std::printf("%22s %10.1f %10.3f %10.3f %10.2f %10.2f\n", label.c_str(), t.mb, t.read, t.write, t.read / big.read,
+                t.write / big.write);
   }
   std::filesystem::remove(path);
   return 0;

@@ -1,6 +1,7 @@
 // Runs of the real program reading the public sample drawings through the
 // kit: every DXF file gives a well-formed QXL file (or, without entities,
-// the reader's message), a DWG file fails cleanly until the kit reads DWG.
+// the reader's message); so does every sample DWG file of R14 to 2018, and
+// a DWG release the kit does not read fails with its reason.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -55,16 +56,19 @@ TEST_F(DwgInRunTest, EverySampleDxfGivesAWellFormedQxlFile) {
   EXPECT_GT(files, 0);
 }
 
-TEST_F(DwgInRunTest, DwgOfAReadReleaseConvertsAndALaterOneFailsWithTheKitsReason) {
+TEST_F(DwgInRunTest, DwgOfEveryReadReleaseConvertsAndAnotherFailsWithTheKitsReason) {
   TRELVIN_REQUIRE_SAMPLES();
-  const fs::path dwg2000 = testsupport::samples_dir() / "dwg/2000/acs_sample.dwg";
-  const fs::path dwg2010 = testsupport::samples_dir() / "dwg/2010/acs_sample.dwg";
-  if (!fs::exists(dwg2000) || !fs::exists(dwg2010)) GTEST_SKIP() << "no DWG sample";
-  EXPECT_EQ(run("-dwgin '" + dwg2000.string() + "' out.qxl"), 0) << out_;
-  const std::string qxl = drivertest::read_file(dir_ / "out.qxl");
-  EXPECT_NE(qxl.find("DTCreate"), std::string::npos);
-  EXPECT_EQ(qxltest::faults_text(qxl), "");
-  EXPECT_EQ(run("-dwgin '" + dwg2010.string() + "' out2.qxl"), 38);
+  for (const char* release : {"r14", "2000", "2004", "2007", "2010", "2013", "2018"}) {
+    const fs::path dwg = testsupport::samples_dir() / "dwg" / release / "acs_sample.dwg";
+    if (!fs::exists(dwg)) continue;
+    fs::remove(dir_ / "out.qxl");
+    EXPECT_EQ(run("-dwgin '" + dwg.string() + "' out.qxl"), 0) << release << out_;
+    const std::string qxl = drivertest::read_file(dir_ / "out.qxl");
+    EXPECT_NE(qxl.find("DTCreate"), std::string::npos) << release;
+    EXPECT_EQ(qxltest::faults_text(qxl), "") << release;
+  }
+  drivertest::write_file(dir_ / "r12.dwg", std::string("AC1009", 6) + std::string(0x80, '\0'));
+  EXPECT_EQ(run("-dwgin r12.dwg out2.qxl"), 38);
   EXPECT_NE(out_.find("Error: Cannot load AC file"), std::string::npos) << out_;
 }
 

@@ -225,7 +225,7 @@ TEST_F(DwgOutTest, SaveAsDxfAndAsDwgOfAWrittenAndAnUnwrittenRelease) {
     int result;
     bool file;
   };
-  const Case cases[] = {{1, 16, 0, true}, {1, 23, 0, true}, {1, 31, 0, true}, {0, 23, 0, true}, {0, 31, -1, false}};
+  const Case cases[] = {{1, 16, 0, true}, {1, 23, 0, true}, {1, 31, 0, true}, {0, 23, 0, true}, {0, 25, 0, true}, {0, 31, 0, true}, {0, 33, -1, false}};
   for (const Case& c : cases) {
     DwgBase::outputType() = c.type;
     DwgBase::outputVersion() = c.release;

@@ -1,7 +1,7 @@
 // Runs of the real program in the kit directions: start-up passes, the DWG
 // parameter file named by _PARA is read once; reading stops at the next step
 // not yet in the program with error 990 and its exit code, -dxfout writes
-// the drawing; -dwgout writes DWG 2000 and fails with error 980 for a release the kit does not write.
+// the drawing; -dwgout writes DWG of R13 to 2013 and fails with error 980 for a release the kit does not write.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -65,7 +65,9 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
       {"-dwgin in.dxf out.qxl", 38, "Error: Cannot load AC file in.dxf"},
       {"-dxfout out.dxf in.txt", 0, "Audit : ok."},
       {"-dwgout out.dwg in.txt", 0, "Audit : ok."},
-      {"-dwgout -acad2013 out13.dwg in.txt", 24, "Error (980) in module stt100"},
+      {"-dwgout -acad2013 out13.dwg in.txt", 0, "Audit : ok."},
+      {"-dwgout -acad2007 out07.dwg in.txt", 0, "Audit : ok."},
+      {"-dwgout -acad12 out12.dwg in.txt", 24, "Error (980) in module stt100"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.args;
@@ -78,7 +80,9 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
   }
   EXPECT_TRUE(fs::exists(dir_ / "out.dxf"));
   EXPECT_TRUE(fs::exists(dir_ / "out.dwg"));
-  EXPECT_FALSE(fs::exists(dir_ / "out13.dwg"));
+  EXPECT_TRUE(fs::exists(dir_ / "out13.dwg"));
+  EXPECT_TRUE(fs::exists(dir_ / "out07.dwg"));
+  EXPECT_FALSE(fs::exists(dir_ / "out12.dwg"));
   EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_out_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/dwg_r2007_streams.h"
 #include "kit/text_codec.h"
 
 namespace kit::dwg {
@@ -134,7 +135,7 @@ std::int32_t BitReader::readBL() {
 }
 
 std::uint64_t BitReader::readBLL() {
-  int n = read3B();
+  int n = static_cast<int>(bitsValue(3));  // a plain 3-bit count of bytes, as the files have it
   std::uint64_t v = 0;
   for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(readRC()) << (8 * i);
   return v;
@@ -202,7 +203,48 @@ HandleRef BitReader::readH() {
 
 Handle BitReader::readHandle() { return resolveHandle(readH(), reference_); }
 
-int BitReader::readCMC() { return readBS(); }
+namespace {
+
+// The colour index of a 2004 and later colour value (method byte, then
+// the value): by layer, by block, an index; true colours keep the index
+// stored beside them.
+int indexOfColorValue(std::uint32_t rgb, int stored) {
+  switch (rgb >> 24) {
+    case 0xC0: return 256;
+    case 0xC1: return 0;
+    case 0xC3: return static_cast<int>(rgb & 0xFF);
+    default: return stored;
+  }
+}
+
+std::uint32_t colorValueOfIndex(int index) {
+  if (index == 256) return 0xC0000000u;
+  if (index == 0) return 0xC1000000u;
+  return 0xC3000000u | static_cast<std::uint32_t>(index & 0xFF);
+}
+
+}  // namespace
+
+int BitReader::readCMC() {
+  int index = readBS();
+  if (!atLeast(release_, Release::R2004)) return index;
+  std::uint32_t rgb = static_cast<std::uint32_t>(readBL());
+  int names = readRC();
+  std::string skipped;
+  if (names & 1) TV(skipped);  // colour name
+  if (names & 2) TV(skipped);  // book name
+  return indexOfColorValue(rgb, index);
+}
+
+int BitReader::readENC() {
+  int v = static_cast<std::uint16_t>(readBS());
+  if (!atLeast(release_, Release::R2004)) return static_cast<std::int16_t>(v);
+  int index = v & 0x1FF;
+  colorFlags_ = v & 0xE000;
+  if ((v & 0xC000) == 0x8000) index = indexOfColorValue(static_cast<std::uint32_t>(readBL()), index);
+  if (v & 0x2000) readBL();  // transparency
+  return index;
+}
 
 double BitReader::readDD(double dflt) {
   switch (readBB()) {
@@ -248,7 +290,12 @@ std::string BitReader::readTV() {
   return s;
 }
 
-void BitReader::TV(std::string& s) { s = decodeText(readTV(), false); }
+void BitReader::TV(std::string& s) {
+  if (strings_)
+    s = readTU(*strings_);
+  else
+    s = decodeText(readTV(), false);
+}
 
 int BitReader::readOT() {
   if (!atLeast(release_, Release::R2010)) return static_cast<std::uint16_t>(readBS());
@@ -395,10 +442,9 @@ void BitWriter::writeBL(std::int32_t v) {
 
 void BitWriter::writeBLL(std::uint64_t v) {
   int n = 0;
-  for (std::uint64_t t = v; t; t >>= 8) ++n;
-  int len = n == 0 ? 0 : n <= 2 ? 2 : n <= 6 ? 6 : 7;
-  write3B(len);
-  for (int i = 0; i < len; ++i) writeRC(static_cast<std::uint8_t>(v >> (8 * i)));
+  for (std::uint64_t t = v; t && n < 7; t >>= 8) ++n;  // seven bytes at most
+  bits(static_cast<std::uint32_t>(n), 3);
+  for (int i = 0; i < n; ++i) writeRC(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 void BitWriter::writeBD(double v) {
@@ -445,7 +491,14 @@ void BitWriter::writeH(const HandleRef& h) {
   for (int i = n - 1; i >= 0; --i) writeRC(static_cast<std::uint8_t>(h.value >> (8 * i)));
 }
 
-void BitWriter::writeCMC(int color) { writeBS(static_cast<std::int16_t>(color)); }
+void BitWriter::writeCMC(int color) {
+  writeBS(static_cast<std::int16_t>(color));
+  if (!atLeast(release_, Release::R2004)) return;
+  writeBL(static_cast<std::int32_t>(colorValueOfIndex(color)));
+  writeRC(0);
+}
+
+void BitWriter::writeENC(int color) { writeBS(static_cast<std::int16_t>(color & 0x1FF)); }
 
 void BitWriter::writeDD(double v, double dflt) {
   std::uint64_t u = doubleBits(v), d = doubleBits(dflt);
@@ -489,6 +542,10 @@ void BitWriter::writeTV(std::string_view bytes) {
 }
 
 void BitWriter::TV(const std::string& latin1) {
+  if (strings_) {
+    writeTU(*strings_, latin1);
+    return;
+  }
   // The code-page text of the release; line breaks are legal here.
   std::string enc;
   enc.reserve(latin1.size());

@@ -67,6 +67,12 @@ class BitReader {
   void alignByte() { seekBit((pos_ + 7) / 8 * 8); }
   // The handle that relative references count from.
   void setReference(Handle h) { reference_ = h; }
+  // 2007 and later: texts come from a string stream, and handle references
+  // other than code 0 from a handle stream (either may be null).
+  void useStreams(BitReader* strings, BitReader* handles) {
+    strings_ = strings;
+    handles_ = handles;
+  }
 
   // Primitives by value.
   bool readB();
@@ -85,7 +91,9 @@ class BitReader {
   std::uint32_t readMS();
   HandleRef readH();
   Handle readHandle();  // a reference resolved against setReference()
-  int readCMC();
+  int readCMC();  // 2004 and later: index, RGB and names
+  int readENC();  // an entity's colour (2004 and later: with flags)
+  int lastColorFlags() const { return colorFlags_; }  // of the last readENC()
   double readDD(double dflt);
   double readBT();
   Vec3 readBE();
@@ -121,12 +129,16 @@ class BitReader {
   void RD3(Vec3& v) { v = read3RD(); }
   void DD2(Vec3& v, const Vec3& dflt) { v = read2DD(dflt); }
   void CMC(int& v) { v = readCMC(); }
+  void ENC(int& v) { v = readENC(); }
   // Text in the kit's Latin-1.
   void TV(std::string& s);
   // A handle reference; code is what a writer stores, the reader accepts any.
-  void H(Handle& h, int /*code*/) { h = readHandle(); }
+  void H(Handle& h, int code) { h = handles_ && code != 0 ? handles_->readHandle() : readHandle(); }
 
  private:
+  BitReader* strings_ = nullptr;
+  BitReader* handles_ = nullptr;
+  int colorFlags_ = 0;
   const std::uint8_t* data_ = nullptr;
   std::size_t bits_ = 0;
   std::size_t pos_ = 0;
@@ -165,6 +177,7 @@ class BitWriter {
   void writeMS(std::uint32_t v);
   void writeH(const HandleRef& h);
   void writeCMC(int color);
+  void writeENC(int color);
   void writeDD(double v, double dflt);
   void writeBT(double v);
   void writeBE(const Vec3& v);
@@ -197,11 +210,25 @@ class BitWriter {
   void RD3(const Vec3& v) { write3RD(v); }
   void DD2(const Vec3& v, const Vec3& dflt) { write2DD(v, dflt); }
   void CMC(const int& v) { writeCMC(v); }
+  void ENC(const int& v) { writeENC(v); }
   void TV(const std::string& latin1);
   // Always written as an absolute reference of the given code.
-  void H(const Handle& h, int code) { writeH({code, h}); }
+  void H(const Handle& h, int code) {
+    if (handles_ && code != 0)
+      handles_->writeH({code, h});
+    else
+      writeH({code, h});
+  }
+  // 2007 and later: texts go to a string stream, and handle references
+  // other than code 0 to a handle stream (either may be null).
+  void useStreams(BitWriter* strings, BitWriter* handles) {
+    strings_ = strings;
+    handles_ = handles;
+  }
 
  private:
+  BitWriter* strings_ = nullptr;
+  BitWriter* handles_ = nullptr;
   void bits(std::uint32_t v, int n);
   std::string out_;
   std::size_t pos_ = 0;
@@ -235,6 +262,7 @@ class BitDump {
   void RD3(const Vec3& v) { line("3RD", pt(v)); }
   void DD2(const Vec3& v, const Vec3&) { line("2DD", num(v.x) + " " + num(v.y)); }
   void CMC(const int& v) { line("CMC", std::to_string(v)); }
+  void ENC(const int& v) { line("ENC", std::to_string(v)); }
   void TV(const std::string& s) { line("TV", s); }
   void H(const Handle& h, int code) { line("H", std::to_string(code) + "." + std::to_string(h)); }
 

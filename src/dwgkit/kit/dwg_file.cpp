@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "kit/dwg_bits.h"
+#include "kit/dwg_r2004_container.h"
+#include "kit/dwg_r2007_container.h"
 #include "kit/dwg_sections.h"
 
 namespace kit::dwg {
@@ -20,11 +22,46 @@ Release releaseOf(std::string_view head) {
 }
 
 bool isR13To2000(Release r) { return r == Release::R13 || r == Release::R14 || r == Release::R2000; }
+bool isPaged(Release r) {
+  return r == Release::R2004 || r == Release::R2007 || r == Release::R2010 || r == Release::R2013 || r == Release::R2018;
+}
+bool isReadable(Release r) { return isR13To2000(r) || isPaged(r); }
+
+// A 2004 and later file: the paged container gives the four logical sections.
+Status readPaged(std::string_view data, Release release, Database& db) {
+  DwgContainer c;
+  Status st = release == Release::R2007 ? readR2007Container(data, c) : readR2004Container(data, c);
+  if (!st) return st;
+  DwgSections s;
+  s.release = release;
+  if (data.size() > 0x14) {
+    s.maintenance = static_cast<unsigned char>(data[0x0B]);
+    s.codepage = static_cast<unsigned char>(data[0x13]) | (static_cast<unsigned char>(data[0x14]) << 8);
+  }
+  static const char* const kNeeded[] = {"AcDb:Header", "AcDb:Classes", "AcDb:Handles", "AcDb:AcDbObjects"};
+  std::string_view* const slots[] = {&s.header, &s.classes, &s.handles, &s.objects};
+  for (int i = 0; i < 4; ++i) {
+    const DwgNamedSection* n = c.find(kNeeded[i]);
+    if (!n) return Status::failure(std::string("DWG file: section ") + kNeeded[i] + " missing");
+    *slots[i] = n->data;
+  }
+  if (const DwgNamedSection* t = c.find("AcDb:Template"); t && t->data.size() >= 4) {
+    std::size_t n = static_cast<unsigned char>(t->data[0]) | (static_cast<unsigned char>(t->data[1]) << 8);
+    if (2 + n + 2 <= t->data.size())
+      s.measurement = static_cast<unsigned char>(t->data[2 + n]) | (static_cast<unsigned char>(t->data[3 + n]) << 8);
+  }
+  Status out = decodeSections(s, db);
+  if (out) {
+    out.notes.insert(out.notes.begin(), st.notes.begin(), st.notes.end());
+    db.release = s.release;
+  }
+  return out;
+}
 
 class DwgCodec : public Codec {
  public:
   std::string_view name() const override { return "DWG"; }
-  bool recognises(std::string_view head) const override { return isR13To2000(releaseOf(head)); }
+  bool recognises(std::string_view head) const override { return isReadable(releaseOf(head)); }
   bool writes(FileType type) const override { return type == FileType::Dwg; }
   Status read(std::string_view data, Database& db) override { return readDwg(data, db); }
   Status write(const Database& db, FileType, Release release, std::string& out) override {
@@ -37,6 +74,7 @@ class DwgCodec : public Codec {
 Status readDwg(std::string_view data, Database& db) {
   DwgSections s;
   s.release = releaseOf(data);
+  if (isPaged(s.release)) return readPaged(data, s.release, db);
   if (!isR13To2000(s.release)) return Status::failure("DWG file: release not supported");
   if (data.size() < 0x19 + 2 + 16) return Status::failure("DWG file: file header truncated");
   s.codepage = static_cast<unsigned char>(data[0x13]) | (static_cast<unsigned char>(data[0x14]) << 8);
@@ -87,7 +125,53 @@ void putRL(std::string& s, std::size_t at, std::uint32_t v) {
 
 }  // namespace
 
+namespace {
+
+bool isWrittenPaged(Release r) {
+  return r == Release::R2004 || r == Release::R2007 || r == Release::R2010 || r == Release::R2013;
+}
+
+// A 2004 to 2013 file: the logical sections in the paged container.
+Status writePaged(const Database& db, Release release, std::string& out) {
+  EncodedSections sec;
+  Status st = encodeSections(db, release, sec);
+  if (!st) return st;
+  DwgContainer c;
+  c.version = std::string(acadVersion(release));
+  if (release == Release::R2013) {
+    c.head = fileHead(c, 0, 0, 0, 0);
+    c.head[0x0B] = 0x7D;  // the maintenance release of the files seen; sizes carry a high long
+  }
+  auto add = [&c](const char* name, std::string data) {
+    DwgNamedSection s;
+    s.name = name;
+    s.data = std::move(data);
+    c.sections.push_back(std::move(s));
+  };
+  // The objects section begins with an RL of 0x0DCA; the map counts from
+  // the section's start.
+  std::string objects("\xCA\x0D\0\0", 4);
+  objects += sec.objects;
+  const int measurement = db.header().getInt("$MEASUREMENT", 1);
+  add("AcDb:Header", std::move(sec.header));
+  add("AcDb:Classes", std::move(sec.classes));
+  add("AcDb:Handles", encodeObjectMap(sec.map, 4));
+  add("AcDb:Template", std::string{0, 0, static_cast<char>(measurement & 0xFF), 0});
+  add("AcDb:AcDbObjects", std::move(objects));
+  Status written = release == Release::R2007 ? writeR2007Container(c, out) : writeR2004Container(c, out);
+  if (!written) return written;
+  return st;
+}
+
+}  // namespace
+
 Status writeDwg(const Database& db, Release release, std::string& out) {
+  if (isWrittenPaged(release)) {
+    std::string file;
+    Status st = writePaged(db, release, file);
+    if (st) out += file;
+    return st;
+  }
   if (!isR13To2000(release))
     return Status::failure("DWG release " + std::string(releaseName(release)) + " not supported");
   EncodedSections sec;

@@ -13,10 +13,12 @@
 
 namespace kit::dwg {
 
-// Reads an R13 to 2000 file into an empty database.
+// Reads an R13 to 2000 file, or a 2004 to 2018 file through its paged
+// container, into an empty database. Other releases fail with "release not
+// supported".
 Status readDwg(std::string_view data, Database& db);
-// Writes the database as an R13, R14 or 2000 file; other releases fail
-// with "release not supported".
+// Writes the database as an R13, R14, 2000, 2004, 2007, 2010 or 2013 file;
+// other releases fail with "release not supported".
 Status writeDwg(const Database& db, Release release, std::string& out);
 
 std::unique_ptr<Codec> makeDwgCodec();

@@ -80,9 +80,60 @@ struct HeaderData {
   std::string projectname;
   Handle paperSpaceBlock = 0, modelSpaceBlock = 0, ltByLayer = 0, ltByBlock = 0, ltContinuous = 0;
   int trailingShorts[4] = {0, 0, 0, 0};
+  // 2007 and later.
+  std::uint64_t requiredVersions = 0;  // 2013 and later
+  struct Later {
+    double dimfxl = 1.0, dimjogang = 0.785398163397448, dimaltmzf = 100.0, dimmzf = 100.0;
+    int dimtfill = 0, dimtfillclr = 0, dimarcsym = 0;
+    bool dimfxlon = false, dimtxtdirection = false;
+    std::string dimaltmzs, dimmzs;
+    Handle dimltypes[3] = {0, 0, 0};
+    Handle dictVisualStyles = 0, unknownHandle2013 = 0;
+    bool cameradisplay = false, unknownFlag = false;
+    int unknownLongs[2] = {0, 0};
+    double unknownReal = 0.0, unknownReal2 = 0.0;
+    double stepspersec = 2.0, stepsize = 6.0, dwfprec = 2.0, lenslength = 50.0, cameraheight = 0.0;
+    int solidhist = 0, showhist = 1;
+    double psolwidth = 0.25, psolheight = 4.0, loftang1 = 1.5707963267949, loftang2 = 1.5707963267949, loftmag1 = 0.0,
+           loftmag2 = 0.0;
+    int loftparam = 7, loftnormals = 1;
+    double latitude = 37.795, longitude = -122.394, northdirection = 0.0;
+    int timezone = -8000;
+    int lightglyphdisplay = 1, tilemodelightsynch = 1, dwfframe = 2, dgnframe = 0;
+    int interferecolor = 1;
+    Handle interfereobjvs = 0, interferevpvs = 0, dragvs = 0;
+    int cshadow = 0;
+  } later;
 };
 
 enum Control { BlockCtl, LayerCtl, StyleCtl, LinetypeCtl, ViewCtl, UcsCtl, VportCtl, AppIdCtl, DimStyleCtl, VpEntHdrCtl };
+
+// The variables of 2007 and later after the standard line types.
+template <class IO>
+void laterVariables(IO& io, HeaderData::Later& l) {
+  io.B(l.cameradisplay);
+  io.BL(l.unknownLongs[0]);
+  io.BL(l.unknownLongs[1]);
+  io.BD(l.unknownReal);
+  for (double* d : {&l.stepspersec, &l.stepsize, &l.dwfprec, &l.lenslength, &l.cameraheight}) io.BD(*d);
+  io.RC(l.solidhist);
+  io.RC(l.showhist);
+  for (double* d : {&l.psolwidth, &l.psolheight, &l.loftang1, &l.loftang2, &l.loftmag1, &l.loftmag2}) io.BD(*d);
+  io.BS(l.loftparam);
+  io.RC(l.loftnormals);
+  io.BD(l.latitude);
+  io.BD(l.longitude);
+  io.BD(l.northdirection);
+  io.BL(l.timezone);
+  for (int* v : {&l.lightglyphdisplay, &l.tilemodelightsynch, &l.dwfframe, &l.dgnframe}) io.RC(*v);
+  io.B(l.unknownFlag);
+  io.CMC(l.interferecolor);
+  io.H(l.interfereobjvs, 5);
+  io.H(l.interferevpvs, 5);
+  io.H(l.dragvs, 5);
+  io.RC(l.cshadow);
+  io.BD(l.unknownReal2);
+}
 
 template <class IO>
 void fields(IO& io, HeaderData& h) {
@@ -90,6 +141,9 @@ void fields(IO& io, HeaderData& h) {
   const bool r13_14 = !atLeast(r, Release::R2000);
   const bool r2000 = atLeast(r, Release::R2000);
   const bool r2004 = atLeast(r, Release::R2004);
+  const bool r2007 = atLeast(r, Release::R2007);
+  const bool r2010 = atLeast(r, Release::R2010);
+  if (atLeast(r, Release::R2013)) io.BLL(h.requiredVersions);
   for (double& d : h.unknownReal) io.BD(d);
   for (std::string& s : h.unknownText) io.TV(s);
   for (int& v : h.unknownLong) io.BL(v);
@@ -227,12 +281,19 @@ void fields(IO& io, HeaderData& h) {
   }
   for (double* d : {&h.dimscale, &h.dimasz, &h.dimexo, &h.dimdli, &h.dimexe, &h.dimrnd, &h.dimdle, &h.dimtp, &h.dimtm})
     io.BD(*d);
+  if (r2007) {
+    io.BD(h.later.dimfxl);
+    io.BD(h.later.dimjogang);
+    io.BS(h.later.dimtfill);
+    io.CMC(h.later.dimtfillclr);
+  }
   if (r2000) {
     for (bool* b : {&h.dimtol, &h.dimlim, &h.dimtih, &h.dimtoh, &h.dimse1, &h.dimse2}) io.B(*b);
     io.BS(h.dimtad);
     io.BS(h.dimzin);
     io.BS(h.dimazin);
   }
+  if (r2007) io.BS(h.later.dimarcsym);
   for (double* d : {&h.dimtxt, &h.dimcen, &h.dimtsz, &h.dimaltf, &h.dimlfac, &h.dimtvp, &h.dimtfac, &h.dimgap})
     io.BD(*d);
   if (r13_14) {
@@ -266,11 +327,21 @@ void fields(IO& io, HeaderData& h) {
     io.BS(h.dimalttz);
     io.B(h.dimupt);
     io.BS(h.dimatfit);
+    if (r2007) io.B(h.later.dimfxlon);
+    if (r2010) {
+      io.B(h.later.dimtxtdirection);
+      io.BD(h.later.dimaltmzf);
+      io.TV(h.later.dimaltmzs);
+      io.BD(h.later.dimmzf);
+      io.TV(h.later.dimmzs);
+    }
     io.H(h.dimtxsty, 5);
     io.H(h.dimldrblk, 5);
     io.H(h.dimblkH, 5);
     io.H(h.dimblk1H, 5);
     io.H(h.dimblk2H, 5);
+    if (r2007)
+      for (Handle& x : h.later.dimltypes) io.H(x, 5);
     io.BS(h.dimlwd);
     io.BS(h.dimlwe);
   }
@@ -292,6 +363,8 @@ void fields(IO& io, HeaderData& h) {
     io.H(h.dictMaterials, 5);
     io.H(h.dictColors, 5);
   }
+  if (r2007) io.H(h.later.dictVisualStyles, 5);
+  if (atLeast(r, Release::R2013)) io.H(h.later.unknownHandle2013, 5);
   if (r2000) {
     io.BL(h.flags);
     io.BS(h.insunits);
@@ -313,7 +386,8 @@ void fields(IO& io, HeaderData& h) {
   io.H(h.ltByLayer, 5);
   io.H(h.ltByBlock, 5);
   io.H(h.ltContinuous, 5);
-  if (atLeast(r, Release::R14))
+  if (r2007) laterVariables(io, h.later);
+  if (atLeast(r, Release::R14) && !r2007)
     for (int& v : h.trailingShorts) io.BS(v);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/dwg_bits.h"
+#include "kit/dwg_r2007_streams.h"
 #include "kit/entities.h"
 #include "kit/tables.h"
 
@@ -62,6 +63,9 @@ struct ObjectFrame {
   int plotFlags = 0;
   Handle plotstyle = 0;
   int lineweightIndex = 29;
+  int materialFlags = 0;  // 2007 and later, like ltypeFlags
+  bool colorRef = false;  // 2004 and later: a colour book reference
+  bool visualStyles[3] = {false, false, false};  // 2010 and later: full, face, edge
   std::size_t handleStreamBit = 0;  // reader: where the handles begin
 };
 
@@ -82,7 +86,8 @@ inline int lineweightIndex(int lw) {
 class ObjectIn : public BitReader {
  public:
   ObjectIn(std::string_view bytes, Release r, const std::unordered_map<Handle, std::string>& names)
-      : BitReader(bytes, r), names_(names) {}
+      : BitReader(bytes, r), bytes_(bytes), names_(names) {}
+  ObjectIn(const ObjectIn&) = delete;  // its string stream points into itself
   ObjectFrame& frame() { return frame_; }
   // Moves to the handle references of the object.
   void handles() { seekBit(frame_.handleStreamBit); }
@@ -105,15 +110,29 @@ class ObjectIn : public BitReader {
   }
   void graphics() {
     if (!readB()) return;
-    std::uint32_t size = static_cast<std::uint32_t>(readRL());
-    if (static_cast<std::size_t>(size) * 8 > bitsLeft()) {
+    std::uint64_t size = atLeast(release(), Release::R2010) ? readBLL() : static_cast<std::uint32_t>(readRL());
+    if (size > bitsLeft() / 8) {
       fail();
       return;
     }
     seekBit(bitPos() + static_cast<std::size_t>(size) * 8);
   }
-  // Object bit size: where the handle references start.
-  void bitSize() { frame_.handleStreamBit = static_cast<std::uint32_t>(readRL()); }
+  // Object bit size: where the handle references start (2010 and later:
+  // known from the handle size before the type). From 2007 on the texts
+  // come from the string stream that ends there.
+  void bitSize() {
+    if (!atLeast(release(), Release::R2010)) frame_.handleStreamBit = static_cast<std::uint32_t>(readRL());
+    if (!atLeast(release(), Release::R2007)) return;
+    StreamLayout layout;
+    if (!locateStrings(bytes_, release(), bitPos(), frame_.handleStreamBit, layout)) {
+      fail();
+      return;
+    }
+    strings_ = BitReader(bytes_, release());
+    strings_.seekBit(layout.dataEnd);
+    strings_.limitBits(layout.stringEnd);
+    useStreams(&strings_, nullptr);
+  }
   // A count read from the file, refused when the bits left cannot hold it.
   template <class T>
   void count(T& n, int minBitsEach, bool isLong = true) {
@@ -129,7 +148,11 @@ class ObjectIn : public BitReader {
     v.resize(n);
   }
 
+  bool failed() const { return BitReader::failed() || strings_.failed(); }
+
  private:
+  std::string_view bytes_;
+  BitReader strings_;
   const std::unordered_map<Handle, std::string>& names_;
   ObjectFrame frame_;
 };
@@ -137,10 +160,33 @@ class ObjectIn : public BitReader {
 class ObjectOut : public BitWriter {
  public:
   using Lookup = std::unordered_map<std::string, Handle>;
-  ObjectOut(Release r, const Lookup* lookups) : BitWriter(r), lookups_(lookups) {}
+  ObjectOut(Release r, const Lookup* lookups) : BitWriter(r), strings_(r), lookups_(lookups) {}
   ObjectFrame& frame() { return frame_; }
+  // 2007 and later: the strings, their size and flag close the data; the
+  // handles begin at the end bit.
   void handles() {
-    if (sizeBit_ != npos) patchRL(sizeBit_, static_cast<std::int32_t>(bitPos()));
+    if (atLeast(release(), Release::R2007)) {
+      const std::size_t size = strings_.bitPos();
+      if (size > 0) {
+        appendBits(*this, strings_);
+        if (size >= 0x8000) {
+          writeRS(static_cast<std::int16_t>(size >> 15));
+          writeRS(static_cast<std::int16_t>(0x8000 | (size & 0x7FFF)));
+        } else {
+          writeRS(static_cast<std::int16_t>(size));
+        }
+      }
+      writeB(size > 0);
+    }
+    endBit_ = bitPos();
+    if (sizeBit_ != npos) patchRL(sizeBit_, static_cast<std::int32_t>(endBit_));
+  }
+  std::size_t endBit() const { return endBit_; }
+  void TV(const std::string& latin1) {
+    if (atLeast(release(), Release::R2007))
+      writeTU(strings_, latin1);
+    else
+      BitWriter::TV(latin1);
   }
   Handle handleOf(Table t, const std::string& s) const {
     const Lookup& m = lookups_[static_cast<int>(t)];
@@ -151,6 +197,7 @@ class ObjectOut : public BitWriter {
   void eed() { writeBS(0); }
   void graphics() { writeB(false); }
   void bitSize() {
+    if (atLeast(release(), Release::R2010)) return;  // the handle size before the type says it
     sizeBit_ = bitPos();
     writeRL(0);
   }
@@ -166,9 +213,11 @@ class ObjectOut : public BitWriter {
 
  private:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  BitWriter strings_;
   const Lookup* lookups_;
   ObjectFrame frame_;
   std::size_t sizeBit_ = npos;
+  std::size_t endBit_ = 0;
 };
 
 class ObjectDump : public BitDump {
@@ -193,6 +242,20 @@ class ObjectDump : public BitDump {
 
 // --------------------------------------------------------------- common data
 
+// 2004 and later: whether an extension dictionary handle follows.
+template <class IO>
+void xdicFlag(IO& io) {
+  ObjectFrame& f = io.frame();
+  if (!atLeast(io.release(), Release::R2004)) return;
+  bool noXdic = f.xdic == 0;
+  io.B(noXdic);
+  if constexpr (!IO::writes) f.xdic = noXdic ? 0 : 1;  // the handle follows with the handles
+  if (atLeast(io.release(), Release::R2013)) {
+    bool binaryData = false;  // data in the data-store section
+    io.B(binaryData);
+  }
+}
+
 // After the type: the object's own handle, its extended data and reactors.
 template <class IO>
 void objectHead(IO& io) {
@@ -204,10 +267,7 @@ void objectHead(IO& io) {
   io.eed();
   if (!atLeast(r, Release::R2000)) io.bitSize();
   io.count(f.numReactors, 8);
-  if (atLeast(r, Release::R2004)) {
-    bool noXdic = f.xdic == 0;
-    io.B(noXdic);
-  }
+  xdicFlag(io);
 }
 
 template <class IO>
@@ -233,16 +293,14 @@ void entityHead(IO& io, Entity& e) {
   if (!r2000) io.bitSize();
   io.BB(f.entmode);
   io.count(f.numReactors, 8);
-  if (atLeast(r, Release::R2004)) {
-    bool noXdic = f.xdic == 0;
-    io.B(noXdic);
-  }
+  xdicFlag(io);
   if (!r2000) {
     if constexpr (IO::writes) f.isByLayerLt = upperName(e.linetype) == "BYLAYER";
     io.B(f.isByLayerLt);
   }
-  io.B(f.noLinks);
-  io.CMC(e.color);
+  if (!atLeast(r, Release::R2004)) io.B(f.noLinks);  // later releases keep no links
+  io.ENC(e.color);
+  if constexpr (!IO::writes) f.colorRef = (io.lastColorFlags() & 0x4000) != 0;
   io.BD(e.linetypeScale);
   if (r2000) {
     if constexpr (IO::writes) {
@@ -252,6 +310,13 @@ void entityHead(IO& io, Entity& e) {
     io.BB(f.ltypeFlags);
     io.BB(f.plotFlags);
   }
+  if (atLeast(r, Release::R2007)) {
+    io.BB(f.materialFlags);
+    int shadowFlags = 0;
+    io.RC(shadowFlags);
+  }
+  if (atLeast(r, Release::R2010))
+    for (bool& b : f.visualStyles) io.B(b);
   int invisible = e.visible ? 0 : 1;
   io.BS(invisible);
   e.visible = !(invisible & 1);
@@ -275,9 +340,13 @@ void entityHandles(IO& io, Entity& e) {
     io.name(e.layer, Table::Layer, 5);
     if (!f.isByLayerLt) io.name(e.linetype, Table::Linetype, 5);
   }
-  if (!f.noLinks) {
+  if (!f.noLinks && !atLeast(io.release(), Release::R2004)) {
     io.H(f.prev, 4);
     io.H(f.next, 4);
+  }
+  if (f.colorRef) {
+    Handle color = 0;
+    io.H(color, 5);
   }
   if (r2000) {
     io.name(e.layer, Table::Layer, 5);
@@ -287,7 +356,11 @@ void entityHandles(IO& io, Entity& e) {
       if (f.ltypeFlags == 2) e.linetype = "Continuous";
     }
     if (f.ltypeFlags == 3) io.name(e.linetype, Table::Linetype, 5);
+    Handle style = 0;
+    if (f.materialFlags == 3) io.H(style, 5);
     if (f.plotFlags == 3) io.H(f.plotstyle, 5);
+    for (bool b : f.visualStyles)
+      if (b) io.H(style, 5);
   } else if constexpr (!IO::writes) {
     if (f.isByLayerLt) e.linetype = "ByLayer";
   }
@@ -480,6 +553,10 @@ void fields(IO& io, MText& e) {
   io.BD3(e.extrusion);
   io.BD3(e.direction);
   io.BD(e.width);
+  if (atLeast(io.release(), Release::R2007)) {
+    double rectHeight = 0.0;
+    io.BD(rectHeight);
+  }
   io.BD(e.height);
   io.BS(e.attachment);
   io.BS(e.drawingDirection);
@@ -493,6 +570,10 @@ void fields(IO& io, MText& e) {
     bool unknown = false;
     io.B(unknown);
   }
+  if (atLeast(io.release(), Release::R2004)) {
+    int background = 0;  // none (the fields a background adds are not kept)
+    io.BL(background);
+  }
   entityHandles(io, e);
   io.name(e.style, Table::Style, 5);
 }
@@ -501,7 +582,34 @@ void fields(IO& io, MText& e) {
 // attributes) in R13 to 2000.
 struct SubChain {
   Handle first = 0, last = 0, seqend = 0;
+  std::vector<Handle> owned;  // 2004 and later: every vertex or attribute
 };
+
+// 2004 and later: the number of owned sub-entities (in the data).
+template <class IO>
+void ownedCount(IO& io, SubChain& chain) {
+  if (!atLeast(io.release(), Release::R2004)) return;
+  std::size_t n = chain.owned.size();
+  io.count(n, 8);
+  io.resize(chain.owned, n);
+}
+
+// The sub-entities and their sequence end (in the handles).
+template <class IO>
+void ownedHandles(IO& io, SubChain& chain) {
+  if (atLeast(io.release(), Release::R2004)) {
+    for (Handle& h : chain.owned) io.H(h, 3);
+    if constexpr (!IO::writes)
+      if (!chain.owned.empty()) {
+        chain.first = chain.owned.front();
+        chain.last = chain.owned.back();
+      }
+  } else {
+    io.H(chain.first, 4);
+    io.H(chain.last, 4);
+  }
+  io.H(chain.seqend, 3);
+}
 
 template <class IO>
 void fields(IO& io, BlockReference& e, SubChain& chain) {
@@ -540,6 +648,7 @@ void fields(IO& io, BlockReference& e, SubChain& chain) {
   io.BD3(e.extrusion);
   bool hasAttribs = !e.attributes.empty();
   io.B(hasAttribs);
+  if (hasAttribs) ownedCount(io, chain);
   if (minsert) {
     io.BS(e.columns);
     io.BS(e.rows);
@@ -548,11 +657,7 @@ void fields(IO& io, BlockReference& e, SubChain& chain) {
   }
   entityHandles(io, e);
   io.name(e.block, Table::Block, 5);
-  if (hasAttribs) {
-    io.H(chain.first, 4);
-    io.H(chain.last, 4);
-    io.H(chain.seqend, 3);
-  }
+  if (hasAttribs) ownedHandles(io, chain);
 }
 
 template <class IO>
@@ -592,10 +697,9 @@ void fields(IO& io, Polyline& e, SubChain& chain) {
     io.BS(e.smoothN);
     if constexpr (!IO::writes) e.setFlags(flags | Polyline::Mesh);
   }
+  ownedCount(io, chain);
   entityHandles(io, e);
-  io.H(chain.first, 4);
-  io.H(chain.last, 4);
-  io.H(chain.seqend, 3);
+  ownedHandles(io, chain);
 }
 
 template <class IO>
@@ -708,6 +812,13 @@ void fields(IO& io, Spline& e) {
   entityHead(io, e);
   int scenario = e.controlPoints.empty() && !e.fitPoints.empty() ? 2 : 1;
   io.BL(scenario);
+  if (atLeast(io.release(), Release::R2013)) {
+    // Fit points by method, or custom knots: these decide the form.
+    int method = scenario == 2 ? 1 : 0, knotParameter = scenario == 2 ? 0 : 15;
+    io.BL(method);
+    io.BL(knotParameter);
+    if constexpr (!IO::writes) scenario = (method & 1) && knotParameter != 15 ? 2 : 1;
+  }
   io.BL(e.degree);
   std::size_t numKnots = e.knots.size(), numCtrl = e.controlPoints.size(), numFit = e.fitPoints.size();
   bool weighted = e.rational();
@@ -756,6 +867,10 @@ template <class IO>
 void fields(IO& io, Dimension& e) {
   entityHead(io, e);
   const bool r2000 = atLeast(io.release(), Release::R2000);
+  if (atLeast(io.release(), Release::R2010)) {
+    int version = 0;
+    io.RC(version);
+  }
   io.BD3(e.extrusion);
   io.RD2(e.textPoint);
   double elevation = e.textPoint.z;
@@ -778,6 +893,12 @@ void fields(IO& io, Dimension& e) {
     io.BS(lineSpacingStyle);
     io.BD(lineSpacingFactor);
     io.BD(e.measurement);
+  }
+  if (atLeast(io.release(), Release::R2007)) {
+    bool unknown = false, flip1 = false, flip2 = false;
+    io.B(unknown);
+    io.B(flip1);
+    io.B(flip2);
   }
   io.RD2(e.clonePoint);
   e.textPoint.z = e.clonePoint.z = elevation;
@@ -1425,7 +1546,7 @@ void recordName(IO& io, SymbolRecord& rec, int& xrefIndex, bool& xdep) {
   io.TV(rec.name);
   bool bit64 = rec.flags & 64;
   io.B(bit64);
-  io.BS(xrefIndex);
+  if (!atLeast(io.release(), Release::R2007)) io.BS(xrefIndex);  // later files keep no index
   io.B(xdep);
   if constexpr (!IO::writes) rec.flags = (rec.flags & ~(64 | 16)) | (bit64 ? 64 : 0) | (xdep ? 16 : 0);
 }
@@ -1497,6 +1618,10 @@ void fields(IO& io, LayerRecord& rec) {
   Handle xrefBlock = 0, plotstyle = 0, unknown = 0;
   io.H(xrefBlock, 5);
   if (atLeast(io.release(), Release::R2000)) io.H(plotstyle, 5);
+  if (atLeast(io.release(), Release::R2007)) {
+    Handle material = 0;
+    io.H(material, 5);
+  }
   io.name(rec.linetype, Table::Linetype, 5);
   (void)unknown;
 }
@@ -1678,6 +1803,13 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     io.BS(i);
     rec.set(v, i);
   };
+  // Colours: 2004 and later in their full form.
+  auto colour = [&](DimVar v) {
+    int i = static_cast<int>(rec.get(v));
+    io.CMC(i);
+    rec.set(v, i);
+  };
+  const bool r2007 = atLeast(io.release(), Release::R2007);
   auto byteInt = [&](DimVar v) {
     int i = static_cast<int>(rec.get(v));
     io.RC(i);
@@ -1746,6 +1878,14 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     real(DimVar::Dimdli);
     real(DimVar::Dimexe);
     for (int k = 0; k < 4; ++k) io.BD(d);  // DIMRND, DIMDLE, DIMTP, DIMTM
+    if (r2007) {
+      double fxl = 1.0, jogang = 0.785398163397448;
+      int tfill = 0, tfillclr = 0;
+      io.BD(fxl);
+      io.BD(jogang);
+      io.BS(tfill);
+      io.CMC(tfillclr);
+    }
     io.B(b);  // DIMTOL
     io.B(b);  // DIMLIM
     flag(DimVar::Dimtih);
@@ -1755,6 +1895,10 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     shortInt(DimVar::Dimtad);
     io.BS(zin);
     io.BS(i);  // DIMAZIN
+    if (r2007) {
+      int arcsym = 0;
+      io.BS(arcsym);
+    }
     real(DimVar::Dimtxt);
     real(DimVar::Dimcen);
     io.BD(d);  // DIMTSZ
@@ -1772,9 +1916,9 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     io.B(b);  // DIMSAH
     io.B(b);  // DIMTIX
     io.B(b);  // DIMSOXD
-    shortInt(DimVar::Dimclrd);
-    shortInt(DimVar::Dimclre);
-    shortInt(DimVar::Dimclrt);
+    colour(DimVar::Dimclrd);
+    colour(DimVar::Dimclre);
+    colour(DimVar::Dimclrt);
     io.BS(i);  // DIMADEC
     shortInt(DimVar::Dimdec);
     io.BS(tdec);
@@ -1795,6 +1939,20 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
     io.BS(i);  // DIMALTTZ
     io.B(b);   // DIMUPT
     io.BS(fit);
+    if (r2007) {
+      bool fxlon = false;
+      io.B(fxlon);
+    }
+    if (atLeast(io.release(), Release::R2010)) {
+      bool direction = false;
+      double mzf = 100.0;
+      std::string mzs;
+      io.B(direction);
+      io.BD(mzf);
+      io.TV(mzs);
+      io.BD(mzf);
+      io.TV(mzs);
+    }
     int lw = -2;
     io.BS(lw);  // DIMLWD
     io.BS(lw);  // DIMLWE
@@ -1807,12 +1965,15 @@ void fields(IO& io, DimStyleRecord& rec, Handle& textStyle) {
   io.H(textStyle, 5);
   if (atLeast(io.release(), Release::R2000))
     for (int k = 0; k < 4; ++k) io.H(none, 5);  // DIMLDRBLK, DIMBLK, DIMBLK1, DIMBLK2
+  if (r2007)
+    for (int k = 0; k < 3; ++k) io.H(none, 5);  // DIMLTYPE, DIMLTEX1, DIMLTEX2
 }
 
 // BLOCK_RECORD: the record; its entities are objects of their own.
 struct BlockHandles {
   Handle begin = 0, firstEntity = 0, lastEntity = 0, end = 0, layout = 0;
   std::vector<Handle> inserts;
+  std::vector<Handle> owned;  // 2004 and later: the entities, in place of first and last
 };
 
 template <class IO>
@@ -1834,6 +1995,13 @@ void fields(IO& io, BlockRecord& rec, BlockHandles& bh) {
     bool loaded = false;
     io.B(loaded);
   }
+  const bool r2004 = atLeast(io.release(), Release::R2004);
+  const bool ownsEntities = !isXref && !overlaid;
+  if (r2004 && ownsEntities) {
+    std::size_t owned = bh.owned.size();
+    io.count(owned, 8);
+    io.resize(bh.owned, owned);
+  }
   io.BD3(rec.origin);
   io.TV(rec.xrefPath);
   std::size_t inserts = bh.inserts.size();
@@ -1854,14 +2022,23 @@ void fields(IO& io, BlockRecord& rec, BlockHandles& bh) {
     io.count(preview, 8);
     if constexpr (!IO::writes) io.readBytes(preview);
   }
+  if (atLeast(io.release(), Release::R2007)) {
+    int insUnits = 0, scaling = 0;
+    bool explodable = true;
+    io.BS(insUnits);
+    io.B(explodable);
+    io.RC(scaling);
+  }
   objectHandles(io);
   Handle xrefBlock = 0;
   io.H(xrefBlock, 5);
   io.H(bh.begin, 3);
-  if (!isXref && !overlaid) {
+  if (ownsEntities && !r2004) {
     io.H(bh.firstEntity, 4);
     io.H(bh.lastEntity, 4);
   }
+  if (ownsEntities && r2004)
+    for (Handle& h : bh.owned) io.H(h, 4);
   io.H(bh.end, 3);
   if (r2000) {
     for (Handle& h : bh.inserts) io.H(h, 4);

@@ -10,6 +10,7 @@
 
 #include "kit/dwg_header.h"
 #include "kit/dwg_objects.h"
+#include "kit/dwg_r2007_streams.h"
 #include "kit/release_convert.h"
 
 namespace kit::dwg {
@@ -48,6 +49,34 @@ std::string_view framedData(std::string_view section, const unsigned char* senti
     return {};
   }
   return section.substr(20, size);
+}
+
+// 2007 and later: the streams of a framed section. After the sentinel and
+// the size (with a high long in 2010 and 2013 of maintenance release 4 and
+// later, and from 2018 on) an RL gives the end of the data and strings in
+// bits, counted from that RL; the handles follow. Null with a message when
+// the frame is broken.
+std::unique_ptr<StreamReaders> splitSection(std::string_view section, const DwgSections& s, const unsigned char* sentinel,
+                                            const char* what, std::string& error) {
+  const bool high = atLeast(s.release, Release::R2018) || (atLeast(s.release, Release::R2010) && s.maintenance > 3);
+  const std::size_t at = high ? 24 : 20;
+  if (section.size() < at + 4 + 2 || std::memcmp(section.data(), sentinel, 16) != 0) {
+    error = std::string(what) + " section: start sentinel missing";
+    return nullptr;
+  }
+  const std::uint32_t size = le32(section, 16);
+  if (size > section.size() - at - 2) {
+    error = std::string(what) + " section: size " + std::to_string(size) + " beyond the section";
+    return nullptr;
+  }
+  const std::uint64_t endBit = std::uint64_t{at} * 8 + le32(section, at);
+  auto rd = std::make_unique<StreamReaders>(section.substr(0, 16 + (at - 16) + size), s.release, (at + 4) * 8,
+                                            static_cast<std::size_t>(std::min<std::uint64_t>(endBit, ~std::uint32_t{0})));
+  if (!rd->ok()) {
+    error = std::string(what) + " section: string stream out of range";
+    return nullptr;
+  }
+  return rd;
 }
 
 // The header variables the database keeps by name, each listed once for
@@ -133,7 +162,7 @@ class Decoder {
   Decoder(const DwgSections& s, Database& db) : s_(s), db_(db) {}
 
   Status run() {
-    if (!atLeast(s_.release, Release::R13) || atLeast(s_.release, Release::R2007))
+    if (!atLeast(s_.release, Release::R13))
       return Status::failure("DWG release " + std::string(releaseName(s_.release)) + " not supported by the object decoder");
     if (!classes() || !objectMap() || !header()) return Status::failure(error_);
     // Table records, blocks and objects first: entities name them.
@@ -158,21 +187,33 @@ class Decoder {
 
  private:
   bool classes() {
+    if (atLeast(s_.release, Release::R2007)) {
+      auto split = splitSection(s_.classes, s_, kClassesStart, "classes", error_);
+      if (!split) return false;
+      split->data().useStreams(&split->strings(), nullptr);
+      return readClasses(split->data());
+    }
     std::string_view data = framedData(s_.classes, kClassesStart, "classes", error_);
     if (data.empty()) return error_.empty();
     BitReader r(data, s_.release);
+    return readClasses(r);
+  }
+
+  bool readClasses(BitReader& r) {
+    const bool split = atLeast(s_.release, Release::R2007);
     if (atLeast(s_.release, Release::R2004)) {
       r.readBS();
       r.readRC();
       r.readRC();
       r.readB();
     }
-    while (r.bitsLeft() > 8 * 4 && !r.failed()) {
+    std::string text, dxf;
+    while (r.bitsLeft() > (split ? 16 : 8 * 4) && !r.failed()) {
       int num = r.readBS();
       r.readBS();
-      r.readTV();
-      r.readTV();
-      std::string dxf = r.readTV();
+      r.TV(text);
+      r.TV(text);
+      r.TV(dxf);
       r.readB();
       int item = static_cast<std::uint16_t>(r.readBS());
       if (atLeast(s_.release, Release::R2004))
@@ -225,6 +266,15 @@ class Decoder {
   }
 
   bool header() {
+    if (atLeast(s_.release, Release::R2007)) {
+      // Texts and handles (but the handle seed) come from their own streams.
+      auto split = splitSection(s_.header, s_, kHeaderStart, "header", error_);
+      if (!split) return false;
+      split->data().useStreams(&split->strings(), &split->handles());
+      fields(split->data(), hd_);
+      if (split->failed()) status_.notes.push_back("header variables cut short");
+      return true;
+    }
     std::string_view data = framedData(s_.header, kHeaderStart, "header", error_);
     if (data.empty()) return error_.empty();
     BitReader r(data, s_.release);
@@ -233,12 +283,18 @@ class Decoder {
     return true;
   }
 
-  // The object at a map entry: its bytes after the size.
-  std::string_view objectBytes(const ObjectLocation& loc) {
+  // The object at a map entry: its bytes after the size (2010 and later:
+  // after the size of its handles in bits as well, which it does not count).
+  std::string_view objectBytes(const ObjectLocation& loc, std::uint64_t* handleBits = nullptr) {
     BitReader r(s_.objects.substr(loc.offset), s_.release);
     std::uint32_t size = r.readMS();
+    if (atLeast(s_.release, Release::R2010)) {
+      std::uint64_t bits = r.readMC();
+      if (handleBits) *handleBits = bits;
+    }
     std::size_t start = r.bytePos();
-    if (r.failed() || size == 0 || size > s_.objects.size() - loc.offset - start) return {};
+    if (r.failed() || size == 0 || start > s_.objects.size() - loc.offset || size > s_.objects.size() - loc.offset - start)
+      return {};
     return s_.objects.substr(loc.offset + start, size);
   }
 
@@ -278,12 +334,16 @@ class Decoder {
 
   void readObjects(Phase phase) {
     for (const auto& loc : map_) {
-      std::string_view bytes = objectBytes(loc);
-      if (bytes.empty()) {
+      std::uint64_t handleBits = 0;
+      std::string_view bytes = objectBytes(loc, &handleBits);
+      std::size_t endBit = 0;
+      // 2010 and later: the data and strings end where the handles begin.
+      if (bytes.empty() || (atLeast(s_.release, Release::R2010) && !endBitFromHandleSize(bytes.size(), handleBits, endBit))) {
         if (phase == Phase::Names) ++damaged_;
         continue;
       }
       ObjectIn io(bytes, s_.release, names_);
+      io.frame().handleStreamBit = endBit;
       int type = io.readOT();
       if (io.failed() || phaseOf(type) != phase) continue;
       io.frame().type = type;
@@ -693,6 +753,8 @@ class Encoder {
     BitWriter w(r_);
     const std::string& bits = io.bytes();
     w.writeMS(static_cast<std::uint32_t>(bits.size()));
+    // 2010 and later: the size of the handles in bits, fill included.
+    if (atLeast(r_, Release::R2010)) w.writeMC(bits.size() * 8 - io.endBit());
     w.writeBytes(bits);
     std::uint16_t crc = crc16(kSectionCrcSeed, w.bytes().data(), w.bytes().size());
     w.writeRS(static_cast<std::int16_t>(crc));
@@ -725,23 +787,52 @@ class Encoder {
     // take at least one class from the section get the dictionary variable,
     // as files of the originating program list it.
     if (classList_.empty()) classType("DICTIONARYVAR", "AcDbDictionaryVar", false);
-    BitWriter w(r_);
+    StreamWriters sw(r_);
+    BitWriter& w = sw.data();
+    const bool r2004 = atLeast(r_, Release::R2004), r2007 = atLeast(r_, Release::R2007);
+    if (r2007) w.useStreams(&sw.strings(), nullptr);
+    if (r2004) {
+      w.writeBS(static_cast<std::int16_t>(kFirstClass + classList_.size() - 1));
+      w.writeRC(0);
+      w.writeRC(0);
+      w.writeB(true);
+    }
     for (std::size_t i = 0; i < classList_.size(); ++i) {
       const auto& c = classList_[i];
       w.writeBS(static_cast<std::int16_t>(kFirstClass + i));
       w.writeBS(0);
-      w.writeTV("ObjectDBX Classes");
-      w.writeTV(c.cpp);
-      w.writeTV(c.dxf);
+      for (const std::string& text : {std::string("ObjectDBX Classes"), c.cpp, c.dxf}) {
+        if (r2007)
+          w.TV(text);
+        else
+          w.writeTV(text);
+      }
       w.writeB(false);
       w.writeBS(static_cast<std::int16_t>(c.entity ? 0x1F2 : 0x1F3));
+      if (r2004)
+        for (int k = 0; k < 5; ++k) w.writeBL(0);  // instances, release, maintenance, two unknown
     }
-    out_.classes = framed(kClassesStart, w.bytes(), kClassesEnd);
+    out_.classes = r2007 ? splitFramed(kClassesStart, sw, kClassesEnd) : framed(kClassesStart, w.bytes(), kClassesEnd);
   }
 
-  static std::string framed(const unsigned char* start, const std::string& data, const unsigned char* end) {
+  // 2007 and later: the streams of a section after their end bit, counted
+  // from the RL that holds it.
+  std::string splitFramed(const unsigned char* start, const StreamWriters& sw, const unsigned char* end) const {
+    std::size_t endBit = 0, handleBits = 0;
+    std::string bytes = sw.finish(endBit, handleBits);
+    BitWriter w(r_);
+    w.writeRL(static_cast<std::int32_t>(32 + endBit));
+    w.writeBytes(bytes);
+    // 2013 files are written with a maintenance release above 3: their
+    // sizes carry the high long.
+    return framed(start, w.bytes(), end, atLeast(r_, Release::R2013));
+  }
+
+  static std::string framed(const unsigned char* start, const std::string& data, const unsigned char* end,
+                            bool highSize = false) {
     BitWriter w(Release::R2000);
     w.writeRL(static_cast<std::int32_t>(data.size()));
+    if (highSize) w.writeRL(0);
     w.writeBytes(data);
     std::uint16_t crc = crc16(kSectionCrcSeed, w.bytes().data(), w.bytes().size());
     w.writeRS(static_cast<std::int16_t>(crc));
@@ -778,6 +869,13 @@ class Encoder {
 
   void finishHeader() {
     hd_.handseed = next_;
+    if (atLeast(r_, Release::R2007)) {
+      StreamWriters sw(r_);
+      sw.data().useStreams(&sw.strings(), &sw.handles());
+      fields(sw.data(), hd_);
+      out_.header = splitFramed(kHeaderStart, sw, kHeaderEnd);
+      return;
+    }
     BitWriter w(r_);
     fields(w, hd_);
     out_.header = framed(kHeaderStart, w.bytes(), kHeaderEnd);
@@ -970,6 +1068,7 @@ class Encoder {
         chain.first = hs.front();
         chain.last = hs.back();
       }
+      chain.owned = hs;
       entityObject(type, *pl, chain, owner, entmode, prev, next);
       for (std::size_t i = 0; i < hs.size(); ++i) {
         Vertex v = *pl->vertices[i];
@@ -991,6 +1090,7 @@ class Encoder {
         chain.last = hs.back();
         chain.seqend = take();
       }
+      chain.owned = hs;
       entityObject(type, *ref, chain, owner, entmode, prev, next);
       for (std::size_t i = 0; i < hs.size(); ++i) {
         Attribute a = *ref->attributes[i];
@@ -1056,6 +1156,8 @@ class Encoder {
       if (!list.empty()) {
         bh.firstEntity = list.front()->handle;
         bh.lastEntity = list.back()->handle;
+        if (atLeast(r_, Release::R2004))
+          for (const Entity* e : list) bh.owned.push_back(e->handle);
       }
       if (atLeast(r_, Release::R2000))
         if (const Layout* l = db_.layoutOf(b)) bh.layout = l->handle;
@@ -1144,7 +1246,7 @@ Status decodeSections(const DwgSections& sections, Database& db) {
 }
 
 Status encodeSections(const Database& db, Release release, EncodedSections& out) {
-  if (!atLeast(release, Release::R13) || atLeast(release, Release::R2004))
+  if (!atLeast(release, Release::R13) || atLeast(release, Release::R2018))
     return Status::failure("DWG release " + std::string(releaseName(release)) + " not supported by the object encoder");
   Encoder e(db, release, out);
   return e.run();

@@ -51,6 +51,7 @@ struct DwgSections {
   Release release = Release::Unknown;
   int codepage = 30;  // ANSI_1252
   int measurement = -1;  // from the template section when the file has one
+  int maintenance = 0;  // 2010 and 2013 above 3 (and 2018): sizes carry a high long
   std::string_view header;
   std::string_view classes;
   std::string_view handles;

@@ -88,7 +88,7 @@ TEST(DwgBits, PrimitivesReadAndWriteTheirBitStrings) {
        "257,0,15,0,"},
       {"BL -1", R2000, "00 11111111 11111111 11111111 11111111", [](BitReader& r) { return std::to_string(r.readBL()); },
        [](BitWriter& w) { w.writeBL(-1); }, "-1"},
-      {"BLL 0x0102", R2000, "10 00000010 00000001", [](BitReader& r) { return std::to_string(r.readBLL()); },
+      {"BLL 0x0102", R2000, "010 00000010 00000001", [](BitReader& r) { return std::to_string(r.readBLL()); },
        [](BitWriter& w) { w.writeBLL(0x0102); }, "258"},
       {"BD 0 1 1.5", R2000, "10 01 00" + onePointFive,
        [](BitReader& r) {

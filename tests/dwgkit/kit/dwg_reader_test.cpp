@@ -1,4 +1,4 @@
-// The DWG reader on real files: the shared sample drawing of R14 and 2000
+// The DWG reader on real files: the shared sample drawing of R14 to 2018
 // against its DXF twin read by the DXF reader (entities per type, blocks,
 // layers), and the single-entity files against the originating program's
 // property dumps (handles and values). Skipped without the samples.
@@ -55,13 +55,24 @@ std::unique_ptr<Database> load(const std::string& path, Status* status = nullptr
 TEST(DwgReader, SampleDrawingMatchesItsDxfTwin) {
   TRELVIN_REQUIRE_SAMPLES();
   const auto dir = testsupport::samples_dir();
-  auto dxf = load((dir / "dxf/later/acs_sample_AC1015.dxf").string());
-  ASSERT_TRUE(dxf);
-  for (const char* rel : {"dwg/2000/acs_sample.dwg", "dwg/r14/acs_sample.dwg"}) {
+  // Each drawing beside the DXF twin of its release (or the nearest one
+  // older; the later files lack two layers of the earlier ones).
+  const std::pair<const char*, const char*> cases[] = {
+      {"dwg/2000/acs_sample.dwg", "AC1015"}, {"dwg/r14/acs_sample.dwg", "AC1015"}, {"dwg/2004/acs_sample.dwg", "AC1018"},
+      {"dwg/2007/acs_sample.dwg", "AC1018"}, {"dwg/2010/acs_sample.dwg", "AC1024"}, {"dwg/2013/acs_sample.dwg", "AC1024"},
+      {"dwg/2018/acs_sample.dwg", "AC1032"}};
+  for (const auto& [rel, twinVersion] : cases) {
     SCOPED_TRACE(rel);
+    auto dxf = load((dir / ("dxf/later/acs_sample_" + std::string(twinVersion) + ".dxf")).string());
+    ASSERT_TRUE(dxf);
     Status st;
     auto dwg = load((dir / rel).string(), &st);
     ASSERT_TRUE(dwg);
+    // Every object of a kind the kit keeps is read in full.
+    for (const auto& note : st.notes) {
+      EXPECT_EQ(note.find("damaged"), std::string::npos) << note;
+      EXPECT_EQ(note.find("cut short"), std::string::npos) << note;
+    }
     // Every kind the DXF twin has is there in the same number, or is
     // reported as skipped.
     Counts ours = countsOf(*dwg->modelSpace()), theirs = countsOf(*dxf->modelSpace());
@@ -92,7 +103,7 @@ TEST(DwgReader, SampleDrawingMatchesItsDxfTwin) {
       EXPECT_EQ(ours->flags & 7, twin->flags & 7) << name;
       EXPECT_EQ(ours->color, twin->color) << name;
       EXPECT_EQ(upperName(ours->linetype), upperName(twin->linetype)) << name;
-      if (std::string(rel).find("2000") != std::string::npos) {
+      if (std::string(rel).find("r14") == std::string::npos) {
         EXPECT_EQ(ours->plot, twin->plot) << name;
         EXPECT_EQ(ours->lineweight, twin->lineweight) << name;
       }
@@ -141,10 +152,11 @@ std::vector<double> xyz(const Vec3& p) { return {p.x, p.y, p.z}; }
 
 TEST(DwgReader, SingleEntityFilesMatchTheirPropertyDumps) {
   TRELVIN_REQUIRE_SAMPLES();
-  const auto dir = testsupport::samples_dir() / "dwg/2000";
   int checked = 0;
+  for (const char* release : {"2000", "2018"})
   for (const char* name : {"Arc", "Ellipse", "Line", "Point", "Polyline", "Spline", "Text", "circle"}) {
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(std::string(release) + " " + name);
+    const auto dir = testsupport::samples_dir() / "dwg" / release;
     auto props = properties((dir / ("ldwg_" + std::string(name) + ".acad.txt")).string());
     auto db = load((dir / ("ldwg_" + std::string(name) + ".dwg")).string());
     ASSERT_TRUE(db);
@@ -199,7 +211,7 @@ TEST(DwgReader, SingleEntityFilesMatchTheirPropertyDumps) {
     }
     ++checked;
   }
-  EXPECT_EQ(checked, 8);
+  EXPECT_EQ(checked, 16);
 }
 
 // Leaders, viewports, tolerances, multilines and modeler entities of the

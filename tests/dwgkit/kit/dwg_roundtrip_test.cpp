@@ -1,4 +1,4 @@
-// Round trips through the DWG writer and reader (R13, R14, 2000): the demo
+// Round trips through the DWG writer and reader (R13 to 2013): the demo
 // drawing keeps every entity the writer has a form for, with its values,
 // and the table records keep their properties; releases without a DWG
 // writer fail with a message; damaged copies of written files are read
@@ -13,6 +13,8 @@
 #include "dwgkit/kit/entity_print.h"
 #include "dwgkit/kitcheck/demo_drawing.h"
 #include "kit/dwg_objects.h"
+#include "kit/dwg_r2004_container.h"
+#include "kit/dwg_r2007_container.h"
 #include "kit/kit.h"
 
 namespace {
@@ -144,7 +146,9 @@ TEST_P(DwgRoundTrip, KeepsEntitiesValuesAndRecords) {
   EXPECT_EQ(back->header().getText("$CLAYER"), db->header().getText("$CLAYER"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, DwgRoundTrip, ::testing::Values(Release::R2000, Release::R14, Release::R13),
+INSTANTIATE_TEST_SUITE_P(Releases, DwgRoundTrip,
+                         ::testing::Values(Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000,
+                                           Release::R14, Release::R13),
                          [](const auto& info) { return "R" + std::to_string(static_cast<int>(info.param)); });
 
 TEST(DwgRoundTrip, R13WritesLightweightPolylinesAsPolylines) {
@@ -254,7 +258,7 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
 
 TEST(DwgWriter, ReleasesWithoutADwgWriterFailWithAMessage) {
   auto db = kitdemo::makeDemo();
-  for (Release r : {Release::R2_5, Release::R10, Release::R12, Release::R2004, Release::R2018}) {
+  for (Release r : {Release::R2_5, Release::R10, Release::R12, Release::R2018}) {
     std::string out;
     Status st = writeData(*db, FileType::Dwg, r, out);
     EXPECT_FALSE(st.ok) << releaseName(r);
@@ -299,6 +303,47 @@ TEST(DwgReader, SurvivesDamagedFiles) {
         std::string again;
         writeData(*out, FileType::Dwg, r, again);
       }
+    }
+    EXPECT_GT(loaded, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  }
+}
+
+// 2004 and later: the paged container refuses damage by its checksums, so
+// the objects are damaged inside an intact container. Each copy is read
+// (or refused with a message) quickly, never with a crash.
+TEST(DwgReader, SurvivesDamagedObjectsOfPagedReleases) {
+  auto db = kitdemo::makeDemo();
+  for (Release r : {Release::R2004, Release::R2007, Release::R2010, Release::R2013}) {
+    SCOPED_TRACE(releaseName(r));
+    std::string data;
+    ASSERT_TRUE(writeData(*db, FileType::Dwg, r, data).ok);
+    dwg::DwgContainer c;
+    const bool r2007 = r == Release::R2007;
+    ASSERT_TRUE(r2007 ? dwg::readR2007Container(data, c) : dwg::readR2004Container(data, c));
+    unsigned seed = 815;
+    auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8); };
+    const auto start = std::chrono::steady_clock::now();
+    int loaded = 0;
+    for (int i = 0; i < 120; ++i) {
+      dwg::DwgContainer copy = c;
+      // Mostly the objects; now and then the header, classes or map.
+      std::size_t at = rnd() % copy.sections.size();
+      if (i % 5 != 0)
+        for (std::size_t k = 0; k < copy.sections.size(); ++k)
+          if (copy.sections[k].name == "AcDb:AcDbObjects") at = k;
+      std::string& bytes = copy.sections[at].data;
+      if (bytes.empty()) continue;
+      if (i % 3 == 0)
+        bytes.resize(rnd() % bytes.size());
+      else
+        for (int k = 0; k < 1 + i % 7; ++k) bytes[rnd() % bytes.size()] ^= static_cast<char>(1 << (rnd() % 8));
+      std::string file;
+      ASSERT_TRUE(r2007 ? dwg::writeR2007Container(copy, file) : dwg::writeR2004Container(copy, file));
+      std::unique_ptr<Database> out;
+      Status st = readData(file, out);
+      EXPECT_TRUE(st.ok || !st.message.empty());
+      if (st.ok) ++loaded;
     }
     EXPECT_GT(loaded, 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));

@@ -38,7 +38,10 @@ TEST(KitReader, DamagedFilesGiveAClearFailure) {
       {"no section", "0\nLINE\n8\n0\n", "not a DXF file"},
       {"block without end", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n" + kLine + "0\nENDSEC\n0\nEOF\n", "has no ENDBLK"},
       {"cut binary", std::string(kBinarySentinel) + std::string("\0\0SECTION\0\x02\0ENT", 15), "file ends inside"},
-      {"DWG without a reader", "AC1018\0\0\0\0\0\0\0\0\0\0\0\0", "no DWG reader"},
+      {"DWG without a reader", "AC1009\0\0\0\0\0\0\0\0\0\0\0\0", "no DWG reader"},
+      {"DWG 2004 without its container", "AC1018\0\0\0\0\0\0\0\0\0\0\0\0", "DWG container"},
+      {"DWG 2007 without its container", "AC1021\0\0\0\0\0\0\0\0\0\0\0\0", "DWG container"},
+      {"DWG 2018 without its container", "AC1032\0\0\0\0\0\0\0\0\0\0\0\0", "DWG container"},
   };
   for (const auto& c : cases) {
     std::unique_ptr<Database> db;

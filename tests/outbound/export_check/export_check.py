@@ -210,11 +210,14 @@ def main():
     warnings = [l for l in seen[0].splitlines() if l.startswith("Warning: Converted for the release")]
     assert sorted(warnings) == ["Warning: Converted for the release: 1 SPLINE written as POLYLINE for R12",
                                 "Warning: Converted for the release: 2 ELLIPSE written as POLYLINE for R12"], warnings
-    # DWG 2000 is written through the kit's own codec; a release it does
-    # not write yet ends with error 980, exit 24 and no file.
+    # DWG of R13 to 2013 is written through the kit's own codec; a release
+    # it does not write ends with error 980, exit 24 and no file.
     dwg = run(exe, work, ["-dwgout"], "kit.dwg")
     assert os.path.getsize(dwg) > 0, dwg
-    dwg = run(exe, work, ["-dwgout", "-acad2013"], "kit2013.dwg", 24)
+    dwg = run(exe, work, ["-dwgout", "-acad2013"], "kit2013.dwg")
+    with open(dwg, "rb") as f:
+        assert f.read(6) == b"AC1027", dwg
+    dwg = run(exe, work, ["-dwgout", "-acad12"], "kit12.dwg", 24)
     assert not os.path.exists(dwg), dwg
     # Element files: lines and circles written, points counted unless a
     # group holds them; G1 (with G2 dissolved into it) and the segment are
