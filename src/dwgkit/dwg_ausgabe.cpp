@@ -1,4 +1,7 @@
 // The kit builders as the output of the outbound walk (-dxfout, -dwgout).
+#include <string>
+#include <vector>
+
 #include "dwgkit/dwg_out.h"
 #include "igesmodel/ldv_table.h"
 #include "outbound/dpe_ausgabe.h"
@@ -24,6 +27,55 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
     }
   }
   int text(long, IGES_TEXT& e) override { return DwgOut::createText(e); }
+
+  // An area: a hatch whose loops are its contours, or below R14 an
+  // anonymous block of its boundary, referenced from the block that was
+  // current before.
+  int flaeche_anfang(long, IGES_FLAECHE& f) override {
+    Area a;
+    a.hatch = DwgOut::createHatch(f);
+    if (DwgOut::hatchMode() == 1) {
+      const std::string name = "*X" + std::to_string(DwgOut::nextHatchBlockNumber());
+      f.pattern_name = name;
+      f.attr.LayerName = "no_layer";
+      const kit::ObjectId block = DwgOut::createBlock(name.c_str(), nullptr);
+      f.kit_id = block.handle;
+      DwgOut::insertHatchBlock(f, block);
+      a.previous = DwgOut::setCurrentBlock(block);
+      a.block = true;
+      DwgOut::beginBlock(0, 0);
+    }
+    areas_.push_back(a);
+    return 0;
+  }
+  int flaeche_ende(long, IGES_FLAECHE& f) override {
+    if (areas_.empty()) return 0;
+    const Area a = areas_.back();
+    areas_.pop_back();
+    if (a.block) {
+      DwgOut::endBlock(0, 0);
+      DwgOut::setCurrentBlock(a.previous);
+      f.pattern = 0;
+    }
+    flaeche_ = a.hatch == 0 ? DwgOut::endHatch() : a.hatch;
+    return 0;
+  }
+  int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) override { return flaeche_; }
+  void kontur_anfang(long, IGES_KONTUR&, int soehne) override { DwgOut::beginHatchLoop(soehne); }
+  void kontur_ende(long) override { DwgOut::endHatchLoop(); }
+  // A contour is its curves (or a loop of the hatch).
+  int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  // A group of an area's parts has no entity of its own: its parts are it.
+  int grup(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+
+ private:
+  struct Area {
+    int hatch = 0;
+    bool block = false;
+    kit::ObjectId previous;
+  };
+  std::vector<Area> areas_;
+  int flaeche_ = 0;
 };
 
 }  // namespace

@@ -28,6 +28,14 @@ class DPE_AUSGABE {
   virtual int color(long, IGES_COLOR&) { return DPE_FEHLT; }
   virtual int prop(long, IGES_PROP&) { return DPE_FEHLT; }
   virtual int text(long, IGES_TEXT&) { return DPE_FEHLT; }
+  // Around the members of an area and of a contour: the kit opens the
+  // area's hatch (or its anonymous block) and collects each contour's
+  // curves into one boundary loop. flaeche_ende runs whether or not a
+  // member was written.
+  virtual int flaeche_anfang(long, IGES_FLAECHE&) { return 0; }
+  virtual int flaeche_ende(long, IGES_FLAECHE&) { return 0; }
+  virtual void kontur_anfang(long, IGES_KONTUR&, int /*soehne*/) {}
+  virtual void kontur_ende(long) {}
   // Complex elements over their written members.
   virtual int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
   virtual int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }

@@ -54,13 +54,13 @@ int fetch_create(int row, int id, int type, DPE_ARBEIT& w) {
 }
 
 // A creator's output result: "no such entity in this format" is warning
-// 7203 and -99.
+// 7203 and -99; a substitute (-88) and "nothing by choice" (-99) pass.
 int ausgabe_ergebnis(int r, const char* modul) {
   if (r == DPE_FEHLT) {
     mfa110_meld_warn(modul, 7203, 1);
     return -99;
   }
-  return r == 0 ? 0 : -1;
+  return (r == 0 || r == -88 || r == -99) ? r : -1;
 }
 
 // Warning 790 of a son that failed.
@@ -83,7 +83,9 @@ int kontur_schreiben(int row, IGES_KONTUR& k, DPE_ARBEIT& w) {
   STATUS st;
   st.set(0, 1, 0, 0);
   std::vector<ELEM_SOEHNE> kinder;
+  dpe010_ausgabe().kontur_anfang(row, k, IGES_ELEM_LIST[row].sohn_anzl);
   dpe150_ezge_sohn_elem(row, kinder, st, w);
+  dpe010_ausgabe().kontur_ende(row);
   if (kinder.empty()) return -1;
   TrcScope trc("dpe700");
   return ausgabe_ergebnis(dpe010_ausgabe().kontur(row, k, kinder), "dpe700");
@@ -283,7 +285,9 @@ int dpe420_ezge_plus_flch(int row, int, DPE_ARBEIT& w) {
   STATUS st;
   st.set(0, 1, 0, 0);
   std::vector<ELEM_SOEHNE> kinder;
+  dpe010_ausgabe().flaeche_anfang(row, f);
   dpe150_ezge_sohn_elem(row, kinder, st, w, iges_ausgabe());
+  dpe010_ausgabe().flaeche_ende(row, f);
   if (kinder.empty()) return -1;
   // An IGES sectioned area points to contours only.
   if (iges_ausgabe() && kontur_mitglieder(f, kinder, w) != 0) return -1;

@@ -181,6 +181,21 @@ def main():
     occt(check, igs, {(102, 0): 2, (402, 7): 3, (110, 0): 11, (100, 0): 1, (116, 0): 1}, work)
     dxf = run(exe, work, ["-dxf12out"], "areas.dxf", source="areas.exp")
     dxf_check(dxf, ["LINE"] * 11 + ["ARC", "POINT"])
+    # The kit: from R14 on an area with its own contour is a hatch whose one
+    # loop is that contour's four sides; areas of loose curves keep their
+    # curves without a hatch (one warning each). Before R14 each area's
+    # boundary is an anonymous block placed by a reference.
+    seen = []
+    dxf = run(exe, work, ["-dxfout", "-plus", "-acad2000"], "areas-kit.dxf", source="areas.exp", seen=seen)
+    doc = dxf_check(dxf, ["HATCH", "ARC", "POINT"] + ["LINE"] * 7, version="AC1015")
+    hatch = doc.modelspace().query("HATCH")[0]
+    assert hatch.dxf.pattern_name == "_U" and [len(p.edges) for p in hatch.paths] == [4], hatch
+    assert seen[0].count("Area without a boundary loop") == 2, seen[0]
+    dxf = run(exe, work, ["-dxfout", "-plus", "-acad12"], "areas-kit12.dxf", source="areas.exp")
+    doc = dxf_check(dxf, ["INSERT"] * 3 + ["LINE"] * 2)
+    blocks = sorted(sorted(e.dxftype() for e in doc.blocks.get(i.dxf.name))
+                    for i in doc.modelspace().query("INSERT"))
+    assert blocks == [["ARC", "LINE", "POINT"], ["LINE"] * 4, ["LINE"] * 4], blocks
 
     # Conics, splines and copious data through the creators.
     assign = os.path.join(os.path.dirname(exe), "morvane", "assign", "dxf")
