@@ -128,7 +128,7 @@ def dxf_check(path, kinds, layers=(), version="AC1009"):
 
 
 def main():
-    exe, gen, work, check = sys.argv[1:5]
+    exe, gen, work, check, kitgen = sys.argv[1:6]
     exe = os.path.abspath(exe)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -231,6 +231,41 @@ def main():
     assert os.path.getsize(dwg) > 0, dwg
     dwg = run(exe, work, ["-dwgout", "-acad2013"], "kit2013.dwg", 24)
     assert not os.path.exists(dwg), dwg
+    # A drawing of every kind through the kit builders, per release code:
+    # substitutes where the release lacks the entity (curve-fit polylines,
+    # a solid arrowhead, anonymous blocks of the areas' boundaries, block
+    # references of the dimensions before R2.6).
+    common = ["POINT", "LINE", "ARC", "CIRCLE", "TEXT"]
+    for code in (9, 10, 11, 13, 16, 19, 21, 23, 25, 27, 29, 31):
+        curves = ["POLYLINE"] * 2 if code < 19 else ["ELLIPSE", "SPLINE"]
+        leader = ["SOLID"] if code < 19 else ["LEADER"]
+        areas_ = ["INSERT"] * 2 if code < 21 else ["HATCH"] * 2
+        dims = ["INSERT"] * 5 if code < 10 else ["DIMENSION"] * 5
+        out = os.path.join(work, f"builders{code}.dxf")
+        r = subprocess.run([kitgen, out, str(code)], capture_output=True, text=True)
+        assert r.returncode == 0 and "Audit : ok." in r.stdout, (code, r.stdout, r.stderr)
+        version = "AC1009" if code <= 16 else {19: "AC1015", 21: "AC1015", 23: "AC1015", 25: "AC1018",
+                                               27: "AC1021", 29: "AC1024", 31: "AC1027"}[code]
+        layers = ["GEOM", "AREAS", "DIMS"] if code >= 21 else ["GEOM", "NO_LAYER"]
+        doc = dxf_check(out, common + curves + leader + areas_ + dims, layers, version)
+        texts = sorted(d.dxf.text for d in doc.modelspace().query("DIMENSION"))
+        if code >= 19:
+            assert texts == ["%%c<>", "<>", "<>", "<>", "\\A1;<>\\H1.800000;%%p0.1"], texts
+        if code >= 21:
+            hatches = doc.modelspace().query("HATCH")
+            assert [(h.dxf.pattern_name, [len(p.edges) for p in h.paths]) for h in hatches] == \
+                [("SOLID", [4]), ("_U", [4, 1])], code
+        if 10 <= code < 19:
+            assert texts == ["%%c<>", "<>", "<>", "<>", "<>%%p0.1"], texts
+    # Modes of R2000, saved as R12: every entity the release lacks is
+    # converted, one warning per kind.
+    out = os.path.join(work, "builders-lowered.dxf")
+    r = subprocess.run([kitgen, out, "23", "16"], capture_output=True, text=True)
+    assert r.returncode == 0 and "Audit : ok." in r.stdout, (r.stdout, r.stderr)
+    dxf_check(out, common + ["DIMENSION"] * 5 + ["POLYLINE"] * 6, ["GEOM"])
+    warnings = sorted(l.split(": ", 2)[2] for l in (r.stdout + r.stderr).splitlines()
+                      if l.startswith("Warning: Converted for the release"))
+    assert sorted(w.split()[1] for w in warnings) == ["ELLIPSE", "HATCH", "LEADER", "SPLINE"], warnings
     # Element files: lines and circles written, points counted; groups and
     # segments have no creator in this edition (warning 790).
     with open(os.path.join(work, "in.edx"), "w") as f:
