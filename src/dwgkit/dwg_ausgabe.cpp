@@ -63,6 +63,7 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
   int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) override { return flaeche_; }
   void kontur_anfang(long, IGES_KONTUR&, int soehne) override { DwgOut::beginHatchLoop(soehne); }
   void kontur_ende(long) override { DwgOut::endHatchLoop(); }
+  bool flaeche_ketten() const override { return true; }
   // A contour is its curves (or a loop of the hatch).
   int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
   // A group of an area's parts has no entity of its own: its parts are it.

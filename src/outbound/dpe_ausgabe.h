@@ -36,6 +36,9 @@ class DPE_AUSGABE {
   virtual int flaeche_ende(long, IGES_FLAECHE&) { return 0; }
   virtual void kontur_anfang(long, IGES_KONTUR&, int /*soehne*/) {}
   virtual void kontur_ende(long) {}
+  // Whether an area's curves that belong to no contour are chained into
+  // contours of their own (IGES: members of the 230; the kit: hatch loops).
+  virtual bool flaeche_ketten() const { return false; }
   // Complex elements over their written members.
   virtual int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
   virtual int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }

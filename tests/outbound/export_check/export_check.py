@@ -181,16 +181,21 @@ def main():
     occt(check, igs, {(102, 0): 2, (402, 7): 3, (110, 0): 11, (100, 0): 1, (116, 0): 1}, work)
     dxf = run(exe, work, ["-dxf12out"], "areas.dxf", source="areas.exp")
     dxf_check(dxf, ["LINE"] * 11 + ["ARC", "POINT"])
-    # The kit: from R14 on an area with its own contour is a hatch whose one
-    # loop is that contour's four sides; areas of loose curves keep their
-    # curves without a hatch (one warning each). Before R14 each area's
-    # boundary is an anonymous block placed by a reference.
+    # The kit: from R14 on each area is a hatch whose loops are its contours'
+    # curves (the boundary is not drawn again); curves of no contour are
+    # chained into loops in path order, the reversed side turned. Before R14
+    # each area's boundary is an anonymous block placed by a reference.
     seen = []
     dxf = run(exe, work, ["-dxfout", "-plus", "-acad2000"], "areas-kit.dxf", source="areas.exp", seen=seen)
-    doc = dxf_check(dxf, ["HATCH", "ARC", "POINT"] + ["LINE"] * 7, version="AC1015")
-    hatch = doc.modelspace().query("HATCH")[0]
-    assert hatch.dxf.pattern_name == "_U" and [len(p.edges) for p in hatch.paths] == [4], hatch
-    assert seen[0].count("Area without a boundary loop") == 2, seen[0]
+    doc = dxf_check(dxf, ["HATCH"] * 3 + ["POINT"] + ["LINE"] * 2, version="AC1015")
+    loops = sorted([(e.EDGE_TYPE, tuple(round(v) for v in (e.start if e.EDGE_TYPE == "LineEdge" else e.center)))
+                    for e in p.edges] for h in doc.modelspace().query("HATCH") for p in h.paths)
+    assert loops == [[("LineEdge", (0, 0)), ("LineEdge", (10, 0)), ("LineEdge", (10, 10)), ("LineEdge", (0, 10))],
+                     [("LineEdge", (0, 20)), ("ArcEdge", (5, 20))],
+                     [("LineEdge", (20, 0)), ("LineEdge", (30, 0)), ("LineEdge", (30, 10)), ("LineEdge", (20, 10))]], loops
+    double = sorted(h.dxf.pattern_double for h in doc.modelspace().query("HATCH"))
+    assert double == [0, 0, 1], double
+    assert "Area without a boundary loop" not in seen[0], seen[0]
     dxf = run(exe, work, ["-dxfout", "-plus", "-acad12"], "areas-kit12.dxf", source="areas.exp")
     doc = dxf_check(dxf, ["INSERT"] * 3 + ["LINE"] * 2)
     blocks = sorted(sorted(e.dxftype() for e in doc.blocks.get(i.dxf.name))
