@@ -196,6 +196,8 @@ def main():
     double = sorted(h.dxf.pattern_double for h in doc.modelspace().query("HATCH"))
     assert double == [0, 0, 1], double
     assert "Area without a boundary loop" not in seen[0], seen[0]
+    dwg = run(exe, work, ["-dwgout", "-plus"], "areas-kit.dwg", source="areas.exp")
+    assert os.path.getsize(dwg) > 0, dwg
     dxf = run(exe, work, ["-dxfout", "-plus", "-acad12"], "areas-kit12.dxf", source="areas.exp")
     doc = dxf_check(dxf, ["INSERT"] * 3 + ["LINE"] * 2)
     blocks = sorted(sorted(e.dxftype() for e in doc.blocks.get(i.dxf.name))
