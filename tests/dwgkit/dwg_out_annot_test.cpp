@@ -14,24 +14,8 @@
 
 namespace {
 
-class DwgAnnotTest : public dwgtest::AdapterTest {
+class DwgAnnotTest : public dwgtest::WriterTest {
  protected:
-  void SetUp() override {
-    AdapterTest::SetUp();
-    DwgBase::outputVersion() = 23;
-    DwgBase::outputType() = 1;
-    DwgOut::init(nullptr);
-  }
-  void TearDown() override {
-    dpe011_setz_ausgabe(nullptr);
-    DwgBase::outputVersion() = 23;
-    AdapterTest::TearDown();
-  }
-  static kit::BlockRecord& model() { return *DwgOut::database()->modelSpace(); }
-  template <class T>
-  static T& last() {
-    return dynamic_cast<T&>(*model().entities.back());
-  }
   static IGES_LINE line(double x1, double y1, double x2, double y2) {
     IGES_LINE l;
     l.line.anfg = PUNKT(x1, y1, 3);
