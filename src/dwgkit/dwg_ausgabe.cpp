@@ -66,8 +66,27 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
   bool flaeche_ketten() const override { return true; }
   // A contour is its curves (or a loop of the hatch).
   int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
-  // A group of an area's parts has no entity of its own: its parts are it.
-  int grup(long, IGES_SBFG&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  // Groups, subfigures and symbols: their members go into a block of
+  // their own, placed by a reference in the block current before. A group
+  // without a block (an area's parts below PLUS, a group of a plane) has
+  // no entity of its own: its members are it.
+  void grup_anfang(long row, IGES_SBFG& g) override {
+    g.kit_id = DwgOut::createBlock(g.name.c_str(), nullptr).handle;
+    gruppen_.push_back({row, DwgOut::setCurrentBlock(kit::ObjectId{g.kit_id})});
+    DwgOut::beginBlock(0, 0);
+  }
+  void grup_ende(long row, IGES_SBFG&) override {
+    if (gruppen_.empty() || gruppen_.back().row != row) return;
+    DwgOut::endBlock(0, 0);
+    DwgOut::setCurrentBlock(gruppen_.back().previous);
+    gruppen_.pop_back();
+    platziert_.push_back(row);
+  }
+  int grup(long row, IGES_SBFG& g, const std::vector<ELEM_SOEHNE>&) override {
+    if (platziert_.empty() || platziert_.back() != row) return 0;
+    platziert_.pop_back();
+    return DwgOut::createInsert(g);
+  }
 
  private:
   struct Area {
@@ -76,6 +95,12 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
     kit::ObjectId previous;
   };
   std::vector<Area> areas_;
+  struct Gruppe {
+    long row;
+    kit::ObjectId previous;
+  };
+  std::vector<Gruppe> gruppen_;  // blocks open, innermost last
+  std::vector<long> platziert_;  // closed blocks whose reference is due
   int flaeche_ = 0;
 };
 

@@ -36,6 +36,12 @@ class DPE_AUSGABE {
   virtual int flaeche_ende(long, IGES_FLAECHE&) { return 0; }
   virtual void kontur_anfang(long, IGES_KONTUR&, int /*soehne*/) {}
   virtual void kontur_ende(long) {}
+  // Around the members of a group, subfigure or symbol that has a block of
+  // its own with the kit: grup_anfang makes the block named by the record
+  // current (its id into the record), grup_ende brings the previous block
+  // back; grup then places the reference.
+  virtual void grup_anfang(long, IGES_SBFG&) {}
+  virtual void grup_ende(long, IGES_SBFG&) {}
   // Whether an area's curves that belong to no contour are chained into
   // contours of their own (IGES: members of the 230; the kit: hatch loops).
   virtual bool flaeche_ketten() const { return false; }

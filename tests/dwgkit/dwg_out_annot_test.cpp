@@ -166,6 +166,39 @@ TEST_F(DwgAnnotTest, AnonymousHatchBlockBelowR14) {
   EXPECT_EQ(DwgOut::insertHatchBlock(f, kit::ObjectId{f.kit_id}), -1);
 }
 
+// Nested groups: each one's members in a block of its own, the inner
+// block's reference in the outer block, the outer one's in model space.
+TEST_F(DwgAnnotTest, GroupBlocksNest) {
+  DPE_AUSGABE& out = dpe010_ausgabe();
+  IGES_SBFG door, knob;
+  door.name = "Door";
+  knob.name = "Knob";
+  knob.pnkt = PUNKT(2, 3, 0);
+  out.grup_anfang(1, door);
+  IGES_LINE a = line(0, 0, 1, 0);
+  DwgOut::createLine(a);
+  out.grup_anfang(2, knob);
+  IGES_LINE b = line(0, 0, 0, 1);
+  DwgOut::createLine(b);
+  out.grup_ende(2, knob);
+  EXPECT_EQ(out.grup(2, knob, {}), 0);
+  out.grup_ende(1, door);
+  EXPECT_TRUE(model().entities.empty());
+  EXPECT_EQ(out.grup(1, door, {}), 0);
+  ASSERT_EQ(model().entities.size(), 1u);
+  EXPECT_EQ(last<kit::BlockReference>().block, "DOOR_0");
+  const auto* outer = DwgOut::database()->blocks().find("DOOR_0");
+  ASSERT_NE(outer, nullptr);
+  ASSERT_EQ(outer->entities.size(), 2u);
+  const auto& ref = dynamic_cast<const kit::BlockReference&>(*outer->entities[1]);
+  EXPECT_EQ(ref.block, "KNOB_1");
+  EXPECT_EQ(ref.position, kit::Vec3(2, 3, 0));
+  // A group without a block of its own writes nothing for itself.
+  IGES_SBFG plain;
+  EXPECT_EQ(out.grup(3, plain, {}), 0);
+  EXPECT_EQ(model().entities.size(), 1u);
+}
+
 TEST_F(DwgAnnotTest, DimensionTextsByRelease) {
   struct Case {
     int release;
