@@ -1,4 +1,6 @@
 // The kit builders as the output of the outbound walk (-dxfout, -dwgout).
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,8 +85,10 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
     platziert_.push_back(row);
   }
   int grup(long row, IGES_SBFG& g, const std::vector<ELEM_SOEHNE>&) override {
-    if (platziert_.empty() || platziert_.back() != row) return 0;
-    platziert_.pop_back();
+    // A group that failed after its block was closed left its row here.
+    const auto it = std::find(platziert_.rbegin(), platziert_.rend(), row);
+    if (it == platziert_.rend()) return 0;
+    platziert_.erase(std::next(it).base());
     return DwgOut::createInsert(g);
   }
 

@@ -182,6 +182,12 @@ TEST_F(DwgAnnotTest, GroupBlocksNest) {
   DwgOut::createLine(b);
   out.grup_ende(2, knob);
   EXPECT_EQ(out.grup(2, knob, {}), 0);
+  // A group that fails after its block was closed places no reference and
+  // takes none from the group around it.
+  IGES_SBFG empty;
+  empty.name = "Empty";
+  out.grup_anfang(4, empty);
+  out.grup_ende(4, empty);
   out.grup_ende(1, door);
   EXPECT_TRUE(model().entities.empty());
   EXPECT_EQ(out.grup(1, door, {}), 0);
