@@ -1,4 +1,9 @@
 // The kit builders as the output of the outbound walk (-dxfout, -dwgout).
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "dwgkit/dwg_out.h"
 #include "igesmodel/ldv_table.h"
 #include "outbound/dpe_ausgabe.h"
@@ -24,6 +29,83 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
     }
   }
   int text(long, IGES_TEXT& e) override { return DwgOut::createText(e); }
+
+  // An area: a hatch whose loops are its contours, or below R14 an
+  // anonymous block of its boundary, referenced from the block that was
+  // current before.
+  int flaeche_anfang(long, IGES_FLAECHE& f) override {
+    Area a;
+    a.hatch = DwgOut::createHatch(f);
+    if (DwgOut::hatchMode() == 1) {
+      const std::string name = "*X" + std::to_string(DwgOut::nextHatchBlockNumber());
+      f.pattern_name = name;
+      f.attr.LayerName = "no_layer";
+      const kit::ObjectId block = DwgOut::createBlock(name.c_str(), nullptr);
+      f.kit_id = block.handle;
+      DwgOut::insertHatchBlock(f, block);
+      a.previous = DwgOut::setCurrentBlock(block);
+      a.block = true;
+      DwgOut::beginBlock(0, 0);
+    }
+    areas_.push_back(a);
+    return 0;
+  }
+  int flaeche_ende(long, IGES_FLAECHE& f) override {
+    if (areas_.empty()) return 0;
+    const Area a = areas_.back();
+    areas_.pop_back();
+    if (a.block) {
+      DwgOut::endBlock(0, 0);
+      DwgOut::setCurrentBlock(a.previous);
+      f.pattern = 0;
+    }
+    flaeche_ = a.hatch == 0 ? DwgOut::endHatch() : a.hatch;
+    return 0;
+  }
+  int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) override { return flaeche_; }
+  void kontur_anfang(long, IGES_KONTUR&, int soehne) override { DwgOut::beginHatchLoop(soehne); }
+  void kontur_ende(long) override { DwgOut::endHatchLoop(); }
+  bool flaeche_ketten() const override { return true; }
+  // A contour is its curves (or a loop of the hatch).
+  int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  // Groups, subfigures and symbols: their members go into a block of
+  // their own, placed by a reference in the block current before. A group
+  // without a block (an area's parts below PLUS, a group of a plane) has
+  // no entity of its own: its members are it.
+  void grup_anfang(long row, IGES_SBFG& g) override {
+    g.kit_id = DwgOut::createBlock(g.name.c_str(), nullptr).handle;
+    gruppen_.push_back({row, DwgOut::setCurrentBlock(kit::ObjectId{g.kit_id})});
+    DwgOut::beginBlock(0, 0);
+  }
+  void grup_ende(long row, IGES_SBFG&) override {
+    if (gruppen_.empty() || gruppen_.back().row != row) return;
+    DwgOut::endBlock(0, 0);
+    DwgOut::setCurrentBlock(gruppen_.back().previous);
+    gruppen_.pop_back();
+    platziert_.push_back(row);
+  }
+  int grup(long row, IGES_SBFG& g, const std::vector<ELEM_SOEHNE>&) override {
+    // A group that failed after its block was closed left its row here.
+    const auto it = std::find(platziert_.rbegin(), platziert_.rend(), row);
+    if (it == platziert_.rend()) return 0;
+    platziert_.erase(std::next(it).base());
+    return DwgOut::createInsert(g);
+  }
+
+ private:
+  struct Area {
+    int hatch = 0;
+    bool block = false;
+    kit::ObjectId previous;
+  };
+  std::vector<Area> areas_;
+  struct Gruppe {
+    long row;
+    kit::ObjectId previous;
+  };
+  std::vector<Gruppe> gruppen_;  // blocks open, innermost last
+  std::vector<long> platziert_;  // closed blocks whose reference is due
+  int flaeche_ = 0;
 };
 
 }  // namespace

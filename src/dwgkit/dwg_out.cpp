@@ -50,6 +50,7 @@ bool startsAnonymous(const std::string& name) {
 void newDrawing() {
   Writer& w = writer();
   w.hatchBlocks = w.dimBlocks = w.blocks = 0;
+  resetHatch();
   resetModes();
   w.db = dwgServices().createDatabase();
   w.db->addAppId("ODA");
@@ -95,7 +96,8 @@ kit::ObjectId createBlock(const char* name, kit::ObjectId* out) {
   kit::Database* db = database();
   if (!db) return {};
   std::string text = name ? name : "";
-  if (!startsAnonymous(text)) {
+  const bool anonymous = startsAnonymous(text);
+  if (!anonymous) {
     qimString corrected(text.c_str());
     DwgGraphAttr::correctName(corrected);
     text = corrected.isEmpty() ? "" : corrected.c_str();
@@ -106,6 +108,7 @@ kit::ObjectId createBlock(const char* name, kit::ObjectId* out) {
   }
   auto rec = std::make_unique<kit::BlockRecord>();
   rec->name = text;
+  if (anonymous) rec->flags |= kit::BlockRecord::Anonymous;
   const kit::ObjectId id = db->addBlock(std::move(rec));
   if (out) *out = id;
   return id;

@@ -16,6 +16,7 @@
 namespace kit {
 class Database;
 class Entity;
+struct HatchEdge;
 }  // namespace kit
 
 class VELM_ATTR;
@@ -27,6 +28,10 @@ class IGES_ELBG;
 class IGES_SPLI;
 class IGES_TEXT;
 class IGES_SBFG;
+class IGES_FLAECHE;
+class IGES_MASS;
+class IGES_MASS_TEXT;
+class IGES_MSPF;
 class PUNKT;
 
 namespace DwgOut {
@@ -95,6 +100,38 @@ double ellipseParameter(const PUNKT& p, double a, double theta);
 
 // One single-line text per string; 0, or -1 when any line was refused.
 int createText(IGES_TEXT& rec);
+
+// Hatches. createHatch opens a hatch (mode 0: 0, -1, or -99 for a solid
+// area without a colour); mode 1 answers -88 and leaves the reference to
+// the area's anonymous block to insertHatchBlock; mode 2 -99. Between
+// beginHatchLoop and endHatchLoop, while a hatch is open, lines, arcs and
+// conics become boundary curves of one loop; a loop without curves is not
+// added. endHatch closes the hatch: 0, or -99 when it got no loop (the
+// hatch is then removed from the drawing).
+int createHatch(IGES_FLAECHE& area);
+int beginHatchLoop(int expected);
+int endHatchLoop();
+int endHatch();
+// A reference at the origin to an anonymous hatch block, in the current
+// block (which must be another one); 0 or -1.
+int insertHatchBlock(IGES_FLAECHE& area, kit::ObjectId block);
+bool collectingLoop();
+void addBoundary(const kit::HatchEdge& edge);
+void resetHatch();
+
+// Dimensions and leaders. makeDimensionText composes the text of a
+// dimension for the release (at most 255 characters; longer texts are cut
+// with a warning) and may clear the record's symbol and measure-kind words.
+std::string makeDimensionText(IGES_MASS_TEXT& t);
+// 1 when the record has a value text (its number then in mess_wert), else 0.
+int parseNumber(IGES_MASS_TEXT& t);
+double dimensionAngle(const PUNKT& origin, const PUNKT& p);
+// A dimension entity whose picture is the block of `block` (mode 0), a
+// reference to that block (mode 1, -88) or nothing (-99).
+int createDimension(IGES_MASS& dim, IGES_SBFG& block);
+int createLeader(IGES_MSPF& leader);
+// The arrowhead of a leader as a filled solid; -1 below 3 tail points.
+int createLeaderLines(IGES_MSPF& leader);
 
 // Installs the kit builders as the output of the outbound walk.
 void installOutput();

@@ -6,6 +6,7 @@
 
 #include "driver/globals.h"
 #include "dwgkit/dwg_base.h"
+#include "dwgkit/dwg_msg.h"
 #include "dwgkit/dwg_out.h"
 #include "igesmodel/igs_strc.h"
 #include "kit/database.h"
@@ -62,6 +63,25 @@ int polyline(VELM_ATTR& attr, int curveType, const std::vector<PUNKT>& points, c
 
 double angleOf(const PUNKT& p, const PUNKT& centre) { return DwgBase::atan2Eps(p.y - centre.y, p.x - centre.x); }
 
+// Boundary curves of a hatch loop (z dropped).
+void boundaryLine(const PUNKT& a, const PUNKT& b) {
+  kit::HatchEdge e;
+  e.type = kit::HatchEdge::LineEdge;
+  e.start = flat(a);
+  e.end = flat(b);
+  addBoundary(e);
+}
+
+void boundaryArc(const PUNKT& centre, double r, double a1, double a2) {
+  kit::HatchEdge e;
+  e.type = kit::HatchEdge::ArcEdge;
+  e.center = flat(centre);
+  e.radius = r;
+  e.startAngle = a1;
+  e.endAngle = a2;
+  addBoundary(e);
+}
+
 }  // namespace
 
 int createPoint(IGES_PNKT& rec) {
@@ -74,6 +94,10 @@ int createPoint(IGES_PNKT& rec) {
 }
 
 int createLine(IGES_LINE& rec) {
+  if (collectingLoop()) {
+    boundaryLine(rec.line.anfg, rec.line.ende);
+    return 0;
+  }
   auto e = std::make_unique<kit::Line>();
   e->start = vec(rec.line.anfg);
   e->end = vec(rec.line.ende);
@@ -116,6 +140,10 @@ int createArc(IGES_KRBG& rec) {
   const double r = dist(k.mitt, k.anfg);
   std::unique_ptr<kit::Entity> e;
   if (dist(k.anfg, k.ende) < ALLG_SYST_EPSL) {
+    if (collectingLoop()) {
+      boundaryArc(k.mitt, r, 0.0, DwgBase::kTwoPi);
+      return 0;
+    }
     auto c = std::make_unique<kit::Circle>();
     c->center = vec(k.mitt);
     c->radius = r;
@@ -126,6 +154,10 @@ int createArc(IGES_KRBG& rec) {
     const bool shifted = a1 < 0.0;
     if (shifted) a1 += DwgBase::kTwoPi;
     if (a2 < 0.0 || shifted) a2 += DwgBase::kTwoPi;
+    if (collectingLoop()) {
+      boundaryArc(k.mitt, r, a1, a2);
+      return 0;
+    }
     auto a = std::make_unique<kit::Arc>();
     a->center = vec(k.mitt);
     a->radius = r;
@@ -154,9 +186,12 @@ double ellipseParameter(const PUNKT& p, double a, double theta) {
 }
 
 int createConic(IGES_ELBG& rec) {
-  if (ellipseMode() == 1) return createConicPolyline(rec);
-  if (ellipseMode() != 0) return -99;
-  const ELLIPSENBOGEN& b = rec.elbg;
+  // Boundary curves of a hatch loop whatever the mode: a substitute
+  // entity would leave the loop open.
+  const bool collecting = collectingLoop();
+  if (!collecting && ellipseMode() == 1) return createConicPolyline(rec);
+  if (!collecting && ellipseMode() != 0) return -99;
+  ELLIPSENBOGEN& b = rec.elbg;
   double major = b.h_achse, minor = b.n_achse, theta = b.winkel;
   if (b.n_achse > b.h_achse) {
     major = b.n_achse;
@@ -164,7 +199,11 @@ int createConic(IGES_ELBG& rec) {
     theta = b.winkel + DwgBase::kHalfPi;
   }
   // An ellipse without an axis is no ellipse.
-  if (!(major > 0.0) || !(minor > 0.0) || !std::isfinite(minor / major)) return -1;
+  if (!(major > 0.0) || !(minor > 0.0) || !std::isfinite(minor / major)) {
+    dwgMsg("DwgOut::createConic_1", "Ellipse without an axis not written");
+    dwgMsgFlush(kMsgWarning);
+    return -1;
+  }
   PUNKT s(b.anfg.x - b.mitt.x, b.anfg.y - b.mitt.y, 0.0);
   PUNKT t(b.ende.x - b.mitt.x, b.ende.y - b.mitt.y, 0.0);
   double t1 = ellipseParameter(s, major, theta);
@@ -172,6 +211,31 @@ int createConic(IGES_ELBG& rec) {
   if (std::fabs(t1 - t2) < ALLG_SYST_EPSL) {
     t1 = 0.0;
     t2 = DwgBase::kTwoPi;
+  }
+  if (collecting) {
+    if (t1 == 0.0 && t2 == DwgBase::kTwoPi) {
+      kit::HatchEdge e;
+      e.type = kit::HatchEdge::EllipseEdge;
+      e.center = {b.mitt.x, b.mitt.y, 0.0};
+      e.majorAxis = {major * std::cos(theta), major * std::sin(theta), 0.0};
+      e.radius = minor / major;
+      e.startAngle = 0.0;
+      e.endAngle = DwgBase::kTwoPi;
+      addBoundary(e);
+      return 0;
+    }
+    // An open elliptical arc: the segments of its polygon, from the exact
+    // start to the exact end.
+    b.ezge_poly();
+    std::vector<PUNKT> pts = b.poly_pnkt;
+    if (pts.size() < 2) {
+      boundaryLine(b.anfg, b.ende);
+      return 0;
+    }
+    pts.front() = b.anfg;
+    pts.back() = b.ende;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) boundaryLine(pts[i], pts[i + 1]);
+    return 0;
   }
   auto e = std::make_unique<kit::Ellipse>();
   e->center = {b.mitt.x, b.mitt.y, 0.0};

@@ -28,6 +28,23 @@ class DPE_AUSGABE {
   virtual int color(long, IGES_COLOR&) { return DPE_FEHLT; }
   virtual int prop(long, IGES_PROP&) { return DPE_FEHLT; }
   virtual int text(long, IGES_TEXT&) { return DPE_FEHLT; }
+  // Around the members of an area and of a contour: the kit opens the
+  // area's hatch (or its anonymous block) and collects each contour's
+  // curves into one boundary loop. flaeche_ende runs whether or not a
+  // member was written.
+  virtual int flaeche_anfang(long, IGES_FLAECHE&) { return 0; }
+  virtual int flaeche_ende(long, IGES_FLAECHE&) { return 0; }
+  virtual void kontur_anfang(long, IGES_KONTUR&, int /*soehne*/) {}
+  virtual void kontur_ende(long) {}
+  // Around the members of a group, subfigure or symbol that has a block of
+  // its own with the kit: grup_anfang makes the block named by the record
+  // current (its id into the record), grup_ende brings the previous block
+  // back; grup then places the reference.
+  virtual void grup_anfang(long, IGES_SBFG&) {}
+  virtual void grup_ende(long, IGES_SBFG&) {}
+  // Whether an area's curves that belong to no contour are chained into
+  // contours of their own (IGES: members of the 230; the kit: hatch loops).
+  virtual bool flaeche_ketten() const { return false; }
   // Complex elements over their written members.
   virtual int kontur(long, IGES_KONTUR&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }
   virtual int flaeche(long, IGES_FLAECHE&, const std::vector<ELEM_SOEHNE>&) { return DPE_FEHLT; }

@@ -96,7 +96,9 @@ int kontur_schreiben(int row, IGES_KONTUR& k, DPE_ARBEIT& w) {
   STATUS st;
   st.set(0, 1, 0, 0);
   std::vector<ELEM_SOEHNE> kinder;
+  dpe010_ausgabe().kontur_anfang(row, k, IGES_ELEM_LIST[row].sohn_anzl);
   dpe150_ezge_sohn_elem(row, kinder, st, w);
+  dpe010_ausgabe().kontur_ende(row);
   if (kinder.empty()) return -1;
   TrcScope trc("dpe700");
   return ausgabe_ergebnis(dpe010_ausgabe().kontur(row, k, kinder), "dpe700");
@@ -208,8 +210,13 @@ int kontur_mitglieder(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, D
         mfa110_meld_warn("dpe800", 7207, 1);
         FEHL_MELD_STRC.clear();
       }
+      // The chain's curves are written as one contour (the kit collects
+      // them into one boundary loop).
+      IGES_KONTUR schleife;
+      dpe010_ausgabe().kontur_anfang(0, schleife, static_cast<int>(kette.glieder.size()));
       for (std::size_t i = 0; i < kette.glieder.size(); ++i)
         kurve_schreiben(lose[static_cast<std::size_t>(kette.glieder[i])], kette.umgekehrt[i] != 0);
+      dpe010_ausgabe().kontur_ende(0);
       if (kette_schreiben(f, lose, kette, w, mitglieder) != 0) return -1;
     }
   }
@@ -229,7 +236,7 @@ int dpe151_ausgabe_ergebnis(int r, const char* modul) {
     mfa110_meld_warn(modul, 7203, 1);
     return -99;
   }
-  return r == 0 ? 0 : -1;
+  return (r == 0 || r == -88 || r == -99) ? r : -1;
 }
 
 ELEM_SOEHNE dpe153_eintrag(int row) {
@@ -331,11 +338,17 @@ int dpe420_ezge_plus_flch(int row, int, DPE_ARBEIT& w) {
   STATUS st;
   st.set(0, 1, 0, 0);
   std::vector<ELEM_SOEHNE> kinder;
-  dpe150_ezge_sohn_elem(row, kinder, st, w, iges_ausgabe());
-  if (kinder.empty()) return -1;
-  // An IGES sectioned area points to contours only.
-  if (iges_ausgabe() && kontur_mitglieder(f, kinder, w) != 0) return -1;
-  if (kinder.empty()) return -1;
+  DPE_AUSGABE& aus = dpe010_ausgabe();
+  // An IGES sectioned area points to contours only; the kit's hatch has a
+  // loop per contour. Curves of no contour are chained into new ones.
+  const bool ketten = iges_ausgabe() || aus.flaeche_ketten();
+  aus.flaeche_anfang(row, f);
+  dpe150_ezge_sohn_elem(row, kinder, st, w, ketten);
+  int r = kinder.empty() ? -1 : 0;
+  if (r == 0 && ketten && kontur_mitglieder(f, kinder, w) != 0) r = -1;
+  if (kinder.empty()) r = -1;
+  aus.flaeche_ende(row, f);
+  if (r != 0) return r;
   return flaeche_schreiben(row, f, kinder);
 }
 

@@ -14,28 +14,7 @@
 
 namespace {
 
-class DwgOutTest : public dwgtest::AdapterTest {
- protected:
-  void SetUp() override {
-    AdapterTest::SetUp();
-    DwgBase::outputVersion() = 23;
-    DwgBase::outputType() = 1;
-    DwgOut::init(nullptr);
-  }
-  void TearDown() override {
-    dpe011_setz_ausgabe(nullptr);
-    DwgBase::outputVersion() = 23;
-    DwgBase::outputType() = 1;
-    AdapterTest::TearDown();
-  }
-  static kit::BlockRecord& model() { return *DwgOut::database()->modelSpace(); }
-  template <class T>
-  static const T& last() {
-    const auto& es = model().entities;
-    return dynamic_cast<const T&>(*es.back());
-  }
-  static std::size_t count() { return model().entities.size(); }
-};
+using DwgOutTest = dwgtest::WriterTest;
 
 TEST_F(DwgOutTest, AutomaticModesFollowTheReleaseWhenSet) {
   struct Case {

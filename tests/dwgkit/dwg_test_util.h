@@ -12,7 +12,10 @@
 #include "dwgkit/dwg_base.h"
 #include "dwgkit/dwg_graph_attr.h"
 #include "dwgkit/dwg_kit_init.h"
+#include "dwgkit/dwg_out.h"
 #include "igesmodel/sta_report.h"
+#include "kit/database.h"
+#include "outbound/dpe_ausgabe.h"
 
 namespace dwgtest {
 
@@ -52,6 +55,30 @@ class AdapterTest : public ::testing::Test {
     KIT_LINIEN_STATISTIK = KIT_LINIENARTEN{};
   }
   static DwgGraphAttr& ga() { return dwgGraphAttr(); }
+};
+
+// A fresh drawing of release 2000 (DXF) for the writer's builders.
+class WriterTest : public AdapterTest {
+ protected:
+  void SetUp() override {
+    AdapterTest::SetUp();
+    DwgBase::outputVersion() = 23;
+    DwgBase::outputType() = 1;
+    DwgOut::init(nullptr);
+  }
+  void TearDown() override {
+    dpe011_setz_ausgabe(nullptr);
+    DwgBase::outputVersion() = 23;
+    DwgBase::outputType() = 1;
+    AdapterTest::TearDown();
+  }
+  static kit::BlockRecord& model() { return *DwgOut::database()->modelSpace(); }
+  // The entity appended last to model space.
+  template <class T>
+  static T& last() {
+    return dynamic_cast<T&>(*model().entities.back());
+  }
+  static std::size_t count() { return model().entities.size(); }
 };
 
 }  // namespace dwgtest

@@ -128,7 +128,7 @@ def dxf_check(path, kinds, layers=(), version="AC1009"):
 
 
 def main():
-    exe, gen, work, check = sys.argv[1:5]
+    exe, gen, work, check, kitgen = sys.argv[1:6]
     exe = os.path.abspath(exe)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -181,6 +181,28 @@ def main():
     occt(check, igs, {(102, 0): 2, (402, 7): 3, (110, 0): 11, (100, 0): 1, (116, 0): 1}, work)
     dxf = run(exe, work, ["-dxf12out"], "areas.dxf", source="areas.exp")
     dxf_check(dxf, ["LINE"] * 11 + ["ARC", "POINT"])
+    # The kit: from R14 on each area is a hatch whose loops are its contours'
+    # curves (the boundary is not drawn again); curves of no contour are
+    # chained into loops in path order, the reversed side turned. Before R14
+    # each area's boundary is an anonymous block placed by a reference.
+    seen = []
+    dxf = run(exe, work, ["-dxfout", "-plus", "-acad2000"], "areas-kit.dxf", source="areas.exp", seen=seen)
+    doc = dxf_check(dxf, ["HATCH"] * 3 + ["POINT"] + ["LINE"] * 2, version="AC1015")
+    loops = sorted([(e.EDGE_TYPE, tuple(round(v) for v in (e.start if e.EDGE_TYPE == "LineEdge" else e.center)))
+                    for e in p.edges] for h in doc.modelspace().query("HATCH") for p in h.paths)
+    assert loops == [[("LineEdge", (0, 0)), ("LineEdge", (10, 0)), ("LineEdge", (10, 10)), ("LineEdge", (0, 10))],
+                     [("LineEdge", (0, 20)), ("ArcEdge", (5, 20))],
+                     [("LineEdge", (20, 0)), ("LineEdge", (30, 0)), ("LineEdge", (30, 10)), ("LineEdge", (20, 10))]], loops
+    double = sorted(h.dxf.pattern_double for h in doc.modelspace().query("HATCH"))
+    assert double == [0, 0, 1], double
+    assert "Area without a boundary loop" not in seen[0], seen[0]
+    dwg = run(exe, work, ["-dwgout", "-plus"], "areas-kit.dwg", source="areas.exp")
+    assert os.path.getsize(dwg) > 0, dwg
+    dxf = run(exe, work, ["-dxfout", "-plus", "-acad12"], "areas-kit12.dxf", source="areas.exp")
+    doc = dxf_check(dxf, ["INSERT"] * 3 + ["LINE"] * 2)
+    blocks = sorted(sorted(e.dxftype() for e in doc.blocks.get(i.dxf.name))
+                    for i in doc.modelspace().query("INSERT"))
+    assert blocks == [["ARC", "LINE", "POINT"], ["LINE"] * 4, ["LINE"] * 4], blocks
 
     # Conics, splines and copious data through the creators.
     assign = os.path.join(os.path.dirname(exe), "morvane", "assign", "dxf")
@@ -219,6 +241,41 @@ def main():
         assert f.read(6) == b"AC1027", dwg
     dwg = run(exe, work, ["-dwgout", "-acad12"], "kit12.dwg", 24)
     assert not os.path.exists(dwg), dwg
+    # A drawing of every kind through the kit builders, per release code:
+    # substitutes where the release lacks the entity (curve-fit polylines,
+    # a solid arrowhead, anonymous blocks of the areas' boundaries, block
+    # references of the dimensions before R2.6).
+    common = ["POINT", "LINE", "ARC", "CIRCLE", "TEXT"]
+    for code in (9, 10, 11, 13, 16, 19, 21, 23, 25, 27, 29, 31):
+        curves = ["POLYLINE"] * 2 if code < 19 else ["ELLIPSE", "SPLINE"]
+        leader = ["SOLID"] if code < 19 else ["LEADER"]
+        areas_ = ["INSERT"] * 2 if code < 21 else ["HATCH"] * 2
+        dims = ["INSERT"] * 5 if code < 10 else ["DIMENSION"] * 5
+        out = os.path.join(work, f"builders{code}.dxf")
+        r = subprocess.run([kitgen, out, str(code)], capture_output=True, text=True)
+        assert r.returncode == 0 and "Audit : ok." in r.stdout, (code, r.stdout, r.stderr)
+        version = "AC1009" if code <= 16 else {19: "AC1015", 21: "AC1015", 23: "AC1015", 25: "AC1018",
+                                               27: "AC1021", 29: "AC1024", 31: "AC1027"}[code]
+        layers = ["GEOM", "AREAS", "DIMS"] if code >= 21 else ["GEOM", "NO_LAYER"]
+        doc = dxf_check(out, common + curves + leader + areas_ + dims, layers, version)
+        texts = sorted(d.dxf.text for d in doc.modelspace().query("DIMENSION"))
+        if code >= 19:
+            assert texts == ["%%c<>", "<>", "<>", "<>", "\\A1;<>\\H1.800000;%%p0.1"], texts
+        if code >= 21:
+            hatches = doc.modelspace().query("HATCH")
+            assert [(h.dxf.pattern_name, [len(p.edges) for p in h.paths]) for h in hatches] == \
+                [("SOLID", [4]), ("_U", [4, 1])], code
+        if 10 <= code < 19:
+            assert texts == ["%%c<>", "<>", "<>", "<>", "<>%%p0.1"], texts
+    # Modes of R2000, saved as R12: every entity the release lacks is
+    # converted, one warning per kind.
+    out = os.path.join(work, "builders-lowered.dxf")
+    r = subprocess.run([kitgen, out, "23", "16"], capture_output=True, text=True)
+    assert r.returncode == 0 and "Audit : ok." in r.stdout, (r.stdout, r.stderr)
+    dxf_check(out, common + ["DIMENSION"] * 5 + ["POLYLINE"] * 6, ["GEOM"])
+    warnings = sorted(l.split(": ", 2)[2] for l in (r.stdout + r.stderr).splitlines()
+                      if l.startswith("Warning: Converted for the release"))
+    assert sorted(w.split()[1] for w in warnings) == ["ELLIPSE", "HATCH", "LEADER", "SPLINE"], warnings
     # Element files: lines and circles written, points counted unless a
     # group holds them; G1 (with G2 dissolved into it) and the segment are
     # groups of form 7.
