@@ -476,7 +476,7 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       const auto& el = static_cast<const kit::Ellipse&>(e);
       if (make) {
         if (auto* r = row<IGES_ELBG>(104, 1, e, parent)) {
-          VEKTOR axis(el.majorAxis.x, el.majorAxis.y, el.majorAxis.z);
+          const VEKTOR axis(el.majorAxis.x, el.majorAxis.y, 0.0);  // its projection on the plane
           ELLIPSENBOGEN& b = r->elbg;
           b.mitt = PUNKT(el.center.x, el.center.y, 0.0);
           b.winkel = axis.angle_x();

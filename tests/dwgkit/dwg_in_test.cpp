@@ -257,6 +257,66 @@ TEST_F(DwgInTest, InsertAttributesGoToTheInstanceRow) {
   EXPECT_EQ(s->attr_list.first->next->tag, "NR2");
 }
 
+TEST_F(DwgInTest, GeometryRowsOfCirclesArcsEllipsesSplinesSolidsAndLeaders) {
+  kit::BlockRecord* ms = db_->modelSpace();
+  auto c = std::make_unique<kit::Circle>();
+  c->center = {1, 2};
+  c->radius = 3;
+  add(ms, std::move(c));
+  auto a = std::make_unique<kit::Arc>();
+  a->radius = 1;
+  a->endAngle = kit::kPi / 2;
+  a->thickness = 5;  // start and end exchanged
+  add(ms, std::move(a));
+  auto el = std::make_unique<kit::Ellipse>();
+  el->majorAxis = {3, 4, 7};
+  el->ratio = 0.5;
+  add(ms, std::move(el));
+  for (int fit : {0, 7}) {
+    auto sp = std::make_unique<kit::Spline>();
+    for (int i = 0; i < 5; ++i) sp->controlPoints.push_back({double(i), double(i % 2)});
+    sp->knots = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+    for (int i = 0; i < fit; ++i) sp->fitPoints.push_back({double(i), 1.0});
+    add(ms, std::move(sp));
+  }
+  for (double z : {0.0, 1.0}) {
+    auto so = std::make_unique<kit::Solid>();
+    so->corners[0] = {0, 0};
+    so->corners[1] = {1, 0};
+    so->corners[2] = {1, 1};
+    so->corners[3] = {1, 1, z};  // equal to the third, then apart in z only
+    add(ms, std::move(so));
+  }
+  auto le = std::make_unique<kit::Leader>();
+  le->vertices = {{5, 5}, {8, 6}};
+  add(ms, std::move(le));
+  ASSERT_EQ(read(), 0);
+  EXPECT_EQ(types(), (std::vector<int>{100, 100, 104, 126, 126, 106, 106, 214, 8888}));
+  const auto* circle = igs_recd_as<IGES_KRBG>(row(1).elem.get());
+  EXPECT_DOUBLE_EQ(circle->krbg.mitt.y, 2.0);
+  EXPECT_DOUBLE_EQ(circle->krbg.anfg.x, 4.0);
+  EXPECT_DOUBLE_EQ(circle->krbg.ende.x, 4.0);
+  const auto* arc = igs_recd_as<IGES_KRBG>(row(2).elem.get());
+  EXPECT_NEAR(arc->krbg.anfg.y, 1.0, 1e-12);
+  EXPECT_NEAR(arc->krbg.ende.x, 1.0, 1e-12);
+  const auto* ellipse = igs_recd_as<IGES_ELBG>(row(3).elem.get());
+  EXPECT_EQ(row(3).form, 1);
+  EXPECT_NEAR(ellipse->elbg.h_achse, 5.0, 1e-12);
+  EXPECT_NEAR(ellipse->elbg.n_achse, 2.5, 1e-12);
+  EXPECT_NEAR(ellipse->elbg.winkel, std::atan2(4.0, 3.0), 1e-9);
+  EXPECT_EQ(igs_recd_as<IGES_BSPL>(row(4).elem.get())->K, 4);
+  const auto* fitted = igs_recd_as<IGES_BSPL>(row(5).elem.get());
+  EXPECT_EQ(fitted->K, 6);
+  EXPECT_DOUBLE_EQ(fitted->ctrl[6].x, 6.0);
+  EXPECT_EQ(row(6).form, 63);
+  EXPECT_EQ(igs_recd_as<IGES_COPD>(row(6).elem.get())->pnkt.size(), 3u);
+  EXPECT_EQ(igs_recd_as<IGES_COPD>(row(7).elem.get())->pnkt.size(), 4u);
+  const auto* leader = igs_recd_as<IGES_MSPF>(row(8).elem.get());
+  EXPECT_EQ(row(8).form, 1);
+  ASSERT_EQ(leader->pnkt.size(), 2u);
+  EXPECT_DOUBLE_EQ(leader->pfeil.x, 5.0);
+}
+
 TEST_F(DwgInTest, TextsMultilineTextsAndJustification) {
   auto m = std::make_unique<kit::MText>();
   m->contents = "A\\PB\\PC\\nD";
