@@ -317,6 +317,27 @@ TEST_F(DwgInTest, GeometryRowsOfCirclesArcsEllipsesSplinesSolidsAndLeaders) {
   EXPECT_DOUBLE_EQ(leader->pfeil.x, 5.0);
 }
 
+TEST_F(DwgInTest, ScaleFactorGivesGeometryRowsATransformationButNotStructureRows) {
+  IGES_SCAL_FAKT = 2.0;
+  line(block("B"), 0, 0, 1, 0);
+  insert(db_->modelSpace(), "B", {0, 0});
+  auto pl = std::make_unique<kit::LwPolyline>();
+  pl->vertices = {{0, 0}, {10, 0}, {10, 10}};
+  add(db_->modelSpace(), std::move(pl));
+  auto le = std::make_unique<kit::Leader>();
+  le->vertices = {{5, 5}, {8, 6}};
+  add(db_->modelSpace(), std::move(le));
+  ASSERT_EQ(read(), 0);
+  ASSERT_EQ(types(), (std::vector<int>{408, 308, 110, 110, 110, 214, 8888}));
+  for (int r : {3, 4, 5}) {
+    ASSERT_TRUE(row(r).trmt) << r;  // every polyline segment, not only the first
+    EXPECT_DOUBLE_EQ(row(r).trmt->r11, 2.0);
+    EXPECT_DOUBLE_EQ(row(r).trmt->r22, 2.0);
+    EXPECT_DOUBLE_EQ(row(r).trmt->r33, 1.0);
+  }
+  for (int r : {1, 2, 6}) EXPECT_FALSE(row(r).trmt) << r;
+}
+
 TEST_F(DwgInTest, TextsMultilineTextsAndJustification) {
   auto m = std::make_unique<kit::MText>();
   m->contents = "A\\PB\\PC\\nD";
