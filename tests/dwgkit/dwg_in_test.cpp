@@ -103,6 +103,9 @@ TEST_F(DwgInTest, ModelSpaceOnlyLayersInOrderMetFrozenLayerBlanked) {
   db_->addLayer(std::move(a));
   line(db_->modelSpace(), 0, 0, 10, 0, "B");
   line(db_->modelSpace(), 0, 0, 0, 10, "A", kit::kColorByBlock);
+  // An older table with rows is replaced, not continued.
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(10), 0);
+  ASSERT_EQ(ldv125_get_next_free_index(), 1);
   ASSERT_EQ(read(), 0);
   // Model space alone: its rows start at row 1, top-level, without a drawing.
   EXPECT_EQ(types(), (std::vector<int>{110, 110, 8888, 8888}));
