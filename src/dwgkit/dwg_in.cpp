@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/globals.h"
@@ -18,6 +20,7 @@
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
 #include "igesmodel/sta_statistik.h"
+#include "igesio/pov_resolve.h"
 #include "kit/database.h"
 #include "kit/kit.h"
 #include "qxl/ses_globals.h"
@@ -27,6 +30,9 @@ namespace {
 
 using kit::EntityKind;
 
+// Scale of the last view made from a viewport; kept for the whole process.
+double g_viewportScale = 1.0;
+
 // One walk over the drawing: counting (no table) or converting.
 class Walk {
  public:
@@ -35,6 +41,12 @@ class Walk {
   // Rows of the block record's entities; parent 0 at top level, else the
   // definition row the rows become sons of.
   std::int64_t entities(const kit::BlockRecord& block, int parent);
+  // Paper space: its rows after the paper-space viewport become sons of
+  // the drawing row.
+  void paperSpace(const kit::BlockRecord& block);
+  // Model space after paper space: under a definition row of the model
+  // space's own (not linked), whose colour its by-block rows take.
+  void modelSpace(const kit::BlockRecord& block);
   bool failed() const { return failed_; }
 
  private:
@@ -42,6 +54,13 @@ class Walk {
   std::int64_t blockReference(const kit::BlockReference& ref, int parent);
   std::int64_t lwPolyline(const kit::LwPolyline& pl, int parent);
   void polyline2d(const kit::Polyline& pl, int parent);
+  void viewport(const kit::Viewport& vp);
+  // The definition row heading the copy of a block's contents; 0 when the
+  // table takes no further row.
+  int definitionRow(const kit::BlockRecord& block, int parent);
+  // The next row with its type and form set, without record; 0 when the
+  // table takes no further row.
+  int bareRow(int type, int form);
 
   // A new row of the type and form with a record of T whose attributes come
   // from the entity; null when the table takes no further row.
@@ -64,6 +83,9 @@ class Walk {
   std::vector<const kit::BlockRecord*> open_;
   std::set<std::string> reportedLoops_, reportedClasses_;
   int lastRow_ = 0;
+  bool inPaperSpace_ = false;
+  // A parent whose rows are not linked to it (the model-space definition).
+  int unlinkedParent_ = 0;
 };
 
 bool finite(const kit::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
@@ -75,18 +97,29 @@ void linkChild(int parent, int child) {
   ldv846_spch_refz_datn(child, parent, 'b');
 }
 
-template <class T>
-T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
+int Walk::bareRow(int type, int form) {
   const int r = ldv125_get_next_free_index();
   if (r <= 0) {
     if (!failed_) mfa100_meld_fehl("DwgIn", 370, 2);
     failed_ = true;
-    return nullptr;
+    return 0;
   }
   lastRow_ = r;
   IGES_LIST& z = IGES_ELEM_LIST[r];
   z.iges_type = type;
   z.form = form;
+  DIRC_ENTR& d = z.dirc_entr;
+  d.set();
+  d.type = d.type2 = type;
+  d.form = form;
+  return r;
+}
+
+template <class T>
+T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
+  const int r = bareRow(type, form);
+  if (r == 0) return nullptr;
+  IGES_LIST& z = IGES_ELEM_LIST[r];
   auto rec = std::make_unique<T>();
   T* p = rec.get();
   VELM_ATTR& a = *rec->attr_ptr();
@@ -97,11 +130,7 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
     if (IGES_RECORD* pr = IGES_ELEM_LIST[parent].elem.get())
       if (const VELM_ATTR* pa = pr->attr_ptr()) a.farb_numm = pa->farb_numm;
   }
-  DIRC_ENTR& d = z.dirc_entr;
-  d.set();
-  d.type = d.type2 = type;
-  d.form = form;
-  d.status[2] = parent > 0 ? '1' : '0';
+  z.dirc_entr.status[2] = parent > 0 ? '1' : '0';
   z.elem = std::move(rec);
   if (std::fabs(IGES_SCAL_FAKT - 1.0) > 1e-12 && type != 408 && type != 308 && type != 214) {
     auto m = std::make_unique<IGES_TRMT>();
@@ -109,7 +138,10 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
     m->r33 = 1.0;
     z.trmt = std::move(m);
   }
-  linkChild(parent, r);
+  if (parent != unlinkedParent_) linkChild(parent, r);
+  // Every row of a top-level paper-space entity (all segments of a
+  // polyline too) belongs to the drawing, not to the model views.
+  if (inPaperSpace_ && parent == 0 && DRAW_ANZ > 0 && !LISTE_DRAW.empty()) linkChild(LISTE_DRAW[0].row, r);
   return p;
 }
 
@@ -271,6 +303,87 @@ void Walk::polyline2d(const kit::Polyline& pl, int parent) {
   c->pnkt.assign(list.pnkt.begin(), list.pnkt.begin() + list.count);
 }
 
+int Walk::definitionRow(const kit::BlockRecord& block, int parent) {
+  auto* d = row<IGES_SBFG>(308, 0, block.begin, parent);
+  if (!d) return 0;
+  const int definition = lastRow_;
+  d->name = d->other_name = block.name;
+  d->pnkt = pt(block.origin);
+  d->inst.base = pt(block.origin);
+  if (VEKTOR(d->pnkt).eucl_norm() > ALLG_SYST_EPSL) {
+    auto m = std::make_unique<IGES_TRMT>();
+    m->r11 = m->r22 = m->r33 = 1.0;
+    m->t1 = -d->pnkt.x;
+    m->t2 = -d->pnkt.y;
+    m->t3 = -d->pnkt.z;
+    IGES_ELEM_LIST[definition].trmt = std::move(m);
+  }
+  return definition;
+}
+
+bool finiteAll(std::initializer_list<double> v) {
+  for (double d : v)
+    if (!std::isfinite(d)) return false;
+  return true;
+}
+
+void Walk::viewport(const kit::Viewport& vp) {
+  if (!finiteAll({vp.center.x, vp.center.y, vp.width, vp.height, vp.viewCenter.x, vp.viewCenter.y, vp.viewHeight,
+                  vp.viewDirection.x, vp.viewDirection.y, vp.viewDirection.z})) {
+    dwgMsg("DwgIn::convertViewport_1", "Viewport with coordinates that are not numbers ignored");
+    dwgMsgFlush(kMsgWarning);
+    ignored(410, vp);
+    return;
+  }
+  if (vp.number == 1) {
+    // The paper-space viewport: the drawing the views are entered in.
+    const int r = bareRow(404, 0);
+    if (r == 0) return;
+    IGES_ELEM_LIST[r].elem = std::make_unique<IGES_DRAW>();
+    LISTE_DRAW.assign(1, DRAW_LIST{});
+    LISTE_DRAW[0].row = r;
+    DRAW_ANZ = DRAW_GROESSE = 1;
+    return;
+  }
+  const int r = bareRow(410, 0);
+  if (r == 0) return;
+  auto v = std::make_unique<IGES_VIEW>();
+  v->numm = vp.number;
+  double s = vp.height / vp.viewHeight;
+  if (!std::isfinite(s) || std::fabs(s) < ALLG_SYST_EPSL) s = 1.0;
+  v->scale = g_viewportScale = s;
+  const double w = vp.width, h = vp.height;
+  const PUNKT paper(vp.center.x - w / 2, vp.center.y - h / 2, 0.0);
+  // Orientation: columns X, Y and the view direction N.
+  double len = 0;
+  VEKTOR n = VEKTOR(vp.viewDirection.x, vp.viewDirection.y, vp.viewDirection.z).norm(&len);
+  if (len <= ALLG_SYST_EPSL) n = VEKTOR(0, 0, 1);
+  VEKTOR ax = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64 ? VEKTOR(n.z, 0, -n.x) : VEKTOR(n.y, -n.x, 0);
+  ax.norm();
+  VEKTOR ay;
+  ay.vekt_prod(&n, &ax);
+  ay.norm();
+  auto m = std::make_unique<IGES_TRMT>();
+  m->r11 = ax.x, m->r12 = ay.x, m->r13 = n.x;
+  m->r21 = ax.y, m->r22 = ay.y, m->r23 = n.y;
+  m->r31 = ax.z, m->r32 = ay.z, m->r33 = n.z;
+  v->trmt = std::move(m);
+  // The model window the viewport shows.
+  const double x1 = vp.viewCenter.x - w / 2 / s, x2 = vp.viewCenter.x + w / 2 / s;
+  const double y1 = vp.viewCenter.y - h / 2 / s, y2 = vp.viewCenter.y + h / 2 / s;
+  v->p1 = std::make_unique<PUNKT>(x1, y1, 0.0);
+  v->p2 = std::make_unique<PUNKT>(x2, y2, 0.0);
+  IGES_ELEM_LIST[r].elem = std::move(v);
+  if (DRAW_ANZ < 1 || LISTE_DRAW.empty()) return;  // no drawing: a view of its own
+  DRAW_LIST& dl = LISTE_DRAW[0];
+  if (auto* d = igs_recd_as<IGES_DRAW>(IGES_ELEM_LIST[dl.row].elem.get()))
+    d->view_orig.emplace_back(paper.x - x1 * s, paper.y - y1 * s, 0.0);
+  VIEW_LIST entry;
+  entry.row = r;
+  dl.views.push_back(std::move(entry));
+  dl.view_anzl = static_cast<std::int32_t>(dl.views.size());
+}
+
 std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
   const kit::BlockRecord* block = db_.blocks().find(ref.block);
   std::int64_t rows = 1;
@@ -311,23 +424,10 @@ std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
     }
     return rows;
   }
-  // The definition row heads the copy of the block's contents.
   int definition = 0;
   if (!countOnly_) {
-    auto* d = row<IGES_SBFG>(308, 0, block->begin, instance);
-    if (!d) return rows;
-    definition = lastRow_;
-    d->name = d->other_name = block->name;
-    d->pnkt = pt(block->origin);
-    d->inst.base = pt(block->origin);
-    if (VEKTOR(d->pnkt).eucl_norm() > ALLG_SYST_EPSL) {
-      auto m = std::make_unique<IGES_TRMT>();
-      m->r11 = m->r22 = m->r33 = 1.0;
-      m->t1 = -d->pnkt.x;
-      m->t2 = -d->pnkt.y;
-      m->t3 = -d->pnkt.z;
-      IGES_ELEM_LIST[definition].trmt = std::move(m);
-    }
+    definition = definitionRow(*block, instance);
+    if (definition == 0) return rows;
   }
   rows += 1;
   open_.push_back(block);
@@ -376,7 +476,7 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       const auto& el = static_cast<const kit::Ellipse&>(e);
       if (make) {
         if (auto* r = row<IGES_ELBG>(104, 1, e, parent)) {
-          VEKTOR axis(el.majorAxis.x, el.majorAxis.y, el.majorAxis.z);
+          const VEKTOR axis(el.majorAxis.x, el.majorAxis.y, 0.0);  // its projection on the plane
           ELLIPSENBOGEN& b = r->elbg;
           b.mitt = PUNKT(el.center.x, el.center.y, 0.0);
           b.winkel = axis.angle_x();
@@ -488,7 +588,8 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
     case EntityKind::LwPolyline:
       return lwPolyline(static_cast<const kit::LwPolyline&>(e), parent);
     case EntityKind::Viewport:
-      return 0;
+      if (make) viewport(static_cast<const kit::Viewport&>(e));
+      return 1;
     default:
       if (e.isKindOf(EntityKind::Dimension)) {
         // Dimensions and hatches are not read yet.
@@ -525,6 +626,28 @@ std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
   return rows;
 }
 
+void Walk::paperSpace(const kit::BlockRecord& block) {
+  inPaperSpace_ = true;
+  entities(block, 0);
+  inPaperSpace_ = false;
+}
+
+bool isDimension(int type) {
+  return type == 202 || type == 206 || type == 216 || type == 218 || type == 220 || type == 222;
+}
+
+void Walk::modelSpace(const kit::BlockRecord& block) {
+  int parent = 0;
+  if (const int last = IGES_ELEM_ANZ; last >= 1) {
+    // After a dimension its rows go directly under the dimension's row.
+    parent = isDimension(IGES_ELEM_LIST[last].iges_type) ? last : definitionRow(block, 0);
+    if (parent == 0) return;
+    unlinkedParent_ = parent;
+  }
+  entities(block, parent);
+  unlinkedParent_ = 0;
+}
+
 bool sameName(const std::string& a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -532,12 +655,11 @@ bool sameName(const std::string& a, std::string_view b) {
   return true;
 }
 
-// The layout blocks in the order read: paper space first, then model space.
-std::vector<const kit::BlockRecord*> layouts(const kit::Database& db) {
+// The layout blocks of the name, in block-table order.
+std::vector<const kit::BlockRecord*> layouts(const kit::Database& db, std::string_view name) {
   std::vector<const kit::BlockRecord*> out;
-  for (std::string_view name : {kit::kPaperSpace, kit::kModelSpace})
-    for (const auto& b : db.blocks())
-      if (b && !b->erased && sameName(b->name, name)) out.push_back(b.get());
+  for (const auto& b : db.blocks())
+    if (b && !b->erased && sameName(b->name, name)) out.push_back(b.get());
   return out;
 }
 
@@ -568,6 +690,8 @@ int layerRows() {
 }
 
 }  // namespace
+
+double viewportScale() { return g_viewportScale; }
 
 int textJustification(int h, int v) {
   static constexpr int grid[4][4] = {{7, 8, 9, 5}, {7, 8, 9, 8}, {4, 5, 6, 5}, {1, 2, 3, 2}};
@@ -606,23 +730,57 @@ int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, doubl
 std::int64_t CountItems(const kit::Database& db) {
   Walk w(db, true);
   std::int64_t total = 0;
-  for (const kit::BlockRecord* b : layouts(db)) total += w.entities(*b, 0);
+  for (std::string_view name : {kit::kPaperSpace, kit::kModelSpace})
+    for (const kit::BlockRecord* b : layouts(db, name)) total += w.entities(*b, 0);
   return w.failed() || total > kMaxRows ? -1 : total;
 }
 
 int GenerateItems(const kit::Database& db) {
   Walk w(db, false);
-  for (const kit::BlockRecord* b : layouts(db)) {
-    w.entities(*b, 0);
-    if (w.failed()) return -1;
+  for (const kit::BlockRecord* b : layouts(db, kit::kPaperSpace)) w.paperSpace(*b);
+  for (const kit::BlockRecord* b : layouts(db, kit::kModelSpace))
+    if (!w.failed()) w.modelSpace(*b);
+  return w.failed() ? -1 : IGES_ELEM_ANZ;
+}
+
+int ConvertDrawing(const kit::Database& db, const std::string& name) {
+  LISTE_DRAW.clear();
+  DRAW_ANZ = DRAW_GROESSE = 0;
+  int result = -1;
+  const std::int64_t count = CountItems(db);
+  std::printf("CountItems: %lld\n", static_cast<long long>(count));
+  if (count < 0) {
+    dwgMsg("DwgIn::ReadFile_3", "Drawing too large to convert: ") << name;
+    dwgMsgFlush(kMsgError);
+  } else if (count == 0) {
+    dwgMsg("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
+    dwgMsgFlush(kMsgError);
+  } else if (ldv130_allc_lokl_datn_strc(static_cast<int>(count + 1000)) != 0) {
+    mfa100_meld_fehl("DwgIn", 370, 2);
+  } else {
+    // The new table's rows start at 1, whatever the old one held.
+    ldv060_vorb_ldst_vars();
+    IGES_GLOB_STRC.model_scale = 1.0;
+    const int used = GenerateItems(db);
+    std::printf("GenerateItems: %d\n", used - 1);
+    if (used >= 0 && layerRows() == 0) {
+      ldv201_set_stat_all('w');
+      result = 0;
+    }
   }
-  return IGES_ELEM_ANZ;
+  if (result != 0) {
+    LISTE_DRAW.clear();
+    DRAW_ANZ = DRAW_GROESSE = 0;
+  }
+  return result;
 }
 
 int ReadFile(const char* fileName) {
   const std::string name = fileName ? fileName : "";
   int result = -1;
   std::unique_ptr<kit::Database> db;
+  LISTE_DRAW.clear();
+  DRAW_ANZ = DRAW_GROESSE = 0;
   kit::startUp();
   const kit::Status st = kit::readFile(name, db);
   if (!st || !db) {
@@ -633,25 +791,7 @@ int ReadFile(const char* fileName) {
     dwgMsgFlush(kMsgError);
     DwgBase::readFailed();
   } else {
-    const std::int64_t count = CountItems(*db);
-    std::printf("CountItems: %lld\n", static_cast<long long>(count));
-    if (count < 0) {
-      dwgMsg("DwgIn::ReadFile_3", "Drawing too large to convert: ") << name;
-      dwgMsgFlush(kMsgError);
-    } else if (count == 0) {
-      dwgMsg("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
-      dwgMsgFlush(kMsgError);
-    } else if (ldv130_allc_lokl_datn_strc(static_cast<int>(count + 1000)) != 0) {
-      mfa100_meld_fehl("DwgIn", 370, 2);
-    } else {
-      IGES_GLOB_STRC.model_scale = 1.0;
-      const int used = GenerateItems(*db);
-      std::printf("GenerateItems: %d\n", used - 1);
-      if (used >= 0 && layerRows() == 0) {
-        ldv201_set_stat_all('w');
-        result = 0;
-      }
-    }
+    result = ConvertDrawing(*db, name);
   }
   kit::shutDown();
   return result;

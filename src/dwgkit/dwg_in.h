@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "igesmodel/igs_strc_base.h"
 
@@ -27,12 +28,21 @@ inline constexpr int kMaxNesting = 64;
 // too large or holds nothing to convert (the old table is then kept).
 int ReadFile(const char* fileName);
 
+// Everything ReadFile does once the kit has read the drawing: the two
+// passes, the hand-over, the layer rows and the drawing list; name is the
+// file named in the messages. 0, or -1 as ReadFile.
+int ConvertDrawing(const kit::Database& db, const std::string& name);
+
 // The rows the converting pass will need at most; -1 beyond kMaxRows.
 std::int64_t CountItems(const kit::Database& db);
 // Converts paper space, then model space, into the entity table that
 // ldv130 allocated; the number of rows filled, or -1 when the table could
 // not take a row.
 int GenerateItems(const kit::Database& db);
+
+// Scale of the last view made from a paper-space viewport (1.0 before
+// any); the texts of model-space dimensions follow it.
+double viewportScale();
 
 // Justification code 1..9 of the kit's horizontal and vertical text modes.
 int textJustification(int horizontalMode, int verticalMode);

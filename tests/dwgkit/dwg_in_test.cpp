@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "dwg_test_util.h"
 #include "dwgkit/dwg_in.h"
 #include "igesmodel/igs_strc.h"
+#include "igesio/pov_resolve.h"
 #include "igesmodel/ldv_table.h"
 #include "kit/kit.h"
 #include "qxl/ses_globals.h"
@@ -31,6 +37,7 @@ class DwgInTest : public dwgtest::AdapterTest {
   }
   void TearDown() override {
     ldv135_free_lokl_datn_strc();
+    pov001_listen_frei();
     glob_layer_list.reset();
     fs::remove_all(dir_);
     AdapterTest::TearDown();
@@ -84,7 +91,7 @@ class DwgInTest : public dwgtest::AdapterTest {
   std::unique_ptr<kit::Database> db_;
 };
 
-TEST_F(DwgInTest, PaperSpaceFirstLayersInOrderMetFrozenLayerBlanked) {
+TEST_F(DwgInTest, ModelSpaceOnlyLayersInOrderMetFrozenLayerBlanked) {
   auto b = std::make_unique<kit::LayerRecord>();
   b->name = "B";
   b->color = 3;
@@ -96,23 +103,92 @@ TEST_F(DwgInTest, PaperSpaceFirstLayersInOrderMetFrozenLayerBlanked) {
   db_->addLayer(std::move(a));
   line(db_->modelSpace(), 0, 0, 10, 0, "B");
   line(db_->modelSpace(), 0, 0, 0, 10, "A", kit::kColorByBlock);
-  line(db_->paperSpace(), 1, 1, 2, 2, "B");
+  // An older table with rows is replaced, not continued.
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(10), 0);
+  ASSERT_EQ(ldv125_get_next_free_index(), 1);
   ASSERT_EQ(read(), 0);
-  EXPECT_EQ(types(), (std::vector<int>{110, 110, 110, 8888, 8888}));
-  const auto* first = igs_recd_as<IGES_LINE>(row(1).elem.get());
-  EXPECT_DOUBLE_EQ(first->line.ende.x, 2.0);  // the paper-space line first
-  EXPECT_EQ(attr(2).LayerName, "B");
-  EXPECT_EQ(attr(3).farb_numm, -1);  // by block at top level stays by block
-  const auto* lb = igs_recd_as<LayerRow>(row(4).elem.get());
-  const auto* la = igs_recd_as<LayerRow>(row(5).elem.get());
+  // Model space alone: its rows start at row 1, top-level, without a drawing.
+  EXPECT_EQ(types(), (std::vector<int>{110, 110, 8888, 8888}));
+  EXPECT_EQ(attr(1).LayerName, "B");
+  EXPECT_EQ(attr(1).status.subordinate, 0);
+  EXPECT_EQ(attr(2).farb_numm, -1);  // by block at top level stays by block
+  EXPECT_EQ(DRAW_ANZ, 0);
+  const auto* lb = igs_recd_as<LayerRow>(row(3).elem.get());
+  const auto* la = igs_recd_as<LayerRow>(row(4).elem.get());
   EXPECT_EQ(lb->name, "B");
   EXPECT_EQ(la->name, "A");
   EXPECT_EQ(lb->attr.status.blank, 0);
   EXPECT_EQ(la->attr.status.blank, 1);
-  for (int r = 1; r <= 5; ++r) EXPECT_EQ(row(r).status, 'w') << r;
+  for (int r = 1; r <= 4; ++r) EXPECT_EQ(row(r).status, 'w') << r;
   int active = 0, r = 0;
   glob_layer_list.find_node("A", &active, &r);
-  EXPECT_EQ(r, 5);
+  EXPECT_EQ(r, 4);
+}
+
+TEST_F(DwgInTest, PaperSpaceViewportsMakeTheDrawingAndModelSpaceFollowsUnderItsOwnDefinition) {
+  kit::BlockRecord* paper = db_->paperSpace();
+  line(paper, 0, 0, 1, 0);  // before the drawing exists
+  auto viewport = [&](int number, kit::Vec3 centre, double w, double h, kit::Vec3 viewCentre, double viewHeight) {
+    auto v = std::make_unique<kit::Viewport>();
+    v->number = number;
+    v->center = centre;
+    v->width = w;
+    v->height = h;
+    v->viewCenter = viewCentre;
+    v->viewHeight = viewHeight;
+    add(paper, std::move(v));
+  };
+  viewport(1, {150, 100}, 300, 200, {150, 100}, 200);
+  auto pl = std::make_unique<kit::LwPolyline>();
+  pl->vertices = {{0, 0}, {10, 0}, {10, 10}};
+  add(paper, std::move(pl));
+  viewport(2, {200, 150}, 200, 100, {1000, 500}, 400);
+  viewport(3, {20, 20}, 10, 0, {0, 0}, 400);  // scale 0 becomes 1
+  db_->modelSpace()->begin.color = 5;
+  line(db_->modelSpace(), 0, 0, 5, 5, "0", kit::kColorByBlock);
+  ASSERT_EQ(read(), 0);
+  // line, drawing, two polyline segments, two views, model-space definition, line, layer 0
+  EXPECT_EQ(types(), (std::vector<int>{110, 404, 110, 110, 410, 410, 308, 110, 8888}));
+  ASSERT_EQ(DRAW_ANZ, 1);
+  ASSERT_EQ(LISTE_DRAW.size(), 1u);
+  EXPECT_EQ(LISTE_DRAW[0].row, 2);
+  ASSERT_EQ(LISTE_DRAW[0].view_anzl, 2);
+  EXPECT_EQ(LISTE_DRAW[0].views[0].row, 5);
+  EXPECT_EQ(LISTE_DRAW[0].views[1].row, 6);
+  EXPECT_EQ(sons(2), (std::vector<int>{3, 4}));  // every segment; not the line before it, not the views
+  EXPECT_EQ(row(1).vatr_list, nullptr);
+
+  const auto* view = igs_recd_as<IGES_VIEW>(row(5).elem.get());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->numm, 2);
+  EXPECT_DOUBLE_EQ(view->scale, 0.25);
+  ASSERT_TRUE(view->p1 && view->p2 && view->trmt);
+  EXPECT_DOUBLE_EQ(view->p1->x, 600);
+  EXPECT_DOUBLE_EQ(view->p1->y, 300);
+  EXPECT_DOUBLE_EQ(view->p2->x, 1400);
+  EXPECT_DOUBLE_EQ(view->p2->y, 700);
+  EXPECT_DOUBLE_EQ(view->trmt->r11, 1.0);
+  EXPECT_DOUBLE_EQ(view->trmt->r22, 1.0);
+  EXPECT_DOUBLE_EQ(view->trmt->r33, 1.0);
+  EXPECT_EQ(row(5).dirc_entr.type, 410);
+  const auto* drawing = igs_recd_as<IGES_DRAW>(row(2).elem.get());
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_EQ(drawing->view_anzl(), 2);
+  EXPECT_DOUBLE_EQ(drawing->view_orig[0].x, -50);
+  EXPECT_DOUBLE_EQ(drawing->view_orig[0].y, 25);
+  EXPECT_DOUBLE_EQ(igs_recd_as<IGES_VIEW>(row(6).elem.get())->scale, 1.0);
+  EXPECT_DOUBLE_EQ(DwgIn::viewportScale(), 1.0);
+
+  // Model space under a definition of its own: subordinate, not linked,
+  // by-block colour from the definition.
+  const auto* model = igs_recd_as<IGES_SBFG>(row(7).elem.get());
+  EXPECT_EQ(model->name, "*Model_Space");
+  EXPECT_EQ(row(7).vatr_list, nullptr);
+  EXPECT_EQ(row(7).sohn_list, nullptr);
+  EXPECT_EQ(row(8).vatr_list, nullptr);
+  EXPECT_EQ(attr(8).status.subordinate, 1);
+  EXPECT_EQ(attr(8).farb_numm, attr(7).farb_numm);
+  EXPECT_NE(attr(8).farb_numm, -1);
 }
 
 TEST_F(DwgInTest, EachReferenceGetsItsOwnCopyOfTheBlock) {
@@ -182,6 +258,87 @@ TEST_F(DwgInTest, InsertAttributesGoToTheInstanceRow) {
   ASSERT_EQ(s->attr_list.count, 2);
   EXPECT_EQ(s->attr_list.first->tag, "NR");
   EXPECT_EQ(s->attr_list.first->next->tag, "NR2");
+}
+
+TEST_F(DwgInTest, GeometryRowsOfCirclesArcsEllipsesSplinesSolidsAndLeaders) {
+  kit::BlockRecord* ms = db_->modelSpace();
+  auto c = std::make_unique<kit::Circle>();
+  c->center = {1, 2};
+  c->radius = 3;
+  add(ms, std::move(c));
+  auto a = std::make_unique<kit::Arc>();
+  a->radius = 1;
+  a->endAngle = kit::kPi / 2;
+  a->thickness = 5;  // start and end exchanged
+  add(ms, std::move(a));
+  auto el = std::make_unique<kit::Ellipse>();
+  el->majorAxis = {3, 4, 7};
+  el->ratio = 0.5;
+  add(ms, std::move(el));
+  for (int fit : {0, 7}) {
+    auto sp = std::make_unique<kit::Spline>();
+    for (int i = 0; i < 5; ++i) sp->controlPoints.push_back({double(i), double(i % 2)});
+    sp->knots = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+    for (int i = 0; i < fit; ++i) sp->fitPoints.push_back({double(i), 1.0});
+    add(ms, std::move(sp));
+  }
+  for (double z : {0.0, 1.0}) {
+    auto so = std::make_unique<kit::Solid>();
+    so->corners[0] = {0, 0};
+    so->corners[1] = {1, 0};
+    so->corners[2] = {1, 1};
+    so->corners[3] = {1, 1, z};  // equal to the third, then apart in z only
+    add(ms, std::move(so));
+  }
+  auto le = std::make_unique<kit::Leader>();
+  le->vertices = {{5, 5}, {8, 6}};
+  add(ms, std::move(le));
+  ASSERT_EQ(read(), 0);
+  EXPECT_EQ(types(), (std::vector<int>{100, 100, 104, 126, 126, 106, 106, 214, 8888}));
+  const auto* circle = igs_recd_as<IGES_KRBG>(row(1).elem.get());
+  EXPECT_DOUBLE_EQ(circle->krbg.mitt.y, 2.0);
+  EXPECT_DOUBLE_EQ(circle->krbg.anfg.x, 4.0);
+  EXPECT_DOUBLE_EQ(circle->krbg.ende.x, 4.0);
+  const auto* arc = igs_recd_as<IGES_KRBG>(row(2).elem.get());
+  EXPECT_NEAR(arc->krbg.anfg.y, 1.0, 1e-12);
+  EXPECT_NEAR(arc->krbg.ende.x, 1.0, 1e-12);
+  const auto* ellipse = igs_recd_as<IGES_ELBG>(row(3).elem.get());
+  EXPECT_EQ(row(3).form, 1);
+  EXPECT_NEAR(ellipse->elbg.h_achse, 5.0, 1e-12);
+  EXPECT_NEAR(ellipse->elbg.n_achse, 2.5, 1e-12);
+  EXPECT_NEAR(ellipse->elbg.winkel, std::atan2(4.0, 3.0), 1e-9);
+  EXPECT_EQ(igs_recd_as<IGES_BSPL>(row(4).elem.get())->K, 4);
+  const auto* fitted = igs_recd_as<IGES_BSPL>(row(5).elem.get());
+  EXPECT_EQ(fitted->K, 6);
+  EXPECT_DOUBLE_EQ(fitted->ctrl[6].x, 6.0);
+  EXPECT_EQ(row(6).form, 63);
+  EXPECT_EQ(igs_recd_as<IGES_COPD>(row(6).elem.get())->pnkt.size(), 3u);
+  EXPECT_EQ(igs_recd_as<IGES_COPD>(row(7).elem.get())->pnkt.size(), 4u);
+  const auto* leader = igs_recd_as<IGES_MSPF>(row(8).elem.get());
+  EXPECT_EQ(row(8).form, 1);
+  ASSERT_EQ(leader->pnkt.size(), 2u);
+  EXPECT_DOUBLE_EQ(leader->pfeil.x, 5.0);
+}
+
+TEST_F(DwgInTest, ScaleFactorGivesGeometryRowsATransformationButNotStructureRows) {
+  IGES_SCAL_FAKT = 2.0;
+  line(block("B"), 0, 0, 1, 0);
+  insert(db_->modelSpace(), "B", {0, 0});
+  auto pl = std::make_unique<kit::LwPolyline>();
+  pl->vertices = {{0, 0}, {10, 0}, {10, 10}};
+  add(db_->modelSpace(), std::move(pl));
+  auto le = std::make_unique<kit::Leader>();
+  le->vertices = {{5, 5}, {8, 6}};
+  add(db_->modelSpace(), std::move(le));
+  ASSERT_EQ(read(), 0);
+  ASSERT_EQ(types(), (std::vector<int>{408, 308, 110, 110, 110, 214, 8888}));
+  for (int r : {3, 4, 5}) {
+    ASSERT_TRUE(row(r).trmt) << r;  // every polyline segment, not only the first
+    EXPECT_DOUBLE_EQ(row(r).trmt->r11, 2.0);
+    EXPECT_DOUBLE_EQ(row(r).trmt->r22, 2.0);
+    EXPECT_DOUBLE_EQ(row(r).trmt->r33, 1.0);
+  }
+  for (int r : {1, 2, 6}) EXPECT_FALSE(row(r).trmt) << r;
 }
 
 TEST_F(DwgInTest, TextsMultilineTextsAndJustification) {
@@ -272,6 +429,44 @@ TEST_F(DwgInTest, UnreadableAndEmptyDrawingsKeepTheOldTable) {
     EXPECT_EQ(IGES_ELEM_ANZ, 1);
     EXPECT_EQ(row(1).iges_type, 110);
   }
+}
+
+// Rows per kind ("type/form", texts "212/any") of the reader's own kinds,
+// leaving out the model-space definition and every row below a row of
+// another kind (dimensions, hatches).
+std::map<std::string, int> ownRows() {
+  static const std::set<int> own = {100, 104, 106, 110, 126, 212, 214, 308, 404, 408, 410};
+  std::vector<char> out(static_cast<std::size_t>(IGES_ELEM_ANZ) + 1, 0);
+  std::map<std::string, int> n;
+  for (int r = 1; r <= IGES_ELEM_ANZ; ++r) {
+    const IGES_LIST& z = IGES_ELEM_LIST[r];
+    bool skip = !own.count(z.iges_type);
+    for (const vatr_knot* v = z.vatr_list; v; v = v->next) skip |= v->vatr > 0 && v->vatr < r && out[v->vatr];
+    out[r] = skip;
+    if (skip) continue;
+    if (z.iges_type == 308 && !z.vatr_list && igs_recd_as<IGES_SBFG>(z.elem.get())->name == "*Model_Space") continue;
+    ++n[std::to_string(z.iges_type) + "/" + (z.iges_type == 212 ? std::string("any") : std::to_string(z.form))];
+  }
+  return n;
+}
+
+TEST_F(DwgInTest, RowsPerKindOfTheSampleEqualAnIndependentCount) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const fs::path file = testsupport::samples_dir() / "dxf/later/acs_sample_AC1015.dxf";
+  if (!fs::exists(file)) GTEST_SKIP() << "no " << file;
+  const std::string cmd = "/usr/bin/python3 " TRELVIN_SOURCE_DIR "/tests/dwgkit/ezdxf_rows.py '" + file.string() + "'";
+  std::FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::map<std::string, int> want;
+  char kind[64];
+  int count = 0;
+  while (std::fscanf(p, "%63s %d", kind, &count) == 2) want[kind] = count;
+  const int status = pclose(p);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "ezdxf not installed";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  ASSERT_FALSE(want.empty());
+  ASSERT_EQ(DwgIn::ReadFile(file.string().c_str()), 0) << dwgtest::joined();
+  EXPECT_EQ(ownRows(), want);
 }
 
 TEST_F(DwgInTest, NonFiniteLineMakesNoRowAndIsReported) {
