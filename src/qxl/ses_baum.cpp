@@ -18,6 +18,15 @@ pkt_baum::pkt_baum() : knot_(1) { toleranz = 0.0; }
 
 void pkt_baum::leeren() { knot_.assign(1, Knot{}); }
 
+void pkt_baum::vorhalten(std::size_t n) {
+  if (n <= knot_.capacity()) return;
+  try {
+    knot_.reserve(n);
+  } catch (const std::exception&) {
+    // Without the room the tree grows as it goes.
+  }
+}
+
 int pkt_baum::set_toleranz(double t) {
   if (knot_.size() > 1 || knot_[0].left >= 0 || knot_[0].right >= 0 || toleranz != 0.0) return 0;
   toleranz = t;

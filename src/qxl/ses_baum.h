@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "driver/grosse_seiten.h"
+
 class QxlStream;
 
 // Point tree: position (x, y) in the current world, the element number of
@@ -31,6 +33,8 @@ class pkt_baum {
   static double get_toleranz() { return toleranz; }
   // Replaces the tree by an empty one that keeps the tolerance.
   void leeren();
+  // Room for n positions, taken at once (the tree is not changed).
+  void vorhalten(std::size_t n);
 
  private:
   // 32 bytes: two nodes share a cache line.
@@ -40,7 +44,7 @@ class pkt_baum {
     std::int32_t left = -1, right = -1;
   };
   static double toleranz;
-  std::vector<Knot> knot_;
+  std::vector<Knot, GrsAllocator<Knot>> knot_;
 };
 
 // Length tree: magnitudes of length values with the numbers of the variables
