@@ -10,14 +10,12 @@
 #include "driver/stt_switches.h"
 #include "fuzz_entry.h"
 #include "fuzz_support.h"
-#include "igesio/igs_layout.h"
-#include "igesio/vds_parm.h"
 #include "igesmodel/ldv_seed.h"
 #include "igesmodel/ldv_table.h"
-#include "outbound/dpe_walk.h"
 #include "outbound/edx_reader.h"
 #include "outbound/edx_tabelle.h"
 #include "outbound/hse_reader.h"
+#include "outbound/outbound_walk.h"
 
 namespace {
 
@@ -48,17 +46,7 @@ int one(const std::uint8_t* data, std::size_t size) {
 
   EDX_INPUT_MODE = 1;
   ldv060_vorb_ldst_vars();
-  if (edx100_fuell_tabelle() == 0) {
-    DTEI_NAME& dn = DTEI_NAME_STRC;
-    dn.dirc.name = (fuzzsupport::scratch() / "d.tmp").string();
-    dn.parm.name = (fuzzsupport::scratch() / "p.tmp").string();
-    if (dn.dirc.open("w+") && dn.parm.open("w+")) {
-      igs010_vorb_sect_zeil();
-      vds841_filler_zuruecksetzen();
-      dpe100_ezge_allg_elem();
-    }
-    dn.close_all();
-  }
+  if (edx100_fuell_tabelle() == 0) fuzzsupport::walk_rows_into_work_files();
   // Other harnesses of the same process read export files.
   EDX_INPUT_MODE = 0;
   dosfree_globals_hse_allg();
