@@ -6,6 +6,7 @@
 // tree; the search order is that of a plain unbalanced binary tree.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -37,11 +38,17 @@ class pkt_baum {
   void vorhalten(std::size_t n);
 
  private:
-  // 32 bytes: two nodes share a cache line.
+  // 64 bytes, one cache line. Beside its own position a node keeps the x of
+  // its two sons and the numbers of its four grandsons: where the x alone
+  // decides the way at a son (it always does unless the two x lie within
+  // the tolerance), the search goes on at the grandson without reading the
+  // son. The tree and its search order stay those of the plain tree.
   struct Knot {
     double x = 0.0, y = 0.0;
     std::int32_t world = 0, elem = 0;
-    std::int32_t left = -1, right = -1;
+    std::int32_t sohn[2] = {-1, -1};  // left, right
+    double sohn_x[2] = {NAN, NAN};    // x of a son that holds a position, else NaN
+    std::int32_t enkel[2][2] = {{-1, -1}, {-1, -1}};  // [side of the son][side below it]
   };
   static double toleranz;
   std::vector<Knot, GrsAllocator<Knot>> knot_;
