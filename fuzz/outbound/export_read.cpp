@@ -8,12 +8,10 @@
 #include "driver/stt_switches.h"
 #include "fuzz_entry.h"
 #include "fuzz_support.h"
-#include "igesio/igs_layout.h"
-#include "igesio/vds_parm.h"
 #include "igesmodel/ldv_seed.h"
 #include "igesmodel/ldv_table.h"
-#include "outbound/dpe_walk.h"
 #include "outbound/hse_reader.h"
+#include "outbound/outbound_walk.h"
 
 namespace {
 
@@ -29,15 +27,7 @@ int one(const std::uint8_t* data, std::size_t size) {
   if (ldv050_ezge_temp_elem_list(&list) == 0) {
     ldv120_hole_anzl_elem(&list, &KNOT_ANZL);
     if (ldv130_allc_lokl_datn_strc(KNOT_ANZL) == 0 && ldv140_ezge_lokl_datn_strc(&list) == 0) {
-      DTEI_NAME& dn = DTEI_NAME_STRC;
-      dn.dirc.name = (fuzzsupport::scratch() / "d.tmp").string();
-      dn.parm.name = (fuzzsupport::scratch() / "p.tmp").string();
-      if (dn.dirc.open("w+") && dn.parm.open("w+")) {
-        igs010_vorb_sect_zeil();
-        vds841_filler_zuruecksetzen();
-        dpe100_ezge_allg_elem();
-      }
-      dn.close_all();
+      fuzzsupport::walk_rows_into_work_files();
     }
   }
   ldv150_loes_temp_elem_list(&list);

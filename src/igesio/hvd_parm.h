@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/grosse_seiten.h"
 #include "igesmodel/geom.h"
 
 // The flag byte of the parsers.
@@ -25,10 +26,10 @@ void hvd003_setz_trenner(char parm, char satz);
 // The P lines of the file read, kept in memory as 81-byte records in file
 // order beside the work file, so that a record is assembled without a seek.
 struct HVD_PARM_SPEICHER {
-  std::vector<char> zeilen;
+  std::vector<char, GrsAllocator<char>> zeilen;
   long anzahl() const { return static_cast<long>(zeilen.size() / 81); }
   void init() { zeilen.clear(); }
-  void reset() { std::vector<char>().swap(zeilen); }
+  void reset() { decltype(zeilen)().swap(zeilen); }
 };
 extern HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 

@@ -12,9 +12,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "driver/grosse_seiten.h"
 #include "igesmodel/geom.h"
 #include "igesmodel/igs_strc_attr.h"
 #include "igesmodel/igs_strc_base.h"
@@ -27,6 +29,20 @@ class IGES_RECORD {
   IGES_RECORD& operator=(const IGES_RECORD&) = default;
   IGES_RECORD& operator=(IGES_RECORD&&) = default;
   virtual ~IGES_RECORD() = default;
+  // Records are made once per entity: their memory comes from the pieces of
+  // the large tables (the size deleted is that of the record's own class).
+  static void* operator new(std::size_t bytes) { return grs_klein_anfordern(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { grs_klein_freigeben(p, bytes); }
+  static void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
+    try {
+      return grs_klein_anfordern(bytes);
+    } catch (...) {
+      return nullptr;
+    }
+  }
+  // Only when a constructor fails after `new (std::nothrow)`: the size is
+  // not known here, so the memory stays with its piece.
+  static void operator delete(void*, const std::nothrow_t&) noexcept {}
   // The record's graphic attributes, null for records without them.
   virtual VELM_ATTR* attr_ptr() { return nullptr; }
 };

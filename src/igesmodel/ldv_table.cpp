@@ -7,6 +7,7 @@
 #include <new>
 
 #include "driver/globals.h"
+#include "driver/grosse_seiten.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/chk_level.h"
@@ -145,17 +146,33 @@ void IGES_LIST::sohn_einfuegen(sohn_knot* node, bool sortiert) {
 bool IGES_TABELLE::sichern(long n) {
   if (n <= kapazitaet_) return true;
   const long bloecke = (n + BLOCK - 1) / BLOCK;
-  while (static_cast<long>(blocks_.size()) < bloecke) {
-    std::unique_ptr<IGES_LIST[]> block(new (std::nothrow) IGES_LIST[BLOCK]);
-    if (!block) return false;
-    blocks_.push_back(std::move(block));
+  const long neu = bloecke - static_cast<long>(blocks_.size());
+  if (neu > 0) {
+    const long anzahl = neu * BLOCK;
+    const std::size_t bytes = static_cast<std::size_t>(anzahl) * sizeof(IGES_LIST);
+    try {
+      blocks_.reserve(static_cast<std::size_t>(bloecke));
+      stuecke_.reserve(stuecke_.size() + 1);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    auto* zeilen = static_cast<IGES_LIST*>(grs_anfordern(bytes));
+    if (!zeilen) return false;
+    for (long i = 0; i < anzahl; ++i) new (zeilen + i) IGES_LIST();
+    stuecke_.push_back({zeilen, anzahl});
+    for (long b = 0; b < neu; ++b) blocks_.push_back(zeilen + b * BLOCK);
   }
   kapazitaet_ = n;
   return true;
 }
 
 void IGES_TABELLE::freigeben() {
-  // Each block's rows free their own lists and records.
+  // Each row frees its own lists and records.
+  for (const Stueck& s : stuecke_) {
+    for (long i = 0; i < s.anzahl; ++i) s.zeilen[i].~IGES_LIST();
+    grs_freigeben(s.zeilen, static_cast<std::size_t>(s.anzahl) * sizeof(IGES_LIST));
+  }
+  stuecke_.clear();
   blocks_.clear();
   kapazitaet_ = 0;
 }

@@ -100,6 +100,11 @@ class IGES_TABELLE {
   static constexpr int BLOCK_BITS = 10;
   static constexpr int BLOCK = 1 << BLOCK_BITS;
 
+  IGES_TABELLE() = default;
+  IGES_TABELLE(const IGES_TABELLE&) = delete;
+  IGES_TABELLE& operator=(const IGES_TABELLE&) = delete;
+  ~IGES_TABELLE() { freigeben(); }
+
   IGES_LIST& operator[](long i) { return blocks_[i >> BLOCK_BITS][i & (BLOCK - 1)]; }
   const IGES_LIST& operator[](long i) const { return blocks_[i >> BLOCK_BITS][i & (BLOCK - 1)]; }
   explicit operator bool() const { return kapazitaet_ > 0; }
@@ -112,7 +117,14 @@ class IGES_TABELLE {
   void freigeben();
 
  private:
-  std::vector<std::unique_ptr<IGES_LIST[]>> blocks_;
+  // The blocks that one growth needs are taken as one piece of memory (the
+  // first growth holds the whole drawing), so that its rows lie together.
+  struct Stueck {
+    IGES_LIST* zeilen;
+    long anzahl;
+  };
+  std::vector<IGES_LIST*> blocks_;
+  std::vector<Stueck> stuecke_;
   long kapazitaet_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "inbound/cee100_ezge_allg_elem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -173,6 +174,9 @@ long cee100_ezge_allg_elem() {
   IGES_SET_DONE = 1;
   Lauf l;
   try {
+    // Room for every row of the drawing, taken once: the walk's list of the
+    // independent rows then never moves.
+    l.kinder.reserve(static_cast<std::size_t>(std::max(KNOT_ANZL, 49)) + 1);
     l.kinder.resize(50);
   } catch (const std::bad_alloc&) {
     mfa100_meld_fehl("cee100", 370, 2);

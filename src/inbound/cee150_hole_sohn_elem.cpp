@@ -276,7 +276,14 @@ long cee150_hole_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
     if (vorbei(z.iges_type)) continue;
     ses900_unzl_elem(parent, row);
     try {
-      if (count + 1 > static_cast<long>(list.size())) ELEM_SOEHNE::realloc(list, list.empty() ? 25 : 2 * static_cast<int>(list.size()));
+      if (count + 1 > static_cast<long>(list.size())) {
+        // Within the room the caller made: one entry more, the list does
+        // not move.
+        if (count < static_cast<long>(list.capacity()))
+          list.resize(static_cast<std::size_t>(count) + 1);
+        else
+          ELEM_SOEHNE::realloc(list, list.empty() ? 25 : 2 * static_cast<int>(list.size()));
+      }
     } catch (const std::bad_alloc&) {
       mfa100_meld_fehl("cee150", 370, 2);
       count = 0;

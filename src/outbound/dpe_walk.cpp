@@ -66,6 +66,10 @@ constexpr bool RAND_KURVE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IG
                             std::is_same_v<R, IGES_SPLI> || std::is_same_v<R, IGES_ELBG> ||
                             std::is_same_v<R, IGES_PNKT>;
 
+// Fetchers that copy the element file's record of the row.
+template <class R>
+constexpr bool EDX_KOPIE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IGES_KRBG>;
+
 // Blank test: a boundary curve written as the son of an area or a contour
 // stays even when blanked.
 template <class R>
@@ -92,7 +96,10 @@ template <class R, int (*HOLE)(long, long, R*), int (*EZGE)(long, long, R&, SECT
 int hole_ezge(int row, int id, DPE_ARBEIT& w) {
   R& rec = w.*FELD;
   dpe_attr_vorbelegen(rec, w);
-  if (!eigener_satz(row, rec))
+  // With the element file, the line and arc fetchers copy the row's own
+  // record themselves after naming the row (type, form, label).
+  const bool holer_kopiert = EDX_INPUT_MODE && EDX_KOPIE<R>;
+  if (holer_kopiert || !eigener_satz(row, rec))
     if (const int r = HOLE(row, IGES_ELEM_LIST[row].velm_numm, &rec); r != 0) return r;
   if (weglassen(rec, w)) return -99;
   if (w.nur_holen && w.eintrag && RAND_KURVE<R>) {

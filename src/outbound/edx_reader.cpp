@@ -204,10 +204,14 @@ int EdxReader::parse() {
   const int laenge = compress();
   std::printf("Reading file %s, number of characters after compression : %d, (original length : %d)\n",
               name() ? name() : "", laenge, size());
-  if (!check_braces()) return -1;
-  if (!parse_items(0, text_.size(), 0)) return -1;
+  gruppen_.clear();
+  const bool ok = check_braces() && parse_items(0, text_.size(), 0);
   vaeter_.clear();
-  return 0;
+  // The name index points into the elements, which the caller may take
+  // from the list after the parse.
+  gruppen_.clear();
+  gesehen_.clear();
+  return ok ? 0 : -1;
 }
 
 bool EdxReader::parse_items(std::size_t from, std::size_t bis, int tiefe) {
@@ -453,23 +457,33 @@ bool EdxReader::read_hierarchy(std::size_t from, std::size_t bis) {
 }
 
 int EdxReader::find_group(std::string_view name) const {
-  name = ohne_anfz(name);
-  for (int i = 0; i < list_.count(); ++i)
-    if (list_.type(i) == EDX_GRUPPE && static_cast<const EdxGroup*>(list_.at(i))->name == name) return i;
-  return -1;
+  const auto it = gruppen_.find(ohne_anfz(name));
+  return it == gruppen_.end() ? -1 : it->second;
 }
 
-// True when `ziel` is `von` or one of its descendants.
-bool EdxReader::reaches(int von, int ziel) const {
-  std::vector<char> gesehen(static_cast<std::size_t>(list_.count()), 0);
+// True when `ziel` is `von` or one of its descendants. Only groups lead on
+// to groups (a segment's children are lines and arcs), so the search walks
+// the groups below `von`, each once.
+bool EdxReader::reaches(int von, int ziel) {
+  if (von == ziel) return true;
+  gesehen_.resize(static_cast<std::size_t>(list_.count()), 0);
+  if (++marke_ == 0) {
+    std::fill(gesehen_.begin(), gesehen_.end(), 0u);
+    marke_ = 1;
+  }
   std::vector<int> offen{von};
+  gesehen_[static_cast<std::size_t>(von)] = marke_;
   while (!offen.empty()) {
     const int k = offen.back();
     offen.pop_back();
-    if (k == ziel) return true;
-    if (k < 0 || k >= list_.count() || gesehen[static_cast<std::size_t>(k)]) continue;
-    gesehen[static_cast<std::size_t>(k)] = 1;
-    for (int c : element(k)->kinder) offen.push_back(c);
+    for (int c : element(k)->kinder) {
+      if (c == ziel) return true;
+      if (c < 0 || c >= list_.count() || list_.type(c) != EDX_GRUPPE) continue;
+      unsigned& mark = gesehen_[static_cast<std::size_t>(c)];
+      if (mark == marke_) continue;
+      mark = marke_;
+      offen.push_back(c);
+    }
   }
   return false;
 }
@@ -480,6 +494,12 @@ int EdxReader::append(std::unique_ptr<EdxElement> e) {
   if (n == 0) {
     fail(EDX_NICHT_LESBAR, 0);
     return -1;
+  }
+  if (art == EDX_GRUPPE) {
+    // The name lives in the element, which the list owns until the reader
+    // ends; the first group of a name is the one found.
+    const std::string& name = static_cast<const EdxGroup*>(list_.at(n - 1))->name;
+    gruppen_.emplace(std::string_view(name), n - 1);
   }
   add_to_father(n - 1);
   return n - 1;

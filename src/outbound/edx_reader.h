@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/text_file_reader.h"
@@ -179,7 +180,7 @@ class EdxReader : public TextFileReader {
   bool read_segment(std::size_t from, std::size_t bis);
   bool read_hierarchy(std::size_t from, std::size_t bis);
   int find_group(std::string_view name) const;
-  bool reaches(int von, int ziel) const;
+  bool reaches(int von, int ziel);
   int append(std::unique_ptr<EdxElement> e);
   void add_to_father(int index);
   void extend_box(const PUNKT& p);
@@ -193,6 +194,11 @@ class EdxReader : public TextFileReader {
   PUNKT box_min_, box_max_;
   bool box_set_ = false;
   std::vector<int> vaeter_;            // father stack: list indices
+  // First group of each name: list index (filled as groups are appended).
+  std::unordered_map<std::string_view, int> gruppen_;
+  // Marks of the ancestor test: a row is seen in the test numbered marke_.
+  std::vector<unsigned> gesehen_;
+  unsigned marke_ = 0;
   TypedPtrList list_;
   EdxMeldung fehler_;
   std::vector<EdxMeldung> warnungen_;

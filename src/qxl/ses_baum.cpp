@@ -18,8 +18,17 @@ pkt_baum::pkt_baum() : knot_(1) { toleranz = 0.0; }
 
 void pkt_baum::leeren() { knot_.assign(1, Knot{}); }
 
+void pkt_baum::vorhalten(std::size_t n) {
+  if (n <= knot_.capacity()) return;
+  try {
+    knot_.reserve(n);
+  } catch (const std::exception&) {
+    // Without the room the tree grows as it goes.
+  }
+}
+
 int pkt_baum::set_toleranz(double t) {
-  if (knot_.size() > 1 || knot_[0].left >= 0 || knot_[0].right >= 0 || toleranz != 0.0) return 0;
+  if (knot_.size() > 1 || knot_[0].sohn[0] >= 0 || knot_[0].sohn[1] >= 0 || toleranz != 0.0) return 0;
   toleranz = t;
   return 1;
 }
@@ -36,27 +45,58 @@ int richtung(const K& k, double x, double y, long world, double t) {
   if (world < k.world) return -1;
   return 0;
 }
+
+// The side below a son of x `sx` when its x alone decides it (the first
+// two steps of richtung): 0 left, 1 right, -1 undecided (also for NaN).
+inline int seite_nach_x(double sx, double x, double t) {
+  if (x > sx + t) return 1;
+  if (x < sx - t) return 0;
+  return -1;
+}
+
+// A node whose world or element number is 0 is free.
+inline bool frei(long world, long elem) { return elem == 0 || world == 0; }
 }  // namespace
 
 long pkt_baum::insert(double x, double y, long world, long elem) {
   const double t = toleranz;
-  std::size_t i = 0;
+  // x as the father keeps it (of the numbers as the node stores them).
+  const double eigen_x = frei(static_cast<std::int32_t>(world), static_cast<std::int32_t>(elem)) ? NAN : x;
+  std::int32_t i = 0;
+  std::int32_t vater = -1;  // father of i and the side i hangs on
+  int vater_seite = 0;
   for (;;) {
-    Knot& k = knot_[i];
-    if (k.elem == 0 || k.world == 0) {
+    Knot& k = knot_[static_cast<std::size_t>(i)];
+    if (frei(k.world, k.elem)) {
       k.x = x, k.y = y, k.world = static_cast<std::int32_t>(world), k.elem = static_cast<std::int32_t>(elem);
+      if (vater >= 0) knot_[static_cast<std::size_t>(vater)].sohn_x[vater_seite] = eigen_x;
       return 0;
     }
     const int r = richtung(k, x, y, world, t);
     if (r == 0) return k.elem;
-    const std::int32_t next = r < 0 ? k.left : k.right;
-    if (next < 0) {
+    const int d = r > 0 ? 1 : 0;
+    const std::int32_t sohn = k.sohn[d];
+    if (sohn < 0) {
       const auto neu = static_cast<std::int32_t>(knot_.size());
-      knot_.push_back(Knot{x, y, static_cast<std::int32_t>(world), static_cast<std::int32_t>(elem), -1, -1});
-      (r < 0 ? knot_[i].left : knot_[i].right) = neu;
+      Knot n;
+      n.x = x, n.y = y, n.world = static_cast<std::int32_t>(world), n.elem = static_cast<std::int32_t>(elem);
+      knot_.push_back(n);
+      Knot& v = knot_[static_cast<std::size_t>(i)];
+      v.sohn[d] = neu;
+      v.sohn_x[d] = eigen_x;
+      if (vater >= 0) knot_[static_cast<std::size_t>(vater)].enkel[vater_seite][d] = neu;
       return 0;
     }
-    i = static_cast<std::size_t>(next);
+    const int e = seite_nach_x(k.sohn_x[d], x, t);
+    if (e >= 0 && k.enkel[d][e] >= 0) {
+      vater = sohn;
+      vater_seite = e;
+      i = k.enkel[d][e];
+    } else {
+      vater = i;
+      vater_seite = d;
+      i = sohn;
+    }
   }
 }
 
@@ -65,10 +105,16 @@ long pkt_baum::find(double x, double y, long world) const {
   std::int32_t i = 0;
   while (i >= 0) {
     const Knot& k = knot_[static_cast<std::size_t>(i)];
-    if (k.elem == 0 || k.world == 0) return 0;
+    if (frei(k.world, k.elem)) return 0;
     const int r = richtung(k, x, y, world, t);
     if (r == 0) return k.elem;
-    i = r < 0 ? k.left : k.right;
+    const int d = r > 0 ? 1 : 0;
+    const std::int32_t sohn = k.sohn[d];
+    if (sohn < 0) return 0;
+    // A son decided by its x and without a grandson on that side ends the
+    // search there.
+    const int e = seite_nach_x(k.sohn_x[d], x, t);
+    i = e >= 0 ? k.enkel[d][e] : sohn;
   }
   return 0;
 }

@@ -6,8 +6,11 @@
 // tree; the search order is that of a plain unbalanced binary tree.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "driver/grosse_seiten.h"
 
 class QxlStream;
 
@@ -31,16 +34,24 @@ class pkt_baum {
   static double get_toleranz() { return toleranz; }
   // Replaces the tree by an empty one that keeps the tolerance.
   void leeren();
+  // Room for n positions, taken at once (the tree is not changed).
+  void vorhalten(std::size_t n);
 
  private:
-  // 32 bytes: two nodes share a cache line.
+  // 64 bytes, one cache line. Beside its own position a node keeps the x of
+  // its two sons and the numbers of its four grandsons: where the x alone
+  // decides the way at a son (it always does unless the two x lie within
+  // the tolerance), the search goes on at the grandson without reading the
+  // son. The tree and its search order stay those of the plain tree.
   struct Knot {
     double x = 0.0, y = 0.0;
     std::int32_t world = 0, elem = 0;
-    std::int32_t left = -1, right = -1;
+    std::int32_t sohn[2] = {-1, -1};  // left, right
+    double sohn_x[2] = {NAN, NAN};    // x of a son that holds a position, else NaN
+    std::int32_t enkel[2][2] = {{-1, -1}, {-1, -1}};  // [side of the son][side below it]
   };
   static double toleranz;
-  std::vector<Knot> knot_;
+  std::vector<Knot, GrsAllocator<Knot>> knot_;
 };
 
 // Length tree: magnitudes of length values with the numbers of the variables

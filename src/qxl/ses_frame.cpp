@@ -1,5 +1,6 @@
 #include "qxl/ses_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "driver/trc_hooks.h"
 #include "igesio/igs_directory.h"
 #include "igesmodel/igs_strc_glob.h"
+#include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
 #include "qxl/ses_globals.h"
 #include "qxl/ses_quote.h"
@@ -206,6 +208,9 @@ int ses100_init_qxl() {
     q() << "E" << n << "=DTCreatePointOrigin(C0,\"\")\n";
   }
   if (!glob_pkt) glob_pkt = std::make_unique<pkt_baum>();
+  // A line takes two positions, an arc three, a point one: room for three
+  // per row, so that the tree is not copied while it grows.
+  glob_pkt->vorhalten(3 * static_cast<std::size_t>(std::max(KNOT_ANZL, 0)) + 16);
   glob_origin = std::make_unique<glob_origin_rec>(n, 0.0, 0.0, glob_pkt.get());
   glob_pkt->set_toleranz(ALLG_SYST_EPSL);
   return 0;

@@ -120,6 +120,18 @@ TEST(EdxReader, ContainersListsAndHierarchy) {
   ASSERT_EQ(h.reader->warnungen().size(), 2u);
   EXPECT_EQ(h.reader->warnungen()[0].nummer, EDX_ZYKLUS);
   EXPECT_EQ(h.reader->warnungen()[0].zeile, 2);
+
+  // A link that closes a longer ring is cut too; of two groups of one name
+  // the first is meant.
+  const Gelesen r = lies(
+      "{0:\"A\"}{0:\"B\"}{0:\"C\"}{0:\"A\"}{0:\"ELSgroup\"{(A,B,0)}{(B,C,0)}{(C,A,0)}{(C,D,0)}}");
+  ASSERT_EQ(r.result, 0);
+  EXPECT_EQ(el<EdxGroup>(r, 1).kinder, (std::vector<int>{0}));
+  EXPECT_EQ(el<EdxGroup>(r, 2).kinder, (std::vector<int>{1}));
+  EXPECT_TRUE(el<EdxGroup>(r, 0).kinder.empty());
+  EXPECT_TRUE(el<EdxGroup>(r, 3).kinder.empty());
+  ASSERT_EQ(r.reader->warnungen().size(), 1u);
+  EXPECT_EQ(r.reader->warnungen()[0].nummer, EDX_ZYKLUS);
 }
 
 TEST(EdxReader, MalformedFilesEndWithTheirErrorAndLine) {

@@ -36,6 +36,21 @@ Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::str
   return l;
 }
 
+// Labels of the directory entries of an IGES file (second line of each
+// entry, columns 57 to 64).
+std::string labels(const std::string& iges) {
+  std::string out;
+  std::size_t a = 0, d = 0;
+  while (a < iges.size()) {
+    std::size_t e = iges.find('\n', a);
+    if (e == std::string::npos) e = iges.size();
+    const std::string zeile = iges.substr(a, e - a);
+    if (zeile.size() >= 73 && zeile[72] == 'D' && d++ % 2 == 1) out += zeile.substr(56, 8) + "|";
+    a = e + 1;
+  }
+  return out;
+}
+
 const char* const ELEMENTE =
     "{0:\"ELSgroup\"}\n"
     "{0:\"els2d\"\n .P(1,1,0)\n .L((0,0,0),(1,0,0))\n .C((5,5,0),(2,0,0))\n}\n";
@@ -48,6 +63,7 @@ TEST(EdxRun, LinesAndCirclesOfAnElementFile) {
       << iges.ausgabe;
   EXPECT_NE(iges.ausgabe.find("100,0.0D+000,5.0D+000,5.0D+000,3.0D+000,5.0D+000,3.0D+000,"),
             std::string::npos);
+  EXPECT_EQ(labels(iges.ausgabe), "LINE    |CIRCLE  |");
 
   const Lauf dxf = lauf(ELEMENTE, "-dxf12out", "dxf");
   EXPECT_EQ(dxf.code, 0) << dxf.meldungen;
