@@ -95,17 +95,16 @@ int ses330_ezge_velm_elbg(long row, IGES_ELBG* conic, IGES_TRMT* m, ElemIds* ids
   C.transform(m);
   P1.transform(m);
   P2.transform(m);
-  {
-    PUNKT c = C, p2 = P2;  // the box test may clip its first and last point
-    if (ses190_check_krbg_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &c, &P1, &p2) != 0) return -99;
-  }
+  S.transform(m);
+  E.transform(m);
+  // The box test of an ellipse only looks at its ends: centre and axis points
+  // stay where they are.
+  if (ses190_check_elli_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &S, &E) != 0) return -99;
   const long ec = ses1001_create_point(0, &leer(), nullptr, &C);
   const long e1 = ec < 0 ? -1 : ses1001_create_point(0, &leer(), &C, &P1);
   const long e2 = e1 < 0 ? -1 : ses1001_create_point(0, &leer(), &C, &P2);
   if (e2 < 0) return -1;
   if (e1 == ec || e1 == e2 || e2 == ec) return meldung(row, "ses330", 470, -88);
-  S.transform(m);
-  E.transform(m);
   long n = glob_elem_id;
   if (S.dist(&E) <= eps) {
     glob_qxl << "E" << n << "=DTCreateEllipse(";
