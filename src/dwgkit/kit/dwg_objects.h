@@ -1542,7 +1542,8 @@ void fields(IO& io, Entity& e, ModelerData& m) {
     io.BL(unknown);
   }
   entityHandles(io, e);
-  if (r2007) {
+  // 2007 and later: the history of a solid or body (regions keep none).
+  if (r2007 && io.frame().type != kRegion) {
     Handle history = 0;
     io.H(history, 3);
   }
