@@ -1162,12 +1162,28 @@ void fields(IO& io, Leader& e) {
   io.name(e.style, Table::DimStyle, 5);
 }
 
+// 2007 and later: the lighting of a viewport or viewport record, as a new
+// drawing has it (the database keeps none).
+template <class IO>
+void lighting(IO& io) {
+  bool defaultLights = true;
+  int lightingType = 1, ambient = 250;
+  double brightness = 0.0, contrast = 0.0;
+  io.B(defaultLights);
+  io.RC(lightingType);
+  io.BD(brightness);
+  io.BD(contrast);
+  io.CMC(ambient);
+}
+
 // VIEWPORT: R13 and R14 keep only the frame here (the view is extended
-// data of the entity there); 2000 the view, snap, grid and UCS.
+// data of the entity there); 2000 and later the view, snap, grid and UCS
+// (2004 and 2007 add shading and lighting, kept as a new drawing has them).
 template <class IO>
 void fields(IO& io, Viewport& e) {
   entityHead(io, e);
   const bool r2000 = atLeast(io.release(), Release::R2000);
+  const bool r2007 = atLeast(io.release(), Release::R2007);
   io.BD3(e.center);
   io.BD(e.width);
   io.BD(e.height);
@@ -1189,6 +1205,10 @@ void fields(IO& io, Viewport& e) {
     io.RD2(gridSpacing);
     int circleZoom = 1000;
     io.BS(circleZoom);
+    if (r2007) {
+      int gridMajor = 5;
+      io.BS(gridMajor);
+    }
     io.count(frozen, 8);
     // Bit 0x20000 marks a viewport that is off.
     int flags = e.flags | (e.status == 0 ? 0x20000 : 0);
@@ -1213,6 +1233,11 @@ void fields(IO& io, Viewport& e) {
     io.BD(ucsElevation);
     io.BS(orthoType);
   }
+  if (atLeast(io.release(), Release::R2004)) {
+    int shadePlot = 0;
+    io.BS(shadePlot);
+  }
+  if (r2007) lighting(io);
   entityHandles(io, e);
   Handle header = 0, clip = 0, namedUcs = 0, baseUcs = 0;
   if (!r2000) io.H(header, 5);
@@ -1222,9 +1247,16 @@ void fields(IO& io, Viewport& e) {
   }
   if (r2000) {
     io.H(clip, 4);
-    io.H(header, 5);
+    if (io.release() == Release::R2000) io.H(header, 5);  // later files keep no header handle
     io.H(namedUcs, 5);
     io.H(baseUcs, 5);
+  }
+  if (r2007) {
+    Handle background = 0, visualStyle = 0, shadePlot = 0, sun = 0;
+    io.H(background, 4);
+    io.H(visualStyle, 5);
+    io.H(shadePlot, 4);
+    io.H(sun, 3);
   }
 }
 
@@ -1504,7 +1536,17 @@ void fields(IO& io, Entity& e, ModelerData& m) {
     bool noMore = true;
     io.B(noMore);
   }
+  const bool r2007 = atLeast(io.release(), Release::R2007);
+  if (r2007) {
+    int unknown = 0;
+    io.BL(unknown);
+  }
   entityHandles(io, e);
+  // 2007 and later: the history of a solid or body (regions keep none).
+  if (r2007 && io.frame().type != kRegion) {
+    Handle history = 0;
+    io.H(history, 3);
+  }
 }
 
 // The groups hold the lines without their ends, in the caret notation of
@@ -1744,6 +1786,8 @@ void fields(IO& io, VportData& v) {
   const bool r2000 = atLeast(io.release(), Release::R2000);
   int renderMode = 0;
   if (r2000) io.RC(renderMode);
+  const bool r2007 = atLeast(io.release(), Release::R2007);
+  if (r2007) lighting(io);
   io.RD2(lowerLeft);
   io.RD2(upperRight);
   bool ucsFollow = false, fastZoom = true, icon0 = true, icon1 = false, grid = false, snap = false, snapStyle = false;
@@ -1772,9 +1816,20 @@ void fields(IO& io, VportData& v) {
     io.BD(ucsElevation);
     io.BS(orthoType);
   }
+  if (r2007) {
+    int gridFlags = 0, gridMajor = 5;
+    io.BS(gridFlags);
+    io.BS(gridMajor);
+  }
   objectHandles(io);
   Handle xrefBlock = 0, namedUcs = 0, baseUcs = 0;
   io.H(xrefBlock, 5);
+  if (r2007) {
+    Handle background = 0, visualStyle = 0, sun = 0;
+    io.H(background, 4);
+    io.H(visualStyle, 5);
+    io.H(sun, 3);
+  }
   if (r2000) {
     io.H(namedUcs, 5);
     io.H(baseUcs, 5);

@@ -220,7 +220,8 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
   const auto* tolRaw = static_cast<const GenericEntity*>(source[0].get());
   const auto* mlRaw = static_cast<const GenericEntity*>(source[1].get());
   const auto* solidRaw = static_cast<const GenericEntity*>(source[2].get());
-  for (Release r : {Release::R2000, Release::R14, Release::R13}) {
+  for (Release r : {Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000, Release::R14,
+                    Release::R13}) {
     SCOPED_TRACE(releaseName(r));
     Status ws;
     std::string data;
