@@ -13,6 +13,7 @@
 #include "inbound/cee320_hole_kurven.h"
 #include "inbound/cee440_hole_text.h"
 #include "inbound/cee600_hole_grup.h"
+#include "inbound/cee700_hole_copd.h"
 #include "inbound/cee810_gsmt_trmt.h"
 #include "inbound/cee_lauf.h"
 #include "inbound/cee_view.h"
@@ -132,7 +133,7 @@ const FetchRow FETCH_TABELLE[] = {
     {100, ALLE, ALLE, FetchGate::none, cee280_hole_krbg, true},
     {102, ALLE, ALLE, FetchGate::none, cee720_hole_kontur, true},
     {104, ALLE, ALLE, FetchGate::none, cee320_hole_elbg, true},
-    {106, ALLE, ALLE, FetchGate::none, nullptr, true},
+    {106, ALLE, ALLE, FetchGate::none, cee700_hole_copd, true},
     {108, ALLE, ALLE, FetchGate::none, cee110_hole_plane, false},
     {110, ALLE, ALLE, FetchGate::none, cee240_hole_line, false},
     {112, ALLE, ALLE, FetchGate::none, cee360_hole_spli, true},
@@ -149,7 +150,7 @@ const FetchRow FETCH_TABELLE[] = {
     {212, ALLE, ALLE, FetchGate::none, cee441_hole_notiz, false},
     {214, ALLE, ALLE, FetchGate::none, nullptr, true},
     {228, ALLE, ALLE, FetchGate::sons_b1, nullptr, true},
-    {230, ALLE, ALLE, FetchGate::plus_marked, nullptr, true},
+    {230, ALLE, ALLE, FetchGate::plus_marked, cee390_hole_plus_flch, true},
     {308, ALLE, ALLE, FetchGate::plus_marked, fetch_308, false},
     {402, 1, 1, FetchGate::none, cee600_hole_grup, true},
     {402, 7, 7, FetchGate::none, cee600_hole_grup, true},

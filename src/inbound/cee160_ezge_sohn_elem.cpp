@@ -11,6 +11,8 @@
 #include "driver/trc_hooks.h"
 #include "igesmodel/ldv_table.h"
 #include "inbound/cee320_hole_kurven.h"
+#include "inbound/cee700_hole_copd.h"
+#include "qxl/ses_flaeche.h"
 #include "qxl/ses_gruppe.h"
 #include "qxl/ses_kontur.h"
 #include "qxl/ses_line.h"
@@ -108,6 +110,14 @@ int create_gruppe(CreateArgs& a) {
   return r;
 }
 
+// A sectioned area: the plane of its boundary curves, written before it.
+int create_flaeche(CreateArgs& a) {
+  auto* f = satz<IGES_FLAECHE>(a);
+  if (!f) return -1;
+  const std::vector<long> m = glieder(a);
+  return ses400_ezge_velm_plus_flch(a.row, f, a.outer, m.data(), static_cast<long>(m.size()), a.out);
+}
+
 constexpr int ALLE = -1;
 constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
 
@@ -117,7 +127,7 @@ CreateRow CREATE_TABELLE[] = {
     {100, ALLE, ALLE, GEOM, create_krbg},
     {102, ALLE, ALLE, G_BLANK, create_kontur},
     {104, ALLE, ALLE, GEOM, cee321_create_elbg},
-    {106, ALLE, ALLE, G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {106, ALLE, ALLE, G_BLANK | G_PARENT | G_OUTER, cee706_create_copd},
     {108, ALLE, ALLE, 0, create_nichts},
     {110, ALLE, ALLE, GEOM, create_line},
     {112, ALLE, ALLE, GEOM, cee361_create_spli},
@@ -134,7 +144,7 @@ CreateRow CREATE_TABELLE[] = {
     {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, create_text},
     {214, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
     {228, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT, nullptr},
-    {230, ALLE, ALLE, 0, nullptr},
+    {230, ALLE, ALLE, 0, create_flaeche},
     {308, ALLE, ALLE, 0, create_308},
     {402, 1, 1, 0, create_gruppe},
     {402, 7, 7, 0, create_gruppe},

@@ -93,6 +93,38 @@ long mitglieder(const char* trace, FetchArgs& a, IGES_TRMT* parent_trmt, const l
 
 int parse_leer(long, IGES_RECORD*) { return 0; }
 
+// The pattern data of a sectioned area the pointer resolution left unread:
+// boundary pointer (dropped), pattern, pattern point, distance, angle.
+int parse_flaeche(long row, IGES_RECORD* rec) {
+  auto* f = igs_recd_as<IGES_FLAECHE>(rec);
+  if (!f) return -1;
+  IGES_LIST& z = IGES_ELEM_LIST[row];
+  cee800_best_velm_attr(&f->attr, &z.dirc_entr);
+  if (!z.trmt) {
+    IGES_TRMT* t = nullptr;
+    if (cee810_ezge_gsmt_trmt(row, &t) != 0) return -1;
+    z.trmt.reset(t);
+  }
+  sta800_strt_parm_indx(z.iges_type, z.dirc_entr.seq1, 'P');
+  std::string satz;
+  if (!hvd800_hole_parm_sect_satz(230, z.dirc_entr.parm_ptr, z.dirc_entr.parm_anzl, satz)) {
+    mfa100_meld_fehl("cee390", 760, 1);
+    return -1;
+  }
+  int flags = 0;
+  std::int32_t zeiger = 0;
+  sta820_addi_parm_indx();
+  const char* pos = hvd200_hole_intg(satz.c_str(), &flags, &zeiger);
+  sta820_addi_parm_indx();
+  pos = pos ? hvd200_hole_intg(pos, &flags, &f->pattern) : nullptr;
+  for (double* v : {&f->srff_pnkt.x, &f->srff_pnkt.y, &f->srff_pnkt.z, &f->abst, &f->wnkl}) {
+    if (!pos) return -1;
+    sta820_addi_parm_indx();
+    pos = hvd320_hole_dopp(pos, &flags, v);
+  }
+  return pos || (flags & HVD_ENDE) ? 0 : -1;
+}
+
 }  // namespace
 
 long cee480_hole_property(long row, IGES_PROP* dest) {
@@ -235,6 +267,50 @@ int cee600_hole_grup(FetchArgs& a) {
     const auto* g = igs_recd_as<IGES_SBFG>(a.entry->recd.get());
     std::printf("-> cee600 : End   of Group '%s', Depth = %d\n", g ? g->name.c_str() : "", GROUP_DEPTH);
     std::printf("            Number of sons  : %zu\n", a.entry->numm.size());
+  }
+  return static_cast<int>(r);
+}
+
+int cee390_hole_plus_flch(FetchArgs& a) {
+  TrcScope trc("cee390");
+  a.entry->trmt.reset();
+  InArbeit arbeit(a.row);
+  if (arbeit.zyklus()) return -1;
+  IGES_LIST& z = IGES_ELEM_LIST[a.row];
+  auto* f = igs_recd_as<IGES_FLAECHE>(cee151_slot_record(a.row, parse_flaeche));
+  if (!f) return -1;
+  if (f->abst < ALLG_SYST_EPSL) f->abst = 0.0;
+  auto kopie = std::make_unique<IGES_FLAECHE>();
+  kopie->copy(f);
+  const int abhaengig = kopie->attr.status.subordinate;
+  a.entry->recd = std::move(kopie);
+  if (!z.trmt) {
+    IGES_TRMT* t = nullptr;
+    if (cee810_ezge_gsmt_trmt(a.row, &t) != 0) return -1;
+    z.trmt.reset(t);
+  }
+  // The curves are placed by the area's transformation (after its
+  // parent's when it depends on it physically); the entry keeps none.
+  std::unique_ptr<IGES_TRMT> t;
+  const bool eigene = z.trmt && !z.trmt->ident;
+  const bool vater = (abhaengig == 1 || abhaengig == 3) && a.parent_trmt && !a.parent_trmt->ident;
+  if (eigene || vater) {
+    t = std::make_unique<IGES_TRMT>();
+    if (eigene && vater)
+      t->MATRIX::multi(a.parent_trmt, z.trmt.get());
+    else
+      t->MATRIX::copy(eigene ? z.trmt.get() : a.parent_trmt);
+  }
+  if (IGES_TEST_ART > 1 && z.sohn_anzl == 0)
+    std::printf("-> cee390 : Sectioned area without sons\n            Index : %ld\n            -> not converted\n",
+                a.row);
+  sta800_strt_parm_indx(z.iges_type, z.dirc_entr.seq1, 'P');
+  long geholt = 0;
+  long r = mitglieder("cee390", a, t.get(), nullptr, 0, &geholt);
+  if (r == 0 && geholt == 0) {
+    mfa130_setz_parm(static_cast<int>(a.row), 0);
+    mfa110_meld_warn("cee390", 235, 1);
+    r = -1;
   }
   return static_cast<int>(r);
 }

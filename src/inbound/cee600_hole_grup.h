@@ -23,3 +23,9 @@ long cee841_ezge_defl_gruppe(long row, IGES_SBFG* out, const char* prefix);
 // Fetch-pass rows: a group and a composite curve with their members.
 int cee600_hole_grup(FetchArgs& a);
 int cee720_hole_kontur(FetchArgs& a);
+
+// A sectioned area (230): its pattern data into the entry's record, its
+// boundary and island curves fetched and created at once (their element
+// numbers in the entry, for the plane writer). 0, or -1 (warning 235 when
+// no curve could be fetched).
+int cee390_hole_plus_flch(FetchArgs& a);

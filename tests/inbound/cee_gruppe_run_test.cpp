@@ -19,24 +19,12 @@ namespace {
 using igestest::Entity;
 using inboundtest::anzahl;
 using inboundtest::Lauf;
+using inboundtest::abhaengig;
+using inboundtest::de_feld;
 
 Lauf igesin(const std::string& text, const std::string& extra = "-plus") {
   return inboundtest::lauf("in.igs", text, "-igesin", "I_MESS 4\n", extra);
 }
-
-// Sets field `feld` (1 .. 9) of line `zeile` (0, 1) of the directory entry
-// whose first line is `de`.
-std::string de_feld(std::string text, int de, int zeile, int feld, const std::string& wert) {
-  char kennung[16];
-  std::snprintf(kennung, sizeof kennung, "D%7d", de + zeile);
-  const std::size_t pos = text.find(kennung);
-  if (pos == std::string::npos) return text;
-  char b[16];
-  std::snprintf(b, sizeof b, "%8s", wert.c_str());
-  return text.replace(pos - 72 + 8 * (feld - 1), 8, b);
-}
-// Physically dependent (subordinate 01).
-std::string abhaengig(std::string text, int de) { return de_feld(std::move(text), de, 0, 9, "00010000"); }
 
 TEST(GruppeRun, CompositeCurvesBecomeContours) {
   // 1: composite curve of two lines and an arc; 2: of one inner composite

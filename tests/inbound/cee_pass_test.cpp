@@ -143,7 +143,7 @@ TEST_F(CeePass, GatesAndTotalTransformation) {
 
 TEST_F(CeePass, RowsOfTypesWithoutWriterEndWithTheirMessage) {
   tabelle({0, 0, 0, 0, 0});
-  const int typen[][2] = {{230, 0}, {108, 0}, {406, 6731}, {406, 15}, {402, 3}};
+  const int typen[][2] = {{408, 0}, {108, 0}, {406, 6731}, {406, 15}, {402, 3}};
   std::vector<ELEM_SOEHNE> list;
   for (int r = 1; r <= 5; ++r) {
     IGES_LIST& z = IGES_ELEM_LIST[r];
@@ -169,10 +169,10 @@ TEST_F(CeePass, RowsOfTypesWithoutWriterEndWithTheirMessage) {
 }
 
 TEST_F(CeePass, FetchPassOverTheWholeTable) {
-  // Rows: a sectioned area, a matrix, a drawing, a label without members, a
-  // group of an unsupported form; the drawing and the matrix are passed over.
+  // Rows: an angular dimension, a matrix, a drawing, a label without members,
+  // a group of an unsupported form; the drawing and the matrix are passed over.
   tabelle({0, 0, 0, 0, 0});
-  const int typen[][2] = {{230, 0}, {124, 0}, {404, 0}, {210, 0}, {402, 3}};
+  const int typen[][2] = {{202, 0}, {124, 0}, {404, 0}, {210, 0}, {402, 3}};
   for (int r = 1; r <= 5; ++r) {
     IGES_LIST& z = IGES_ELEM_LIST[r];
     z.iges_type = z.dirc_entr.type = typen[r - 1][0];

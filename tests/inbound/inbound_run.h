@@ -2,6 +2,7 @@
 // QXL file and protocol of the run.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -39,5 +40,19 @@ inline std::size_t anzahl(const std::string& text, const std::string& teil) {
   for (std::size_t p = text.find(teil); p != std::string::npos; p = text.find(teil, p + 1)) ++n;
   return n;
 }
+
+// Sets field `feld` (1 .. 9) of line `zeile` (0, 1) of the directory entry
+// whose first line is `de`.
+inline std::string de_feld(std::string text, int de, int zeile, int feld, const std::string& wert) {
+  char kennung[16];
+  std::snprintf(kennung, sizeof kennung, "D%7d", de + zeile);
+  const std::size_t pos = text.find(kennung);
+  if (pos == std::string::npos) return text;
+  char b[16];
+  std::snprintf(b, sizeof b, "%8s", wert.c_str());
+  return text.replace(pos - 72 + 8 * (feld - 1), 8, b);
+}
+// Physically dependent (subordinate 01).
+inline std::string abhaengig(std::string text, int de) { return de_feld(std::move(text), de, 0, 9, "00010000"); }
 
 }  // namespace inboundtest
