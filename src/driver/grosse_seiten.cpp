@@ -33,6 +33,7 @@ void grs_freigeben(void* p, std::size_t bytes) noexcept {
 #endif
 #endif
 
+#ifndef GRS_HEAP_ALLEIN
 namespace {
 
 constexpr std::size_t KORN = 16;                  // sizes are rounded up to this
@@ -57,6 +58,7 @@ KleinSpeicher& speicher() {
 }
 
 }  // namespace
+#endif
 
 void* grs_klein_anfordern(std::size_t bytes) {
 #ifndef GRS_HEAP_ALLEIN
@@ -84,7 +86,7 @@ void* grs_klein_anfordern(std::size_t bytes) {
   return ::operator new(bytes);
 }
 
-void grs_klein_freigeben(void* p, std::size_t bytes) noexcept {
+void grs_klein_freigeben(void* p, [[maybe_unused]] std::size_t bytes) noexcept {
   if (!p) return;
 #ifndef GRS_HEAP_ALLEIN
   if (bytes > 0 && bytes <= GROESSTE) {

@@ -41,7 +41,7 @@ constexpr long ZUL_KONT_ANZL = 5;
 // reported (warning 7400) and not followed again.
 class InArbeit {
  public:
-  explicit InArbeit(long row) : row_(row) {
+  explicit InArbeit(long row) {
     auto& s = CEE_STATE.im_aufbau;
     zyklus_ = std::find(s.begin(), s.end(), row) != s.end();
     if (zyklus_) {
@@ -59,7 +59,6 @@ class InArbeit {
   bool zyklus() const { return zyklus_; }
 
  private:
-  long row_;
   bool zyklus_ = false;
 };
 
