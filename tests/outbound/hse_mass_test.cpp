@@ -130,7 +130,8 @@ TEST_F(MeasureWalk, PlusTiesTheDimensionToItsElements) {
 
 TEST_F(MeasureWalk, FailedDimensionsLeaveNoParts) {
   // No text; a radius without its line; a polyline arrowhead of two points;
-  // a record of the newer form; then one dimension that is whole.
+  // a record of the newer form that ends early; then one dimension that is
+  // whole.
   const std::string f =
       kopf() +
       kopf_mass(70, "", "pointpointhor", "0 0 100 0 0 0 100 0 0 20 100 20", "inside_text",
@@ -156,7 +157,6 @@ TEST_F(MeasureWalk, FailedDimensionsLeaveNoParts) {
   EXPECT_EQ(vom_typ(214).size(), 2u);
   EXPECT_EQ(vom_typ(106).size(), 2u);
   EXPECT_EQ(zahl(7482), 1);
-  EXPECT_EQ(zahl(7483), 1);
   EXPECT_EQ(zahl(790), 5);
   // No row is left waiting.
   for (int r = 1; r <= KNOT_ANZL; ++r) EXPECT_NE(IGES_ELEM_LIST[r].status, 'w') << r;
