@@ -31,14 +31,7 @@ bool dxf12() { return &dpe010_ausgabe() == &dpe030_dxf12_ausgabe(); }
 
 double abstand(const PUNKT& a, const PUNKT& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// A part the output keeps no entity for: reported once per run.
-void teil_fehlt(DimAusgabe& aus, int nummer) {
-  std::vector<int>& g = aus.w->mass_gemeldet;
-  for (int n : g)
-    if (n == nummer) return;
-  g.push_back(nummer);
-  mfa110_meld_warn("hse502", nummer, 1);
-}
+void teil_fehlt(DimAusgabe& aus, int nummer) { report_missing_part(*aus.w, nummer, "hse502"); }
 
 // A part written with a row of its own; its directory-entry pointer when
 // the creator wrote it, else 0.
@@ -282,18 +275,7 @@ int DimRecord::write_subelements(const VELM_ATTR& a) {
   return 0;
 }
 
-int VELM_DIM_DIST::convert(DimAusgabe& aus) {
-  text.write(aus);
-  terminators.build_leaders();
-  terminators.write(aus);
-  witness1.build_points();
-  witness2.build_points();
-  witness1.write(aus, 3);
-  witness2.write(aus, 4);
-  return write_subelements(aus.attr);
-}
-
-int VELM_DIM_ANG::convert(DimAusgabe& aus) {
+int DimPairRecord::convert(DimAusgabe& aus) {
   text.write(aus);
   terminators.build_leaders();
   terminators.write(aus);

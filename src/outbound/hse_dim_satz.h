@@ -160,15 +160,21 @@ class DimRecord {
   int write_subelements(const VELM_ATTR& attr);
 };
 
+// The records with two witness-line lists and a terminator pair.
+class DimPairRecord : public DimRecord {
+ public:
+  DimWitnessLines witness1, witness2;
+  DimTerminatorPair terminators;
+  // Note, leaders, witness lines, free sub-elements.
+  int convert(DimAusgabe& aus) override;
+};
+
 // "dimension_distance", "dimension_diameter".
-class VELM_DIM_DIST : public DimRecord {
+class VELM_DIM_DIST : public DimPairRecord {
  public:
   PUNKT p1, p2, p3, p4;
   std::string orientation, word2, word3;
-  DimWitnessLines witness1, witness2;
-  DimTerminatorPair terminators;
   int read() override;
-  int convert(DimAusgabe& aus) override;
 };
 
 // "dimension_radius".
@@ -182,15 +188,12 @@ class VELM_DIM_RAD : public DimRecord {
 };
 
 // "dimension_angular".
-class VELM_DIM_ANG : public DimRecord {
+class VELM_DIM_ANG : public DimPairRecord {
  public:
   PUNKT p1, p2, p3, p4, p5;
   double value = 0.0;
   std::string words[3];
-  DimWitnessLines witness1, witness2;
-  DimTerminatorPair terminators;
   int read() override;
-  int convert(DimAusgabe& aus) override;
 };
 
 // Word parameters up to and including "end": 0; -1 when the record ends

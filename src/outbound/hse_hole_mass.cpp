@@ -142,13 +142,7 @@ void zeile_null(int type, int form, const char* label) {
 }
 
 // A part the output keeps no entity for: reported once per run.
-void teil_fehlt(MASS_BAU& b, int nummer) {
-  std::vector<int>& g = b.w->mass_gemeldet;
-  for (int n : g)
-    if (n == nummer) return;
-  g.push_back(nummer);
-  mfa110_meld_warn("hse500", nummer, 1);
-}
+void teil_fehlt(MASS_BAU& b, int nummer) { report_missing_part(*b.w, nummer, "hse500"); }
 
 // The general note over the collected strings; its pointer (0 in DXF/DWG).
 long note_schreiben(MASS_BAU& b) {

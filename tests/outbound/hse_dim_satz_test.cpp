@@ -6,24 +6,13 @@
 
 #include "driver/stt_switches.h"
 #include "outbound/hse_dim_satz.h"
-#include "walk_fixture.h"
+#include "mass_fixture.h"
 
 namespace {
 
 using namespace hsetest;
+using namespace masstest;
 
-std::string d_line(const std::string& id, double x1, double y1, double x2, double y2) {
-  char b[256];
-  std::snprintf(b, sizeof b, "#d_line %s\n#visible\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#1\n#0.29\n#EOE\n", id.c_str(),
-                x1, y1, x2, y2);
-  return b;
-}
-std::string dreieck(const std::string& id, double tx, double ty, double x1, double y1, double x2, double y2) {
-  char b[256];
-  std::snprintf(b, sizeof b, "#d_triangle %s\n#visible\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#%g\n#%g\n#1\n#0.29\n#EOE\n",
-                id.c_str(), tx, ty, x1, y1, x2, y2);
-  return b;
-}
 std::string kreis(const std::string& id, double cx, double cy, double r) {
   char b[256];
   std::snprintf(b, sizeof b, "#d_circle %s\n#visible\n#1 0 0 0 a\n#%g\n#%g\n#%g\n#1\n#0.29\n#EOE\n", id.c_str(), cx, cy,
@@ -32,9 +21,6 @@ std::string kreis(const std::string& id, double cx, double cy, double r) {
 }
 std::string bogen(const std::string& id) {
   return "#d_arc_3p " + id + "\n#visible\n#1 255 0 0 red\n#0\n#0\n#25\n#0\n#0\n#25\n#1\n#0.29\n#EOE\n";
-}
-std::string text(const std::string& id, const std::string& t) {
-  return "#d_string_angle " + id + "\n#visible\n#1 255 0 0 red\n#" + t + "\n#0\n#2.5\n#9\n#50\n#22\n#1\n#0.5\n#EOE\n";
 }
 
 // The head of a new-form record: keyword and id, status, colour, members,
@@ -219,18 +205,7 @@ TEST(NewDimensionPoints, RadiusLeaderAndWitnessPolylines) {
   EXPECT_EQ(w.polyline.ip, 1);
 }
 
-class NewDimensionWalk : public WalkRunTest {
- protected:
-  static std::vector<int> zeiger(const std::string& s, int n) {
-    std::vector<int> v;
-    std::stringstream in(s);
-    std::string t;
-    std::getline(in, t, ',');
-    for (int i = 0; i < n && std::getline(in, t, ','); ++i) v.push_back(std::stoi(t));
-    return v;
-  }
-  std::string von(int de) { return saetze_[de].substr(0, saetze_[de].find(',')); }
-};
+using NewDimensionWalk = MassWalkTest;
 
 TEST_F(NewDimensionWalk, FourKeywordsWithTheirParts) {
   const std::string f =

@@ -5,27 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "driver/stt_switches.h"
-#include "walk_fixture.h"
+#include "mass_fixture.h"
 
 namespace {
 
 using namespace hsetest;
+using namespace masstest;
 
-std::string d_line(const std::string& id, double x1, double y1, double x2, double y2) {
-  char b[256];
-  std::snprintf(b, sizeof b, "#d_line %s\n#visible\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#1\n#0.29\n#EOE\n", id.c_str(),
-                x1, y1, x2, y2);
-  return b;
-}
-std::string dreieck(const std::string& id, double tx, double ty, double x1, double y1, double x2, double y2) {
-  char b[256];
-  std::snprintf(b, sizeof b, "#d_triangle %s\n#visible\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#%g\n#%g\n#1\n#0.29\n#EOE\n",
-                id.c_str(), tx, ty, x1, y1, x2, y2);
-  return b;
-}
-std::string text(const std::string& id, const std::string& t) {
-  return "#d_string_angle " + id + "\n#visible\n#1 255 0 0 red\n#" + t + "\n#0\n#2.5\n#9\n#50\n#22\n#1\n#0.5\n#EOE\n";
-}
 // The head of a "measure" record: members, kind, scale points, geometry,
 // text position and the side words.
 std::string kopf_mass(int id, const std::string& members, const std::string& art, const std::string& werte,
@@ -48,19 +34,7 @@ std::string linear(int id, const std::string& members = "") {
          dreieck(i + ".6", 0, 20, 3, 21, 3, 19);
 }
 
-class MeasureWalk : public WalkRunTest {
- protected:
-  // The pointers of a record after its type.
-  static std::vector<int> zeiger(const std::string& s, int n) {
-    std::vector<int> v;
-    std::stringstream in(s);
-    std::string t;
-    std::getline(in, t, ',');
-    for (int i = 0; i < n && std::getline(in, t, ','); ++i) v.push_back(std::stoi(t));
-    return v;
-  }
-  std::string von(int de) { return saetze_[de].substr(0, saetze_[de].find(',')); }
-};
+using MeasureWalk = MassWalkTest;
 
 TEST_F(MeasureWalk, FourKindsWithTheirParts) {
   const std::string f =
