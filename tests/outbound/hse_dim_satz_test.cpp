@@ -280,6 +280,15 @@ TEST_F(NewDimensionWalk, FailingRecordsLeaveNoParts) {
   EXPECT_EQ(vom_typ(106).size(), 2u);
 }
 
+TEST_F(NewDimensionWalk, BlankedDimensionNotWantedWritesNothing) {
+  std::string f = kopf() + distanz(95);
+  f.replace(f.find("#visible"), 8, "#deleted");
+  IGES_BLAN_ART = 0;
+  walk(f, 0xC);
+  EXPECT_EQ(IGES_ELEM_LIST[row_of(f, "dimension_distance 95")].status, 'i');
+  EXPECT_TRUE(saetze_.empty());
+}
+
 TEST_F(NewDimensionWalk, PlusTiesTheDimensionToItsElements) {
   const std::string f = kopf() + line(60, 0, 0, 100, 0) + line(61, 0, -5, 100, -5) + distanz(80, "#60\n#61\n");
   walk(f, 0x1C);
