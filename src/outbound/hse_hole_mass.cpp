@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/globals.h"
@@ -16,6 +17,7 @@
 #include "igesmodel/ldv_table.h"
 #include "outbound/dpe_ezge_einfach.h"
 #include "outbound/dpe_walk.h"
+#include "outbound/hse_dim_satz.h"
 #include "outbound/hse_hole_einfach.h"
 #include "outbound/hse_hole_text.h"
 #include "outbound/hse_mass_teile.h"
@@ -140,13 +142,7 @@ void zeile_null(int type, int form, const char* label) {
 }
 
 // A part the output keeps no entity for: reported once per run.
-void teil_fehlt(MASS_BAU& b, int nummer) {
-  std::vector<int>& g = b.w->mass_gemeldet;
-  for (int n : g)
-    if (n == nummer) return;
-  g.push_back(nummer);
-  mfa110_meld_warn("hse500", nummer, 1);
-}
+void teil_fehlt(MASS_BAU& b, int nummer) { report_missing_part(*b.w, nummer, "hse500"); }
 
 // The general note over the collected strings; its pointer (0 in DXF/DWG).
 long note_schreiben(MASS_BAU& b) {
@@ -829,10 +825,14 @@ int hse500_hole_mass_datn(long row, long posi, IGES_MASS* mass, DPE_ARBEIT& w) {
   IGES_ELEM_LIST[row].iges_type = 216;
   const bool distanz = kopf.keyword == "measure_distance";
   if (!distanz && kopf.keyword != "measure") {
-    // The records of the newer form are not converted by this edition.
-    FEHL_MELD_STRC.text = kopf.keyword;
-    mfa110_meld_warn("hse500", 7483, 1);
-    FEHL_MELD_STRC.clear();
+    // The records of the newer form read and write themselves.
+    using HOLER = int (*)(long, IGES_MASS*, DPE_ARBEIT&);
+    static constexpr std::pair<const char*, HOLER> NEU[] = {{"dimension_distance", DimDis_hole_mass_datn},
+                                                            {"dimension_diameter", DimDia_hole_mass_datn},
+                                                            {"dimension_radius", DimRam_hole_mass_datn},
+                                                            {"dimension_angular", DimAng_hole_mass_datn}};
+    for (const auto& [keyword, holen] : NEU)
+      if (kopf.keyword == keyword) return holen(row, mass, w);
     return -1;
   }
   VELM_ATTR& a = mass->attr;

@@ -13,6 +13,7 @@
 #include "igesmodel/ldv_table.h"
 #include "outbound/dpe_ezge_einfach.h"
 #include "outbound/dpe_gruppe.h"
+#include "outbound/dpe_walk.h"
 #include "outbound/hse_hole_einfach.h"
 #include "outbound/hse_hole_kurven.h"
 #include "outbound/hse_reader.h"
@@ -243,6 +244,13 @@ int hse517_sort_pfpkt(const PUNKT& verl_ende, const PUNKT& pfeil_hinten, const P
   punkte[c] = treffen;
   *anzahl = c + 1;
   return 0;
+}
+
+void report_missing_part(DPE_ARBEIT& w, int number, const char* module) {
+  std::vector<int>& g = w.mass_gemeldet;
+  if (std::find(g.begin(), g.end(), number) != g.end()) return;
+  g.push_back(number);
+  mfa110_meld_warn(module, number, 1);
 }
 
 int hse520_ezge_mass_sohn(const long* zeiger, int anzahl, std::vector<ELEM_SOEHNE>* kinder) {

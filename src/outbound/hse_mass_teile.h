@@ -14,6 +14,8 @@
 
 #include "igesmodel/igs_strc.h"
 
+struct DPE_ARBEIT;
+
 // One row of a code table: a setting word and its code.
 struct B_ZUOR {
   const char* word;
@@ -93,6 +95,10 @@ int hse516_hole_mhili(const PUNKT* ursprung, MSHL_PUNKTE* w);
 // meeting point, then the meeting point. The count (2 or 3).
 int hse517_sort_pfpkt(const PUNKT& verl_ende, const PUNKT& pfeil_hinten, const PUNKT& treffen, int verl_gefunden,
                       int form, PUNKT punkte[3], int* anzahl);
+
+// A dimension part the output keeps no entity for (7480 notes, 7481
+// arrowheads): the warning once per run.
+void report_missing_part(DPE_ARBEIT& w, int number, const char* module);
 
 // The children list of a dimension from directory-entry pointers.
 int hse520_ezge_mass_sohn(const long* zeiger, int anzahl, std::vector<ELEM_SOEHNE>* kinder);

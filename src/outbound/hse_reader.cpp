@@ -546,7 +546,7 @@ int hse131_hole_next_abhg_elem(int row, int posi, int* member) {
     } else if (keyword == "layer") {
       zustand = 1;
       skip += 3;
-    } else if (keyword == "measure" || keyword == "measure_distance") {
+    } else if (keyword == "measure" || keyword == "measure_distance" || keyword.rfind("dimension_", 0) == 0) {
       // The status word and the colour come before the member ids.
       zustand = 1;
       skip += 2;

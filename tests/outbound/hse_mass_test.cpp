@@ -5,27 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "driver/stt_switches.h"
-#include "walk_fixture.h"
+#include "mass_fixture.h"
 
 namespace {
 
 using namespace hsetest;
+using namespace masstest;
 
-std::string d_line(const std::string& id, double x1, double y1, double x2, double y2) {
-  char b[256];
-  std::snprintf(b, sizeof b, "#d_line %s\n#visible\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#1\n#0.29\n#EOE\n", id.c_str(),
-                x1, y1, x2, y2);
-  return b;
-}
-std::string dreieck(const std::string& id, double tx, double ty, double x1, double y1, double x2, double y2) {
-  char b[256];
-  std::snprintf(b, sizeof b, "#d_triangle %s\n#visible\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#%g\n#%g\n#1\n#0.29\n#EOE\n",
-                id.c_str(), tx, ty, x1, y1, x2, y2);
-  return b;
-}
-std::string text(const std::string& id, const std::string& t) {
-  return "#d_string_angle " + id + "\n#visible\n#1 255 0 0 red\n#" + t + "\n#0\n#2.5\n#9\n#50\n#22\n#1\n#0.5\n#EOE\n";
-}
 // The head of a "measure" record: members, kind, scale points, geometry,
 // text position and the side words.
 std::string kopf_mass(int id, const std::string& members, const std::string& art, const std::string& werte,
@@ -48,19 +34,7 @@ std::string linear(int id, const std::string& members = "") {
          dreieck(i + ".6", 0, 20, 3, 21, 3, 19);
 }
 
-class MeasureWalk : public WalkRunTest {
- protected:
-  // The pointers of a record after its type.
-  static std::vector<int> zeiger(const std::string& s, int n) {
-    std::vector<int> v;
-    std::stringstream in(s);
-    std::string t;
-    std::getline(in, t, ',');
-    for (int i = 0; i < n && std::getline(in, t, ','); ++i) v.push_back(std::stoi(t));
-    return v;
-  }
-  std::string von(int de) { return saetze_[de].substr(0, saetze_[de].find(',')); }
-};
+using MeasureWalk = MassWalkTest;
 
 TEST_F(MeasureWalk, FourKindsWithTheirParts) {
   const std::string f =
@@ -130,7 +104,8 @@ TEST_F(MeasureWalk, PlusTiesTheDimensionToItsElements) {
 
 TEST_F(MeasureWalk, FailedDimensionsLeaveNoParts) {
   // No text; a radius without its line; a polyline arrowhead of two points;
-  // a record of the newer form; then one dimension that is whole.
+  // a record of the newer form that ends early; then one dimension that is
+  // whole.
   const std::string f =
       kopf() +
       kopf_mass(70, "", "pointpointhor", "0 0 100 0 0 0 100 0 0 20 100 20", "inside_text",
@@ -156,7 +131,6 @@ TEST_F(MeasureWalk, FailedDimensionsLeaveNoParts) {
   EXPECT_EQ(vom_typ(214).size(), 2u);
   EXPECT_EQ(vom_typ(106).size(), 2u);
   EXPECT_EQ(zahl(7482), 1);
-  EXPECT_EQ(zahl(7483), 1);
   EXPECT_EQ(zahl(790), 5);
   // No row is left waiting.
   for (int r = 1; r <= KNOT_ANZL; ++r) EXPECT_NE(IGES_ELEM_LIST[r].status, 'w') << r;

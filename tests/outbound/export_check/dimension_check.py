@@ -1,12 +1,18 @@
-"""Dimensions of the "measure" form (linear, diameter, radius, angular)
-translated with -igesout, -igesout -plus and -dxf12out; Open CASCADE loads
-the IGES files with the expected entities, ezdxf audits the DXF file."""
+"""Dimensions of the "measure" form and of the newer "dimension_..." form
+(linear, diameter, radius, angular) translated with -igesout, -igesout -plus
+and -dxf12out; Open CASCADE loads the IGES files with the expected
+entities, ezdxf audits the DXF files. An export file with every element
+kind translates in all three."""
 import os
 import shutil
+import subprocess
 import sys
 
+import ezdxf
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from export_check import HEADER, dxf_check, line, occt, run  # noqa: E402
+from export_check import HEADER, areas, drawing, dxf_check, line, occt, run  # noqa: E402
+from group_check import groups  # noqa: E402
 
 
 def d_line(i, x1, y1, x2, y2):
@@ -50,6 +56,44 @@ def dimensions():
     return t
 
 
+def new_head(kw, i, kind, points, members=(), words=("pointpoint", "a", "b"), value=None):
+    s = f"@{kw} {i}\n#visible\n#1 255 0 0 red\n" + "".join(f"#{m}\n" for m in members) + "#end\n"
+    s += f"#{kind}\n" + "".join(f"#{x} {y}\n" for x, y in points)
+    if value is not None:
+        s += f"#{value}\n"
+    return s + "".join(f"#{w}\n" for w in words)
+
+
+def circle_arrow(i, cx, cy, r):
+    return f"#d_circle {i}\n#visible\n#1 255 0 0 red\n#{cx}\n#{cy}\n#{r}\n#1\n#0.29\n#EOE\n"
+
+
+def new_dimensions(o=0):
+    """The newer form: a distance with one witness line, one terminator on
+    each side, one dimension line and one text; a diameter with circle
+    arrowheads; a radius; an angular dimension with a two-line witness list.
+    `o` is added to the ids."""
+    d, a, r, w = 150 + o, 151 + o, 152 + o, 153 + o
+    t = new_head("dimension_distance", d, "pointpoint", [(0, 40), (100, 40), (0, 60), (100, 60)], [60 + o, 61 + o])
+    t += "#1\n" + d_line(f"{d}.1", 0, 40, 0, 62) + "#1\n" + d_line(f"{d}.2", 100, 40, 100, 62)
+    t += "#1\n" + triangle(f"{d}.3", (0, 60), (3, 61), (3, 59)) + "#1\n" + triangle(f"{d}.4", (100, 60), (97, 61), (97, 59))
+    t += "#1\n" + d_line(f"{d}.5", 0, 60, 100, 60) + text(f"{d}.6", "100", 50, 62)
+    t += new_head("dimension_diameter", a, "diamofcircle", [(10, 80), (40, 80), (40, 80), (10, 80)])
+    t += "#0\n#0\n#1\n" + circle_arrow(f"{a}.1", 10, 80, 0.7) + "#1\n" + circle_arrow(f"{a}.2", 40, 80, 0.7)
+    t += "#1\n" + d_line(f"{a}.3", 10, 80, 40, 80) + text(f"{a}.4", "%%c30", 25, 82)
+    t += new_head("dimension_radius", r, "radiusofsect", [(0, 100), (30, 100)], words=("a", "b", "c"))
+    t += "#1\n" + triangle(f"{r}.1", (30, 100), (27, 101), (27, 99)) + "#1\n" + d_line(f"{r}.2", 0, 100, 30, 100)
+    t += text(f"{r}.3", "R30", 15, 102)
+    t += new_head("dimension_angular", w, "angle3points", [(30, 120), (0, 150), (0, 120), (25, 120), (0, 145)],
+                  value=90, words=("a", "b", "c"))
+    t += "#1\n" + d_line(f"{w}.1", 0, 120, 27, 120) + "#2\n" + d_line(f"{w}.2", 0, 120, 0, 133)
+    t += d_line(f"{w}.3", 0, 134, 0, 147) + "#1\n" + triangle(f"{w}.4", (25, 120), (24, 123), (26, 123))
+    t += "#1\n" + triangle(f"{w}.5", (0, 145), (3, 144), (3, 146))
+    t += f"#1\n#d_arc_3p {w}.6\n#visible\n#1 255 0 0 red\n#0\n#120\n#25\n#120\n#0\n#145\n#1\n#0.29\n#EOE\n"
+    t += text(f"{w}.7", "90", 20, 140)
+    return t
+
+
 def records(path):
     with open(path) as f:
         lines = f.read().splitlines()
@@ -82,6 +126,57 @@ def main():
     dxf_check(dxf, ["LINE"] * 5 + ["ARC"] + ["INSERT"] * 4)
     pro = open(os.path.join(work, "dxfout_dims_0.pro")).read()
     assert pro.count("Warning (7480)") == 1 and pro.count("Warning (7481)") == 1, pro
+
+    # The newer form: the distance gives a 212, two 214, two 106 form 40 and
+    # a 216 listing them; the radius a 222, the angular a 202.
+    with open(os.path.join(work, "new.exp"), "w") as f:
+        f.write(HEADER + line(60, 0, 40, 100, 40) + line(61, 0, 35, 100, 35) + new_dimensions())
+    # Leaders: triangles form 2, the diameter's circles form 5.
+    new_parts = {(110, 0): 2, (212, 0): 4, (214, 2): 5, (214, 5): 2, (106, 40): 4, (216, 0): 1, (206, 0): 1,
+                 (222, 0): 1, (202, 0): 1}
+    igs = run(exe, work, ["-igesout"], "new.igs", source="new.exp")
+    occt(check, igs, new_parts, work)
+    recs = records(igs)
+    (dist,) = [r for r in recs if r.startswith("216,")]
+    by_de = {}
+    with open(igs) as f:
+        lines = f.read().splitlines()
+    d_lines = [l for l in lines if len(l) >= 73 and l[72] == "D"]
+    for k in range(0, len(d_lines), 2):
+        by_de[int(d_lines[k][73:80])] = (int(d_lines[k][0:8]), int(d_lines[k + 1][32:40]))
+    kids = [by_de[int(x)] for x in dist.split(",")[1:6]]
+    assert [t for t, _ in kids] == [212, 214, 214, 106, 106] and kids[3][1] == kids[4][1] == 40, kids
+    # Leaders: two each for the distance, diameter and angular, one for the
+    # radius.
+    assert sum(1 for t, _ in by_de.values() if t == 214) == 7, by_de
+    plus = run(exe, work, ["-igesout", "-plus"], "new_plus.igs", source="new.exp")
+    occt(check, plus, {**new_parts, (402, 13): 1, (314, 0): 1, (406, 6731): 1}, work)
+    dxf = run(exe, work, ["-dxf12out"], "new.dxf", source="new.exp")
+    # Lines: the two elements, the dimension lines (distance, diameter,
+    # radius); circles of the diameter's arrowheads; the angular arc; the
+    # witness lines as blocks.
+    dxf_check(dxf, ["LINE"] * 5 + ["CIRCLE"] * 2 + ["ARC"] + ["INSERT"] * 4)
+
+    # Every element kind of an export file in one file.
+    body = lambda t: t[len(HEADER):]  # noqa: E731
+    old_form = body(dimensions()).replace("#60\n#61\n#end", "#360\n#361\n#end")
+    for i in (50, 51, 52, 53, 60, 61):
+        old_form = old_form.replace(f" {i}\n", f" {i + 300}\n")
+    every = drawing() + body(areas()) + groups(1000, header=False) + old_form
+    every += new_dimensions(2000) + line(2060, 0, 40, 100, 40) + line(2061, 0, 35, 100, 35)
+    with open(os.path.join(work, "every.exp"), "w") as f:
+        f.write(every)
+    for options, out in ((["-igesout"], "every.igs"), (["-igesout", "-plus"], "every_plus.igs"),
+                         (["-dxf12out"], "every.dxf")):
+        path = run(exe, work, options, out, source="every.exp")
+        if out.endswith(".dxf"):
+            doc = ezdxf.readfile(path)
+            assert not doc.audit().errors, [str(e.message) for e in doc.audit().errors]
+        elif check:
+            # Loaded with no failure, whatever the counts.
+            r = subprocess.run([check, path], capture_output=True, text=True)
+            assert r.returncode == 0, (path, r.stdout, r.stderr)
+            print(r.stdout.strip().splitlines()[-1])
     print("dimension checks passed")
 
 

@@ -10,22 +10,24 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from export_check import HEADER, circle, dxf_check, line, occt, run  # noqa: E402
 
 
-def groups():
-    text = HEADER
+def groups(o=0, header=True):
+    """The records; `o` is added to every element id (to join them with
+    other records in one file)."""
+    text = HEADER if header else ""
     # A group of a line and a circle; a group holding a nested group.
-    text += "@group 10 PUMP\n#visible\n#20\n#21\n#end\n"
-    text += "@group 11 OUTER\n#visible\n#22\n#12\n#end\n"
-    text += "@group 12 INNER\n#visible\n#23\n#end\n"
-    text += line(20, 0, 0, 10, 0) + circle(21, 5, 5, 2) + line(22, 0, 20, 10, 20) + line(23, 0, 30, 10, 30)
-    text += "@layer 4 L1\n#visible\n#3 0 255 0 green\n#Layer one\n#24\n#end\n" + line(24, 50, 0, 60, 0)
+    text += f"@group {10 + o} PUMP\n#visible\n#{20 + o}\n#{21 + o}\n#end\n"
+    text += f"@group {11 + o} OUTER\n#visible\n#{22 + o}\n#{12 + o}\n#end\n"
+    text += f"@group {12 + o} INNER\n#visible\n#{23 + o}\n#end\n"
+    text += line(20 + o, 0, 0, 10, 0) + circle(21 + o, 5, 5, 2) + line(22 + o, 0, 20, 10, 20) + line(23 + o, 0, 30, 10, 30)
+    text += f"@layer {4 + o} L1\n#visible\n#3 0 255 0 green\n#Layer one\n#{24 + o}\n#end\n" + line(24 + o, 50, 0, 60, 0)
     # A user symbol of a line and a circle, placed twice (once turned).
-    text += "@userdef 8\n#valve\n#valve\n#x\n" + line("8.1", 0, 0, 4, 0) + circle("8.2", 2, 2, 1)
-    text += "@userref 30\n#visible\n#1 255 0 0 red\n#valve\n#x\n#70\n#10\n#0\n#1.5707963\n#1\n#none\n#0.0\n"
-    text += "@userref 31\n#visible\n#1 255 0 0 red\n#valve\n#x\n#80\n#10\n#0\n#0\n#1\n#none\n#0.0\n"
+    text += f"@userdef {8 + o}\n#valve\n#valve\n#x\n" + line(f"{8 + o}.1", 0, 0, 4, 0) + circle(f"{8 + o}.2", 2, 2, 1)
+    text += f"@userref {30 + o}\n#visible\n#1 255 0 0 red\n#valve\n#x\n#70\n#10\n#0\n#1.5707963\n#1\n#none\n#0.0\n"
+    text += f"@userref {31 + o}\n#visible\n#1 255 0 0 red\n#valve\n#x\n#80\n#10\n#0\n#0\n#1\n#none\n#0.0\n"
     # A comment: its note and its leader.
-    text += ("@symbol 5\n#w\n#1 255 0 0 red\n#comment\n#w\n#text 5.1\n#visible\n#1 255 0 0 red\n#40\n#40\n"
+    text += (f"@symbol {5 + o}\n#w\n#1 255 0 0 red\n#comment\n#w\n#text {5 + o}.1\n#visible\n#1 255 0 0 red\n#40\n#40\n"
              "#2.5\n#0\n#0\n#20\n#0\n#0\n#mnone\n#1 Arial\n#1\n#0\n#single\n#4\n#Note\n#EOE\n"
-             "#symbol_pfeil 5.2\n#w\n#1 255 0 0 red\n#arrow\n#30\n#30\n#40\n#40\n#50\n#40\n")
+             f"#symbol_pfeil {5 + o}.2\n#w\n#1 255 0 0 red\n#arrow\n#30\n#30\n#40\n#40\n#50\n#40\n")
     return text
 
 
