@@ -227,8 +227,8 @@ constexpr SectionKind kKinds[] = {
 std::uint64_t align(std::uint64_t n, std::uint64_t to) { return (n + to - 1) / to * to; }
 
 // Pages from 0x480: the data pages, then the section map and the page map
-// (system pages), then the file header again. Pages are stored unpacked
-// (the format's choice whenever packing does not make a page shorter).
+// (system pages), then the file header again. Data pages of sections coded
+// 4 are packed; the maps are stored unpacked.
 class Writer {
  public:
   Writer(const DwgContainer& c, std::string& out) : c_(c), out_(out) {}
@@ -305,7 +305,42 @@ class Writer {
     const std::uint64_t pageSize = kind ? kind->pageSize : std::clamp<std::uint64_t>(s.pageSize, 0x80, 0xF800);
     const std::uint32_t encoding = kind ? kind->encoding : (s.encoding == 1 ? 1 : 4);
     const std::uint64_t pages = (s.data.size() + pageSize - 1) / pageSize;
-    appendLe64(map, s.data.size());
+    const ReedSolomon& code = ReedSolomon::dataPages();
+    std::string entries;
+    std::uint64_t sectionSize = s.data.size();
+    for (std::uint64_t k = 0; k < pages; ++k) {
+      const std::uint64_t start = k * pageSize;
+      std::string page = s.data.substr(start, pageSize);
+      // Sections coded 4 are packed. Packing may leave a short page no
+      // shorter (a page then is stored as it is, and some readers take the
+      // stored bytes as they stand, without their error correction): the
+      // last page of a section is then lengthened by zeros, which pack
+      // well, as the common CAD program fills its pages.
+      std::string data = encoding == 4 ? r2007Compress(page) : std::string();
+      if (encoding == 4 && k + 1 == pages)
+        for (std::size_t fill = 32; data.size() >= page.size() && fill <= 256; fill *= 2) {
+          std::string longer = page + std::string(fill, '\0');
+          data = r2007Compress(longer);
+          if (data.size() < longer.size()) {
+            sectionSize = start + longer.size();
+            page = std::move(longer);
+          }
+        }
+      if (data.empty() || data.size() >= page.size()) data = page;
+      const std::uint64_t size = page.size(), packed = data.size();
+      data.resize(align(packed, 8), '\0');
+      std::string coded = code.encode(data, encoding == 4);
+      coded.resize(align(coded.size(), 0x20), '\0');
+      const std::uint64_t id = ++lastId_;
+      out_ += coded;
+      pageList_.push_back({coded.size(), id});
+      // Offset, size in the file, id, unpacked and packed size, checksum
+      // (of the unpacked data) and CRC (not set).
+      const std::uint64_t sum = r2007PageChecksum(0, bytePtr(page), size);
+      for (std::uint64_t v : {start, std::uint64_t{coded.size()}, id, size, packed, sum, std::uint64_t{0}})
+        appendLe64(entries, v);
+    }
+    appendLe64(map, sectionSize);
     appendLe64(map, pageSize);
     appendLe64(map, s.encrypted == 2 ? 2 : 0);
     appendLe64(map, kind ? kind->hashCode : s.hashCode);
@@ -318,23 +353,7 @@ class Writer {
       map.push_back('\0');
     }
     map.append(2, '\0');
-    const ReedSolomon& code = ReedSolomon::dataPages();
-    for (std::uint64_t k = 0; k < pages; ++k) {
-      const std::uint64_t start = k * pageSize;
-      std::string data = s.data.substr(start, pageSize);
-      const std::uint64_t size = data.size();
-      data.resize(align(size, 8), '\0');
-      std::string coded = code.encode(data, encoding == 4);
-      coded.resize(align(coded.size(), 0x20), '\0');
-      const std::uint64_t id = ++lastId_;
-      out_ += coded;
-      pageList_.push_back({coded.size(), id});
-      // Offset, size in the file, id, unpacked and packed size (equal:
-      // stored), checksum and CRC (not set).
-      const std::uint64_t sum = r2007PageChecksum(0, bytePtr(data), size);
-      for (std::uint64_t v : {start, std::uint64_t{coded.size()}, id, size, size, sum, std::uint64_t{0}})
-        appendLe64(map, v);
-    }
+    map += entries;
     return {};
   }
 

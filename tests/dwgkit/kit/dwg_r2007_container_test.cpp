@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/dwg_r2004_container.h"
 #include "kit/dwg_r2007_compression.h"
@@ -127,14 +128,59 @@ TEST(DwgR2007Unpack, LiteralsAndCopies) {
   }
 }
 
+// Drawing-like data: records with repeated fields, runs of zeros, text.
+std::string records(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < n) {
+    switch (rng() % 4) {
+      case 0: s += "\x12\x34LINE\0\0\0\x01" + std::to_string(rng() % 1000); break;
+      case 1: s.append(rng() % 600, '\0'); break;
+      case 2: s += noise(rng() % 40, rng()); break;
+      default: s += s.substr(s.size() / 2, rng() % 300); break;
+    }
+  }
+  s.resize(n);
+  return s;
+}
+
+TEST(DwgR2007Pack, UnpacksToItsInputInEveryForm) {
+  std::vector<std::string> inputs = {"A", "ABCDEFG", "ABCDEFGH", std::string(0x12000, '\0'),
+                                     std::string(100, 'x') + noise(50, 9) + std::string(100, 'x')};
+  for (std::size_t n : {9, 31, 32, 33, 100, 0x17, 0x18, 0x116, 0x117, 0x10116, 0xF800, 0x12000}) {
+    inputs.push_back(noise(n, static_cast<unsigned>(n)));
+    inputs.push_back(records(n, static_cast<unsigned>(n)));
+  }
+  // Far repeats (the long and the 16-bit offset forms).
+  std::string far = noise(0x9000, 7);
+  far += far.substr(0x100, 0x3000);
+  inputs.push_back(far);
+  for (const std::string& in : inputs) {
+    const std::string packed = r2007Compress(in);
+    std::string out;
+    EXPECT_EQ(r2007Decompress(packed, in.size(), out), "") << in.size();
+    EXPECT_TRUE(out == in) << in.size();
+  }
+  EXPECT_LT(r2007Compress(records(0xF800, 1)).size(), 0xF800u / 2);
+  EXPECT_LT(r2007Compress(std::string(0xF800, '\0')).size(), 40u);
+  EXPECT_LT(r2007Compress(far).size(), 0x9000u + 100);
+}
+
 const char kHeaderSentinel[] = "\xCF\x7B\x1F\x23\xFD\xDE\x38\xA9\x5F\x7C\x68\xB8\x4E\x6D\x33\x5F";
 const char kClassesSentinel[] = "\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A";
 
+// The sections read back hold what was written; a last page that packing
+// left no shorter comes back lengthened by a few zeros.
 void expectSameSections(const DwgContainer& a, const DwgContainer& b) {
   ASSERT_EQ(a.sections.size(), b.sections.size());
   for (std::size_t i = 0; i < a.sections.size(); ++i) {
+    const std::string& wrote = a.sections[i].data;
+    const std::string& read = b.sections[i].data;
     EXPECT_EQ(a.sections[i].name, b.sections[i].name);
-    EXPECT_TRUE(a.sections[i].data == b.sections[i].data) << a.sections[i].name;
+    EXPECT_TRUE(read.compare(0, wrote.size(), wrote) == 0) << a.sections[i].name;
+    EXPECT_LE(read.size(), wrote.size() + 256) << a.sections[i].name;
+    EXPECT_EQ(read.find_first_not_of('\0', std::min(wrote.size(), read.size())), std::string::npos)
+        << a.sections[i].name;
   }
 }
 
@@ -207,6 +253,22 @@ TEST(DwgR2007Container, WrittenSectionsReadBackAndSmallDamageIsMended) {
   DwgContainer other = smallContainer();
   other.version = "AC1018";
   EXPECT_FALSE(writeR2007Container(other, file));
+}
+
+TEST(DwgR2007Container, PackedPagesReadBack) {
+  DwgContainer c;
+  c.version = "AC1021";
+  c.sections = {DwgNamedSection{"AcDb:Header", records(0x900, 1), 0x800, true},
+                DwgNamedSection{"AcDb:AcDbObjects", records(0x30000, 2), 0xF800, true},
+                DwgNamedSection{"AcDb:Handles", noise(0x100, 3), 0xF800, true}};
+  std::string file;
+  ASSERT_TRUE(writeR2007Container(c, file));
+  EXPECT_LT(file.size(), 0x30000u);
+  DwgContainer back;
+  kit::Status st = readR2007Container(file, back);
+  ASSERT_TRUE(st) << st.message;
+  expectSameSections(c, back);
+  EXPECT_TRUE(back.find("AcDb:AcDbObjects")->compressed);
 }
 
 TEST(DwgR2007Container, DamagedFilesFailCleanly) {
