@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/dwg_r2004_checksum.h"
 #include "kit/dwg_r2004_container.h"
 #include "kit/dwg_r2007_compression.h"
 #include "kit/dwg_r2007_container.h"
@@ -269,6 +270,73 @@ TEST(DwgR2007Container, PackedPagesReadBack) {
   ASSERT_TRUE(st) << st.message;
   expectSameSections(c, back);
   EXPECT_TRUE(back.find("AcDb:AcDbObjects")->compressed);
+}
+
+std::uint64_t le64At(const std::string& s, std::size_t at) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+std::uint64_t rotl(std::uint64_t v, std::uint64_t by) {
+  const int s = static_cast<int>(by & 0x1F);
+  return s == 0 ? v : (v << s) | (v >> (64 - s));
+}
+
+const std::uint8_t* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+// The check values of a 2007 file's header page and page map: the header
+// CRC, the CRC of the stored header data, the checking sequence, the check
+// data at 0x3D8 and the page map's CRCs.
+void expectCheckValues(const std::string& file) {
+  std::string pre;
+  ASSERT_TRUE(ReedSolomon::systemPages().decode(file.substr(0x80, 765), 3 * 239, true, pre));
+  const auto packed = static_cast<std::int32_t>(le64At(pre, 24));
+  std::string stored = packed > 0 ? pre.substr(32, packed) : pre.substr(32, 0x110), hd;
+  if (packed > 0) {
+    ASSERT_EQ(r2007Decompress(stored, 0x110, hd), "");
+  } else {
+    hd = stored;
+  }
+  EXPECT_EQ(crc64Normal(crc64Seed2(0, stored.size()), bytes(stored), stored.size()), le64At(pre, 16));
+  std::string zeroed = hd;
+  zeroed.replace(0x108, 8, 8, '\0');
+  EXPECT_EQ(crc64Normal(crc64Seed2(0, 0x110), bytes(zeroed), 0x110), le64At(hd, 0x108));
+  const std::uint64_t key = le64At(pre, 8);
+  std::string sequence = pre.substr(8, 8);
+  for (int i = 0; i < 8; ++i) sequence.push_back(static_cast<char>(rotl(key, key) >> (8 * i)));
+  EXPECT_EQ(crc64Normal(crc64Seed1(0, 16), bytes(sequence), 16), le64At(pre, 0));
+  const std::uint64_t r1 = le64At(file, 0x80 + 0x3D8 + 16), r2 = le64At(file, 0x80 + 0x3D8 + 24);
+  std::uint64_t b[8];
+  b[0] = rotl(r1, r2);
+  b[1] = rotl(b[0], b[0]);
+  b[2] = rotl(r2, b[1]);
+  b[3] = rotl(b[2], b[2]);
+  b[4] = rotl(r1, b[3]);
+  for (int i = 5; i < 8; ++i) b[i] = rotl(b[i - 1], b[i - 1]);
+  EXPECT_EQ(crc64Normal(~r2, reinterpret_cast<const std::uint8_t*>(b), 64), le64At(file, 0x80 + 0x3D8));
+  // The page map: a system page of repeated data in interleaved blocks.
+  const std::uint64_t mapPacked = le64At(hd, 0x50), mapSize = le64At(hd, 0x58), factor = le64At(hd, 0x18);
+  const std::uint64_t preSize = ((mapPacked + 7) & ~std::uint64_t{7}) * factor;
+  std::string decoded, map;
+  const ReedSolomon& code = ReedSolomon::systemPages();
+  ASSERT_TRUE(code.decode(file.substr(0x480 + le64At(hd, 0x38), code.codedSize(preSize, true)), preSize, true, decoded));
+  const std::string mapStored = decoded.substr(0, mapPacked);
+  if (mapPacked < mapSize) {
+    ASSERT_EQ(r2007Decompress(mapStored, mapSize, map), "");
+  } else {
+    map = mapStored.substr(0, mapSize);
+  }
+  EXPECT_EQ(crc64Mirrored(crc64Seed1(0, map.size()), bytes(map), map.size()), le64At(hd, 0x80));
+  EXPECT_EQ(crc64Mirrored(crc64Seed1(0, mapStored.size()), bytes(mapStored), mapStored.size()), le64At(hd, 0x10));
+}
+
+TEST(DwgR2007Container, CheckValuesAsTheOriginalWriterMakesThem) {
+  std::string file;
+  ASSERT_TRUE(writeR2007Container(smallContainer(), file));
+  expectCheckValues(file);
+  TRELVIN_REQUIRE_SAMPLES();
+  expectCheckValues(readAll(testsupport::samples_dir() / "dwg/2007/acs_sample.dwg"));
 }
 
 TEST(DwgR2007Container, DamagedFilesFailCleanly) {
