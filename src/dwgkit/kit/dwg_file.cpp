@@ -140,7 +140,11 @@ Status writePaged(const Database& db, Release release, std::string& out) {
   c.version = std::string(acadVersion(release));
   if (release == Release::R2013) {
     c.head = fileHead(c, 0, 0, 0, 0);
-    c.head[0x0B] = 0x7D;  // the maintenance release of the files seen; sizes carry a high long
+    // The maintenance releases of the files seen, of the file (0x0B) and of
+    // the writing program (0x12): above 3, the sizes carry a high long.
+    // Readers go by one or the other, so both are set.
+    c.head[0x0B] = 0x7D;
+    c.head[0x12] = static_cast<char>(0xFF);
   }
   auto add = [&c](const char* name, std::string data) {
     DwgNamedSection s;

@@ -1587,9 +1587,18 @@ template <class IO>
 void recordName(IO& io, SymbolRecord& rec, int& xrefIndex, bool& xdep) {
   io.TV(rec.name);
   bool bit64 = rec.flags & 64;
-  io.B(bit64);
-  if (!atLeast(io.release(), Release::R2007)) io.BS(xrefIndex);  // later files keep no index
-  io.B(xdep);
+  if (atLeast(io.release(), Release::R2007)) {
+    // Later files keep one BS, 0 or 256 for a record of a resolved external
+    // reference; its first bit is the one the older form stored as flag 64.
+    int resolved = xdep ? 256 : 0;
+    io.BS(resolved);
+    bit64 = true;
+    xdep = resolved == 256;
+  } else {
+    io.B(bit64);
+    io.BS(xrefIndex);
+    io.B(xdep);
+  }
   if constexpr (!IO::writes) rec.flags = (rec.flags & ~(64 | 16)) | (bit64 ? 64 : 0) | (xdep ? 16 : 0);
 }
 

@@ -1,7 +1,5 @@
-// The LZ77 variant of the 2007 DWG layout (unpacking only: a writer stores
-// pages unpacked, which the format allows whenever packing does not make
-// them shorter). Literal runs are stored with their bytes reordered in
-// blocks of 32 and less.
+// The LZ77 variant of the 2007 DWG layout. Literal runs are stored with
+// their bytes reordered in blocks of 32 and less.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +12,11 @@ namespace kit::dwg {
 // success, otherwise what is wrong (a copy reaching before the start,
 // output beyond `expected`, input ending inside an opcode).
 std::string r2007Decompress(std::string_view src, std::size_t expected, std::string& out);
+
+// Packs data so that r2007Decompress gives it back. The result may be
+// longer than data (then the caller stores data as it is); data shorter
+// than 8 bytes is returned as one literal run.
+std::string r2007Compress(std::string_view data);
 
 // The byte order of a literal run of n bytes (n below 32, or 32 for a whole
 // block): the run's byte i comes from the stored run's byte

@@ -1,6 +1,7 @@
 #include "kit/dwg_r2007_container.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -224,11 +225,13 @@ constexpr SectionKind kKinds[] = {
     {"AcDb:AuxHeader", 0x54F0050A, 0x800, 4},   {"AcDb:Header", 0x32B803D9, 0x800, 4},
 };
 
+constexpr std::uint64_t kRandomSeed = 0x5EED2007;
+
 std::uint64_t align(std::uint64_t n, std::uint64_t to) { return (n + to - 1) / to * to; }
 
 // Pages from 0x480: the data pages, then the section map and the page map
-// (system pages), then the file header again. Pages are stored unpacked
-// (the format's choice whenever packing does not make a page shorter).
+// (system pages), then the file header again. Data pages of sections coded
+// 4 are packed; the maps are stored unpacked.
 class Writer {
  public:
   Writer(const DwgContainer& c, std::string& out) : c_(c), out_(out) {}
@@ -285,6 +288,20 @@ class Writer {
     setLe64(hd, 0xC8, sectionMap.size());
     setLe64(hd, 0xD8, sectionFactor);
     setLe64(hd, 0xE8, 0x60100);
+    // Check values: the maps' CRCs (stored unpacked, so the packed and the
+    // unpacked CRC agree), the CRC seed 0 and its encoded forms, and the
+    // header's own CRC, taken with its field zero.
+    const std::uint64_t pageMapCrc = mapCrc(pageMap), sectionMapCrc = mapCrc(sectionMap);
+    setLe64(hd, 0x10, pageMapCrc);
+    setLe64(hd, 0x80, pageMapCrc);
+    setLe64(hd, 0xA8, sectionMapCrc);
+    setLe64(hd, 0xD0, sectionMapCrc);
+    setLe64(hd, 0x20, encodedZero());
+    setLe64(hd, 0xE0, encodedZero());
+    setLe64(hd, 0xF0, 0);
+    setLe64(hd, 0xF8, encodedZero());
+    setLe64(hd, 0x100, kRandomSeed);
+    setLe64(hd, 0x108, crc64Normal(crc64Seed2(0, hd.size()), bytePtr(hd), hd.size()));
     const std::string page = headerPage(hd);
     out_ += page;
     out_.replace(0x80, 0x400, page);
@@ -305,7 +322,43 @@ class Writer {
     const std::uint64_t pageSize = kind ? kind->pageSize : std::clamp<std::uint64_t>(s.pageSize, 0x80, 0xF800);
     const std::uint32_t encoding = kind ? kind->encoding : (s.encoding == 1 ? 1 : 4);
     const std::uint64_t pages = (s.data.size() + pageSize - 1) / pageSize;
-    appendLe64(map, s.data.size());
+    const ReedSolomon& code = ReedSolomon::dataPages();
+    std::string entries;
+    std::uint64_t sectionSize = s.data.size();
+    for (std::uint64_t k = 0; k < pages; ++k) {
+      const std::uint64_t start = k * pageSize;
+      std::string page = s.data.substr(start, pageSize);
+      // Sections coded 4 are packed. Packing may leave a short page no
+      // shorter (a page then is stored as it is, and some readers take the
+      // stored bytes as they stand, without their error correction): the
+      // last page of a section is then lengthened by zeros, which pack
+      // well, as the common CAD program fills its pages.
+      std::string data = encoding == 4 ? r2007Compress(page) : std::string();
+      if (encoding == 4 && k + 1 == pages)
+        for (std::size_t fill = 32; data.size() >= page.size() && fill <= 256; fill *= 2) {
+          std::string longer = page + std::string(fill, '\0');
+          data = r2007Compress(longer);
+          if (data.size() < longer.size()) {
+            sectionSize = start + longer.size();
+            page = std::move(longer);
+          }
+        }
+      if (data.empty() || data.size() >= page.size()) data = page;
+      const std::uint64_t size = page.size(), packed = data.size();
+      data.resize(align(packed, 8), '\0');
+      std::string coded = code.encode(data, encoding == 4);
+      coded.resize(align(coded.size(), 0x20), '\0');
+      const std::uint64_t id = ++lastId_;
+      out_ += coded;
+      pageList_.push_back({coded.size(), id});
+      // Offset, size in the file, id, unpacked and packed size, checksum
+      // (of the unpacked data) and CRC (of the stored data).
+      const std::uint64_t sum = r2007PageChecksum(0, bytePtr(page), size);
+      const std::uint64_t crc = crc64Mirrored(crc64Seed1(0, packed), bytePtr(data), packed);
+      for (std::uint64_t v : {start, std::uint64_t{coded.size()}, id, size, packed, sum, crc})
+        appendLe64(entries, v);
+    }
+    appendLe64(map, sectionSize);
     appendLe64(map, pageSize);
     appendLe64(map, s.encrypted == 2 ? 2 : 0);
     appendLe64(map, kind ? kind->hashCode : s.hashCode);
@@ -318,23 +371,7 @@ class Writer {
       map.push_back('\0');
     }
     map.append(2, '\0');
-    const ReedSolomon& code = ReedSolomon::dataPages();
-    for (std::uint64_t k = 0; k < pages; ++k) {
-      const std::uint64_t start = k * pageSize;
-      std::string data = s.data.substr(start, pageSize);
-      const std::uint64_t size = data.size();
-      data.resize(align(size, 8), '\0');
-      std::string coded = code.encode(data, encoding == 4);
-      coded.resize(align(coded.size(), 0x20), '\0');
-      const std::uint64_t id = ++lastId_;
-      out_ += coded;
-      pageList_.push_back({coded.size(), id});
-      // Offset, size in the file, id, unpacked and packed size (equal:
-      // stored), checksum and CRC (not set).
-      const std::uint64_t sum = r2007PageChecksum(0, bytePtr(data), size);
-      for (std::uint64_t v : {start, std::uint64_t{coded.size()}, id, size, size, sum, std::uint64_t{0}})
-        appendLe64(map, v);
-    }
+    map += entries;
     return {};
   }
 
@@ -359,19 +396,84 @@ class Writer {
     out_ += coded;
   }
 
-  // The 0x400-byte header page: check values (left zero), the stored size
-  // as the negated length, the header data, repeated, coded in three
-  // interleaved blocks; the check data at 0x3D8 left zero.
-  static std::string headerPage(const std::string& hd) {
+  // The 0x400-byte header page: a checking sequence and its CRC, the CRC
+  // of the stored header data, its size (negated: stored unpacked), the
+  // data; that block repeated and coded in three interleaved blocks; the
+  // check data at 0x3D8.
+  std::string headerPage(const std::string& hd) {
     std::string block(32, '\0');
+    const std::uint64_t key = random();
+    std::string sequence;
+    appendLe64(sequence, key);
+    appendLe64(sequence, rotate(key, key));
+    setLe64(block, 0, crc64Normal(crc64Seed1(0, sequence.size()), bytePtr(sequence), sequence.size()));
+    setLe64(block, 8, key);
+    setLe64(block, 16, crc64Normal(crc64Seed2(0, hd.size()), bytePtr(hd), hd.size()));
     setLe64(block, 24, static_cast<std::uint64_t>(-static_cast<std::int64_t>(hd.size())));
     block += hd;
     std::string pre;
     while (pre.size() + block.size() <= 3 * 239) pre += block;
     pre.resize(3 * 239, '\0');
     std::string page = ReedSolomon::systemPages().encode(pre, true);
-    page.resize(0x400, '\0');
+    page.resize(0x3D8, '\0');
+    // Two random values and two CRCs derived from them, then the CRC seed
+    // (0) encoded.
+    const std::uint64_t r1 = random(), r2 = random();
+    std::uint64_t b[8];
+    b[0] = rotate(r1, r2);
+    b[1] = rotate(b[0], b[0]);
+    b[2] = rotate(r2, b[1]);
+    b[3] = rotate(b[2], b[2]);
+    b[4] = rotate(r1, b[3]);
+    b[5] = rotate(b[4], b[4]);
+    b[6] = rotate(b[5], b[5]);
+    b[7] = rotate(b[6], b[6]);
+    const std::uint64_t normal = crc64Normal(~r2, bytesOf(b).data(), 64);
+    std::uint64_t m[8];
+    m[0] = rotate(r1, r2);
+    m[1] = rotate(normal, m[0]);
+    m[2] = rotate(r2, m[1]);
+    m[3] = rotate(normal, m[2]);
+    m[4] = rotate(r1, m[3]);
+    m[5] = rotate(normal, m[4]);
+    m[6] = rotate(r2, m[5]);
+    m[7] = rotate(m[6], m[6]);
+    const std::uint64_t mirrored = crc64Mirrored(~r1, bytesOf(m).data(), 64);
+    for (std::uint64_t v : {normal, mirrored, r1, r2, encodedZero()}) appendLe64(page, v);
     return page;
+  }
+
+  static std::uint64_t mapCrc(const std::string& map) {
+    return crc64Mirrored(crc64Seed1(0, map.size()), bytePtr(map), map.size());
+  }
+
+  // A 64-bit value rotated left by the low 5 bits of `by`.
+  static std::uint64_t rotate(std::uint64_t v, std::uint64_t by) {
+    const int s = static_cast<int>(by & 0x1F);
+    return s == 0 ? v : (v << s) | (v >> (64 - s));
+  }
+
+  // The values in little-endian byte order.
+  static std::array<std::uint8_t, 64> bytesOf(const std::uint64_t (&v)[8]) {
+    std::array<std::uint8_t, 64> out{};
+    for (int i = 0; i < 64; ++i) out[i] = static_cast<std::uint8_t>(v[i / 8] >> (8 * (i % 8)));
+    return out;
+  }
+
+  // The check values take random numbers; a fixed seed keeps the files
+  // reproducible.
+  std::uint64_t random() {
+    std::uint64_t z = (random_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+
+  // The value 0 in the layout's encoding of 10 bits within 64: random bits
+  // with the ten data bits clear.
+  std::uint64_t encodedZero() {
+    const std::uint64_t r = random();
+    return (r & 0xDF7DF7DFull) | ((r >> 32 & 0xF7DF7DF7ull) << 32);
   }
 
   // The first 0x80 bytes, pointing at the first page of a section.
@@ -398,6 +500,7 @@ class Writer {
   std::string& out_;
   std::uint64_t lastId_ = 0;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> pageList_;  // size, id in file order
+  std::uint64_t random_ = kRandomSeed;
 };
 
 }  // namespace

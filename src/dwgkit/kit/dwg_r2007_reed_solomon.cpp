@@ -38,6 +38,11 @@ ReedSolomon::ReedSolomon(std::size_t k, unsigned poly) : k_(k) {
     g = std::move(next);
   }
   std::copy(g.begin(), g.end(), gen_.begin());
+  for (std::size_t i = 0; i < parity; ++i)
+    for (unsigned v = 0; v < 256; ++v) {
+      byRoot_[i][v] = mul(static_cast<std::uint8_t>(v), exp_[i + 1]);
+      byGen_[i][v] = mul(static_cast<std::uint8_t>(v), gen_[i + 1]);
+    }
 }
 
 void ReedSolomon::encodeBlock(const std::uint8_t* data, std::uint8_t* parity) const {
@@ -47,25 +52,20 @@ void ReedSolomon::encodeBlock(const std::uint8_t* data, std::uint8_t* parity) co
     std::uint8_t coef = data[j] ^ rem[0];
     std::memmove(rem, rem + 1, np - 1);
     rem[np - 1] = 0;
-    if (coef != 0)
-      for (std::size_t i = 1; i <= np; ++i) rem[i - 1] ^= mul(gen_[i], coef);
+    for (std::size_t i = 0; i < np; ++i) rem[i] ^= byGen_[i][coef];
   }
   std::memcpy(parity, rem, np);
 }
 
-bool ReedSolomon::decodeBlock(std::uint8_t* c) const {
+int ReedSolomon::decodeBlock(std::uint8_t* c) const {
   const int np = static_cast<int>(kBlock - k_);
-  // Syndromes S_r = c(alpha^r), r = 1 .. np.
-  std::uint8_t s[16];
-  bool clean = true;
-  for (int r = 1; r <= np; ++r) {
-    std::uint8_t v = 0;
-    const std::uint8_t a = exp_[r];
-    for (int j = static_cast<int>(kBlock) - 1; j >= 0; --j) v = static_cast<std::uint8_t>(mul(v, a) ^ c[j]);
-    s[r - 1] = v;
-    clean = clean && v == 0;
-  }
-  if (clean) return true;
+  // Syndromes S_r = c(alpha^r), r = 1 .. np, all taken in one pass.
+  std::uint8_t s[16] = {};
+  for (int j = static_cast<int>(kBlock) - 1; j >= 0; --j)
+    for (int r = 0; r < np; ++r) s[r] = byRoot_[r][s[r]] ^ c[j];
+  std::uint8_t any = 0;
+  for (int r = 0; r < np; ++r) any |= s[r];
+  if (any == 0) return 0;
   // Berlekamp-Massey: the error locator lambda(x), lambda[0] = 1.
   std::uint8_t lambda[17] = {1}, prev[17] = {1}, tmp[17];
   int errors = 0, shift = 1;
@@ -89,14 +89,14 @@ bool ReedSolomon::decodeBlock(std::uint8_t* c) const {
       ++shift;
     }
   }
-  if (errors == 0 || 2 * errors > np) return false;
+  if (errors == 0 || 2 * errors > np) return -1;
   // omega(x) = S(x) lambda(x) mod x^np, S(x) = sum S_(i+1) x^i.
   std::uint8_t omega[16] = {};
   for (int i = 0; i < np; ++i)
     for (int j = 0; j <= std::min(i, errors); ++j) omega[i] ^= mul(lambda[j], s[i - j]);
   // Chien search: an error at byte j when lambda(alpha^-j) = 0; Forney
   // gives its value omega(X^-1) / lambda'(X^-1).
-  int found = 0;
+  int found = 0, changed = 0;
   for (int j = 0; j < static_cast<int>(kBlock); ++j) {
     const int inv = (255 - j) % 255;  // log of alpha^-j
     std::uint8_t v = 0;
@@ -107,18 +107,21 @@ bool ReedSolomon::decodeBlock(std::uint8_t* c) const {
     // The formal derivative keeps the odd terms: lambda_(2m+1) x^(2m).
     for (int i = errors - ((errors % 2) == 0 ? 1 : 0); i >= 1; i -= 2)
       den = static_cast<std::uint8_t>(mul(den, mul(exp_[inv], exp_[inv])) ^ lambda[i]);
-    if (den == 0) return false;
-    c[j] ^= num == 0 ? 0 : exp_[(log_[num] + 255 - log_[den]) % 255];
+    if (den == 0) return -1;
+    if (num != 0) {
+      c[j] ^= exp_[(log_[num] + 255 - log_[den]) % 255];
+      ++changed;
+    }
     ++found;
   }
-  if (found != errors) return false;
+  if (found != errors) return -1;
   // The mended block must be a code word.
-  for (int r = 1; r <= np; ++r) {
-    std::uint8_t v = 0;
-    for (int j = static_cast<int>(kBlock) - 1; j >= 0; --j) v = static_cast<std::uint8_t>(mul(v, exp_[r]) ^ c[j]);
-    if (v != 0) return false;
-  }
-  return true;
+  std::uint8_t check[16] = {};
+  for (int j = static_cast<int>(kBlock) - 1; j >= 0; --j)
+    for (int r = 0; r < np; ++r) check[r] = byRoot_[r][check[r]] ^ c[j];
+  for (int r = 0; r < np; ++r)
+    if (check[r] != 0) return -1;
+  return changed;
 }
 
 std::string ReedSolomon::encode(std::string_view data, bool interleaved) const {
@@ -146,7 +149,7 @@ bool ReedSolomon::decode(std::string_view coded, std::size_t n, bool interleaved
   if (corrected) *corrected = 0;
   if (coded.size() < codedSize(n, interleaved)) return false;
   bool ok = true;
-  std::uint8_t block[kBlock], before[kBlock];
+  std::uint8_t block[kBlock];
   for (std::size_t b = 0; b < blocks; ++b) {
     const std::size_t have = std::min(k_, n - b * k_);
     if (interleaved) {
@@ -155,13 +158,15 @@ bool ReedSolomon::decode(std::string_view coded, std::size_t n, bool interleaved
       std::memcpy(block, coded.data() + b * k_, have);
       std::memcpy(block + k_, coded.data() + n + b * np, np);
     }
-    std::memcpy(before, block, sizeof block);
     if (interleaved || have == k_) {
-      if (!decodeBlock(block)) {
+      std::uint8_t before[kBlock];
+      std::memcpy(before, block, sizeof block);
+      const int mended = decodeBlock(block);
+      if (mended < 0) {
         ok = false;
         std::memcpy(block, before, sizeof block);
       } else if (corrected) {
-        for (std::size_t j = 0; j < kBlock; ++j) *corrected += block[j] != before[j];
+        *corrected += static_cast<std::size_t>(mended);
       }
     }
     std::memcpy(out.data() + b * k_, block, have);

@@ -28,9 +28,10 @@ class ReedSolomon {
 
   // Writes the n - k parity bytes of the k bytes at data.
   void encodeBlock(const std::uint8_t* data, std::uint8_t* parity) const;
-  // Corrects up to (n - k) / 2 wrong bytes of one block in place; false
-  // when the block has more errors than that.
-  bool decodeBlock(std::uint8_t* block) const;
+  // Corrects up to (n - k) / 2 wrong bytes of one block in place and
+  // returns how many it mended (0 for a clean block, the common case, told
+  // by its syndromes alone); -1 when the block has more errors than that.
+  int decodeBlock(std::uint8_t* block) const;
 
   // The number of blocks for n data bytes.
   std::size_t blocksFor(std::size_t n) const { return (n + k_ - 1) / k_; }
@@ -59,6 +60,11 @@ class ReedSolomon {
   // The generator with the roots alpha^-1 ... alpha^-(n-k), highest degree
   // first, which encodes the blocks read backwards.
   std::array<std::uint8_t, 17> gen_{};
+  // Products by a fixed factor, one table of 256 per factor: by the roots
+  // alpha^1 ... alpha^(n-k) (syndromes) and by the generator's
+  // coefficients (encoding). They spare the logarithm per byte.
+  std::array<std::array<std::uint8_t, 256>, 16> byRoot_{};
+  std::array<std::array<std::uint8_t, 256>, 16> byGen_{};
 };
 
 }  // namespace kit::dwg

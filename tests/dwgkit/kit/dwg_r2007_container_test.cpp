@@ -7,7 +7,9 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "kit/dwg_r2004_checksum.h"
 #include "kit/dwg_r2004_container.h"
 #include "kit/dwg_r2007_compression.h"
 #include "kit/dwg_r2007_container.h"
@@ -127,14 +129,59 @@ TEST(DwgR2007Unpack, LiteralsAndCopies) {
   }
 }
 
+// Drawing-like data: records with repeated fields, runs of zeros, text.
+std::string records(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < n) {
+    switch (rng() % 4) {
+      case 0: s += "\x12\x34LINE\0\0\0\x01" + std::to_string(rng() % 1000); break;
+      case 1: s.append(rng() % 600, '\0'); break;
+      case 2: s += noise(rng() % 40, rng()); break;
+      default: s += s.substr(s.size() / 2, rng() % 300); break;
+    }
+  }
+  s.resize(n);
+  return s;
+}
+
+TEST(DwgR2007Pack, UnpacksToItsInputInEveryForm) {
+  std::vector<std::string> inputs = {"A", "ABCDEFG", "ABCDEFGH", std::string(0x12000, '\0'),
+                                     std::string(100, 'x') + noise(50, 9) + std::string(100, 'x')};
+  for (std::size_t n : {9, 31, 32, 33, 100, 0x17, 0x18, 0x116, 0x117, 0x10116, 0xF800, 0x12000}) {
+    inputs.push_back(noise(n, static_cast<unsigned>(n)));
+    inputs.push_back(records(n, static_cast<unsigned>(n)));
+  }
+  // Far repeats (the long and the 16-bit offset forms).
+  std::string far = noise(0x9000, 7);
+  far += far.substr(0x100, 0x3000);
+  inputs.push_back(far);
+  for (const std::string& in : inputs) {
+    const std::string packed = r2007Compress(in);
+    std::string out;
+    EXPECT_EQ(r2007Decompress(packed, in.size(), out), "") << in.size();
+    EXPECT_TRUE(out == in) << in.size();
+  }
+  EXPECT_LT(r2007Compress(records(0xF800, 1)).size(), 0xF800u / 2);
+  EXPECT_LT(r2007Compress(std::string(0xF800, '\0')).size(), 40u);
+  EXPECT_LT(r2007Compress(far).size(), 0x9000u + 100);
+}
+
 const char kHeaderSentinel[] = "\xCF\x7B\x1F\x23\xFD\xDE\x38\xA9\x5F\x7C\x68\xB8\x4E\x6D\x33\x5F";
 const char kClassesSentinel[] = "\x8D\xA1\xC4\xB8\xC4\xA9\xF8\xC5\xC0\xDC\xF4\x5F\xE7\xCF\xB6\x8A";
 
+// The sections read back hold what was written; a last page that packing
+// left no shorter comes back lengthened by a few zeros.
 void expectSameSections(const DwgContainer& a, const DwgContainer& b) {
   ASSERT_EQ(a.sections.size(), b.sections.size());
   for (std::size_t i = 0; i < a.sections.size(); ++i) {
+    const std::string& wrote = a.sections[i].data;
+    const std::string& read = b.sections[i].data;
     EXPECT_EQ(a.sections[i].name, b.sections[i].name);
-    EXPECT_TRUE(a.sections[i].data == b.sections[i].data) << a.sections[i].name;
+    EXPECT_TRUE(read.compare(0, wrote.size(), wrote) == 0) << a.sections[i].name;
+    EXPECT_LE(read.size(), wrote.size() + 256) << a.sections[i].name;
+    EXPECT_EQ(read.find_first_not_of('\0', std::min(wrote.size(), read.size())), std::string::npos)
+        << a.sections[i].name;
   }
 }
 
@@ -207,6 +254,89 @@ TEST(DwgR2007Container, WrittenSectionsReadBackAndSmallDamageIsMended) {
   DwgContainer other = smallContainer();
   other.version = "AC1018";
   EXPECT_FALSE(writeR2007Container(other, file));
+}
+
+TEST(DwgR2007Container, PackedPagesReadBack) {
+  DwgContainer c;
+  c.version = "AC1021";
+  c.sections = {DwgNamedSection{"AcDb:Header", records(0x900, 1), 0x800, true},
+                DwgNamedSection{"AcDb:AcDbObjects", records(0x30000, 2), 0xF800, true},
+                DwgNamedSection{"AcDb:Handles", noise(0x100, 3), 0xF800, true}};
+  std::string file;
+  ASSERT_TRUE(writeR2007Container(c, file));
+  EXPECT_LT(file.size(), 0x30000u);
+  DwgContainer back;
+  kit::Status st = readR2007Container(file, back);
+  ASSERT_TRUE(st) << st.message;
+  expectSameSections(c, back);
+  EXPECT_TRUE(back.find("AcDb:AcDbObjects")->compressed);
+}
+
+std::uint64_t le64At(const std::string& s, std::size_t at) {
+  std::uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+std::uint64_t rotl(std::uint64_t v, std::uint64_t by) {
+  const int s = static_cast<int>(by & 0x1F);
+  return s == 0 ? v : (v << s) | (v >> (64 - s));
+}
+
+const std::uint8_t* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+// The check values of a 2007 file's header page and page map: the header
+// CRC, the CRC of the stored header data, the checking sequence, the check
+// data at 0x3D8 and the page map's CRCs.
+void expectCheckValues(const std::string& file) {
+  std::string pre;
+  ASSERT_TRUE(ReedSolomon::systemPages().decode(file.substr(0x80, 765), 3 * 239, true, pre));
+  const auto packed = static_cast<std::int32_t>(le64At(pre, 24));
+  std::string stored = packed > 0 ? pre.substr(32, packed) : pre.substr(32, 0x110), hd;
+  if (packed > 0) {
+    ASSERT_EQ(r2007Decompress(stored, 0x110, hd), "");
+  } else {
+    hd = stored;
+  }
+  EXPECT_EQ(crc64Normal(crc64Seed2(0, stored.size()), bytes(stored), stored.size()), le64At(pre, 16));
+  std::string zeroed = hd;
+  zeroed.replace(0x108, 8, 8, '\0');
+  EXPECT_EQ(crc64Normal(crc64Seed2(0, 0x110), bytes(zeroed), 0x110), le64At(hd, 0x108));
+  const std::uint64_t key = le64At(pre, 8);
+  std::string sequence = pre.substr(8, 8);
+  for (int i = 0; i < 8; ++i) sequence.push_back(static_cast<char>(rotl(key, key) >> (8 * i)));
+  EXPECT_EQ(crc64Normal(crc64Seed1(0, 16), bytes(sequence), 16), le64At(pre, 0));
+  const std::uint64_t r1 = le64At(file, 0x80 + 0x3D8 + 16), r2 = le64At(file, 0x80 + 0x3D8 + 24);
+  std::uint64_t b[8];
+  b[0] = rotl(r1, r2);
+  b[1] = rotl(b[0], b[0]);
+  b[2] = rotl(r2, b[1]);
+  b[3] = rotl(b[2], b[2]);
+  b[4] = rotl(r1, b[3]);
+  for (int i = 5; i < 8; ++i) b[i] = rotl(b[i - 1], b[i - 1]);
+  EXPECT_EQ(crc64Normal(~r2, reinterpret_cast<const std::uint8_t*>(b), 64), le64At(file, 0x80 + 0x3D8));
+  // The page map: a system page of repeated data in interleaved blocks.
+  const std::uint64_t mapPacked = le64At(hd, 0x50), mapSize = le64At(hd, 0x58), factor = le64At(hd, 0x18);
+  const std::uint64_t preSize = ((mapPacked + 7) & ~std::uint64_t{7}) * factor;
+  std::string decoded, map;
+  const ReedSolomon& code = ReedSolomon::systemPages();
+  ASSERT_TRUE(code.decode(file.substr(0x480 + le64At(hd, 0x38), code.codedSize(preSize, true)), preSize, true, decoded));
+  const std::string mapStored = decoded.substr(0, mapPacked);
+  if (mapPacked < mapSize) {
+    ASSERT_EQ(r2007Decompress(mapStored, mapSize, map), "");
+  } else {
+    map = mapStored.substr(0, mapSize);
+  }
+  EXPECT_EQ(crc64Mirrored(crc64Seed1(0, map.size()), bytes(map), map.size()), le64At(hd, 0x80));
+  EXPECT_EQ(crc64Mirrored(crc64Seed1(0, mapStored.size()), bytes(mapStored), mapStored.size()), le64At(hd, 0x10));
+}
+
+TEST(DwgR2007Container, CheckValuesAsTheOriginalWriterMakesThem) {
+  std::string file;
+  ASSERT_TRUE(writeR2007Container(smallContainer(), file));
+  expectCheckValues(file);
+  TRELVIN_REQUIRE_SAMPLES();
+  expectCheckValues(readAll(testsupport::samples_dir() / "dwg/2007/acs_sample.dwg"));
 }
 
 TEST(DwgR2007Container, DamagedFilesFailCleanly) {

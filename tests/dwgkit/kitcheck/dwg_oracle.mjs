@@ -51,14 +51,13 @@ function textOf(e) {
 }
 const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
 
-// Releases whose files LibreDWG does not read in full yet (2007: the
-// container; 2013: class-based kinds) and libdxfrw none from 2004 on: those
-// readers are not run on them, since what they find could only be a note
-// and reading costs most of the check's time.
-const libreDwgReleases = new Set(['2000', '14', '13', '2004', '2010']);
+// LibreDWG reads every release the kit writes; libdxfrw none from 2004 on:
+// it is not run on those, since what it finds could only be a note and
+// reading costs most of the check's time.
+const libreDwgReleases = new Set(['2000', '14', '13', '2004', '2007', '2010', '2013']);
 const dxfrwReleases = new Set(['2000', '14', '13']);
 
-function checkLibreDwg(file, ours, label, release, fail) {
+function checkLibreDwg(file, ours, label, fail) {
   const dwg = libredwg.dwg_read_data(fs.readFileSync(file), Dwg_File_Type.DWG);
   if (!dwg) return fail(`${label}: LibreDWG cannot read the file`);
   const db = libredwg.convert(dwg);
@@ -94,11 +93,10 @@ function checkLibreDwg(file, ours, label, release, fail) {
   const blocks = db.tables.BLOCK_RECORD.entries.map((b) => b.name).filter((n) => !n.startsWith('*')).sort();
   const ourBlocks = Object.keys(ours.blocks).filter((n) => !n.startsWith('*')).sort();
   if (JSON.stringify(blocks) !== JSON.stringify(ourBlocks)) fail(`${label}: blocks ${blocks} != ${ourBlocks}`);
-  // The active viewport looks at the limits. LibreDWG does not find the
-  // record in our 2010 files yet (open point): a note there.
+  // The active viewport looks at the limits.
   const active = db.tables.VPORT.entries.find((v) => v.name === '*Active');
   if (!active || !(active.viewHeight > 0) || !near(active.center.x, ours.viewCenter[0]) || !near(active.center.y, ours.viewCenter[1]))
-    (release === '2010' ? note : fail)(`${label}: LibreDWG finds no active viewport on the limits`);
+    fail(`${label}: LibreDWG finds no active viewport on the limits`);
   libredwg.dwg_free(dwg);
 }
 
@@ -157,7 +155,7 @@ for (const c of cases) {
     if (strictFor.has(c.release)) return check(failOne);
     if (all) check(note);
   };
-  run(libreDwgReleases, (f) => checkLibreDwg(c.file, ours, c.label, c.release, f));
+  run(libreDwgReleases, (f) => checkLibreDwg(c.file, ours, c.label, f));
   run(dxfrwReleases, (f) => checkDxfrw(c.file, ours, c.label, f));
   console.log(`checked ${c.label}: ${ours.entities.length} entities`);
 }
