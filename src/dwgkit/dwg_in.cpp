@@ -78,7 +78,9 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
   }
   z.dirc_entr.status[2] = parent > 0 ? '1' : '0';
   z.elem = std::move(rec);
-  if (std::fabs(IGES_SCAL_FAKT - 1.0) > 1e-12 && type != 408 && type != 308 && type != 214) {
+  // Areas and contours are placed by their curves, which carry it themselves.
+  if (std::fabs(IGES_SCAL_FAKT - 1.0) > 1e-12 && type != 408 && type != 308 && type != 214 && type != 230 &&
+      type != 102) {
     auto m = std::make_unique<IGES_TRMT>();
     m->r11 = m->r22 = IGES_SCAL_FAKT;
     m->r33 = 1.0;

@@ -355,6 +355,21 @@ TEST_F(DwgInAnnotTest, HatchFillBySolidPredefinedAndUnknownPattern) {
   }
 }
 
+// The boundary curves carry the scale factor as every curve does; the area
+// and its contour, placed by them, carry none (else it would apply twice).
+TEST_F(DwgInAnnotTest, ScaleFactorOnTheBoundaryCurvesOnly) {
+  IGES_SCAL_FAKT = 2.0;
+  hatch().loops.push_back(polylineLoop({{0, 0}, {10, 0}, {10, 10}}));
+  ASSERT_EQ(read(), 0);
+  ASSERT_EQ(types(), (std::vector<int>{230, 102, 110, 110, 110}));
+  EXPECT_FALSE(row(1).trmt);
+  EXPECT_FALSE(row(2).trmt);
+  for (int r : {3, 4, 5}) {
+    ASSERT_TRUE(row(r).trmt) << r;
+    EXPECT_DOUBLE_EQ(row(r).trmt->r11, 2.0);
+  }
+}
+
 TEST_F(DwgInAnnotTest, HatchLoopsOfEdgesAndBulgesBecomeContoursInOrder) {
   kit::Hatch& h = hatch();
   h.solidFill = true;
@@ -432,6 +447,18 @@ TEST_F(DwgInAnnotTest, HatchesThatCannotBeConvertedAreCountedAndReported) {
   const std::string said = dwgtest::joined();
   EXPECT_NE(said.find("Hatches not converted: spline boundary edge (1)"), std::string::npos) << said;
   EXPECT_NE(said.find("Hatches not converted: no boundary (2)"), std::string::npos) << said;
+}
+
+// Values straight from the drawing, not through a file: a bulge list
+// shorter than the vertices, a vertex that is no number.
+TEST_F(DwgInAnnotTest, BoundaryValuesAreCheckedBeforeUse) {
+  hatch().loops.push_back(polylineLoop({{0, 0}, {10, 0}, {10, 10}}, {1}));
+  hatch().loops.push_back(polylineLoop({{0, 0}, {NAN, 0}, {10, 10}}));
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(20), 0);
+  const int before = ignoredOf(6054);
+  EXPECT_EQ(DwgIn::GenerateItems(*db_), 5);
+  EXPECT_EQ(types(), (std::vector<int>{230, 102, 100, 110, 110}));
+  EXPECT_EQ(ignoredOf(6054) - before, 1);
 }
 
 // The dimension and hatch rows of the sample drawings equal an independent
