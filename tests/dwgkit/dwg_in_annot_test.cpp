@@ -13,6 +13,7 @@
 
 #include <sys/wait.h>
 
+#include "dwg_in_fixture.h"
 #include "dwg_test_util.h"
 #include "dwgkit/dwg_in.h"
 #include "igesio/pov_resolve.h"
@@ -29,40 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 constexpr double kPi = 3.141592653589793;
 
-class DwgInAnnotTest : public dwgtest::AdapterTest {
+class DwgInAnnotTest : public dwgtest::ReaderTest {
  protected:
-  void SetUp() override {
-    AdapterTest::SetUp();
-    dir_ = testsupport::scratch_dir("dwginannot");
-    db_ = kit::createDatabase();
-    ldv060_vorb_ldst_vars();
-  }
-  void TearDown() override {
-    ldv135_free_lokl_datn_strc();
-    pov001_listen_frei();
-    glob_layer_list.reset();
-    fs::remove_all(dir_);
-    AdapterTest::TearDown();
-  }
-  template <class T>
-  T& add(kit::BlockRecord* block, std::unique_ptr<T> e, int color = kit::kColorByLayer) {
-    T& ref = *e;
-    e->color = color;
-    db_->appendEntity(block, std::move(e));
-    return ref;
-  }
-  kit::Line& line(kit::BlockRecord* b, double x1, double y1, double x2, double y2, int color = kit::kColorByLayer) {
-    auto l = std::make_unique<kit::Line>();
-    l->start = {x1, y1};
-    l->end = {x2, y2};
-    return add(b, std::move(l), color);
-  }
-  kit::BlockRecord* block(const char* name) {
-    auto b = std::make_unique<kit::BlockRecord>();
-    b->name = name;
-    db_->addBlock(std::move(b));
-    return db_->blocks().find(name);
-  }
   kit::Dimension& dimension(int type, const char* blockName = "") {
     auto d = std::make_unique<kit::Dimension>(type);
     d->block = blockName;
@@ -85,25 +54,12 @@ class DwgInAnnotTest : public dwgtest::AdapterTest {
     e.end = b;
     return e;
   }
-  // Writes the drawing as DXF and reads it; the reader's result.
-  int read() {
-    const fs::path file = dir_ / "t.dxf";
-    EXPECT_TRUE(kit::writeFile(*db_, file.string(), kit::FileType::Dxf, kit::Release::R2000).ok);
-    return DwgIn::ReadFile(file.string().c_str());
-  }
-  static IGES_LIST& row(int r) { return IGES_ELEM_LIST[r]; }
   // Types of the rows before the layer rows.
-  static std::vector<int> types() {
+  static std::vector<int> entityTypes() {
     std::vector<int> t;
     for (int r = 1; r <= IGES_ELEM_ANZ && row(r).iges_type != 8888; ++r) t.push_back(row(r).iges_type);
     return t;
   }
-  static std::vector<int> sons(int r) {
-    std::vector<int> s;
-    for (sohn_knot* k = row(r).sohn_list; k; k = k->next) s.push_back(k->sohn);
-    return s;
-  }
-  static const VELM_ATTR& attr(int r) { return *row(r).elem->attr_ptr(); }
   template <class T>
   static T& rec(int r) {
     T* p = igs_recd_as<T>(row(r).elem.get());
@@ -121,8 +77,6 @@ class DwgInAnnotTest : public dwgtest::AdapterTest {
     EXPECT_NEAR(p.y, y, 1e-9) << what;
     EXPECT_NEAR(p.z, z, 1e-9) << what;
   }
-  fs::path dir_;
-  std::unique_ptr<kit::Database> db_;
 };
 
 TEST_F(DwgInAnnotTest, EachDimensionKindFillsItsRowAndKindPart) {
@@ -162,7 +116,7 @@ TEST_F(DwgInAnnotTest, EachDimensionKindFillsItsRowAndKindPart) {
   ordinate.p14 = {3, 8};
   ASSERT_EQ(read(), 0);
 
-  EXPECT_EQ(types(), (std::vector<int>{216, 216, 206, 222, 202, 202, 218}));
+  EXPECT_EQ(entityTypes(), (std::vector<int>{216, 216, 206, 222, 202, 202, 218}));
   {
     IGES_MASS& m = mass(1);
     EXPECT_EQ(m.kind, 216);
@@ -216,14 +170,14 @@ TEST_F(DwgInAnnotTest, EachDimensionKindFillsItsRowAndKindPart) {
 TEST_F(DwgInAnnotTest, BlockRowsGoUnderTheDimensionRowAndTheCountingPassCountsOneMore) {
   kit::BlockRecord* blk = block("*D1");
   line(blk, 0, 0, 10, 0);
-  line(blk, 0, 0, 0, 5, kit::kColorByBlock);
+  line(blk, 0, 0, 0, 5, "0", kit::kColorByBlock);
   auto& d = dimension(0, "*D1");
   d.p14 = {10, 0};
   d.color = 4;
   line(db_->modelSpace(), 0, 20, 5, 20);
   const std::int64_t counted = DwgIn::CountItems(*db_);
   ASSERT_EQ(read(), 0);
-  EXPECT_EQ(types(), (std::vector<int>{216, 110, 110, 110}));
+  EXPECT_EQ(entityTypes(), (std::vector<int>{216, 110, 110, 110}));
   EXPECT_EQ(counted, 5);  // the definition row the dimension's block does not get
   EXPECT_EQ(sons(1), (std::vector<int>{2, 3}));
   EXPECT_EQ(attr(2).status.subordinate, 1);
@@ -262,7 +216,7 @@ TEST_F(DwgInAnnotTest, TextsInADimensionBlockAboveTenFollowTheViewportScale) {
   add(paper, std::move(outside));
   ASSERT_EQ(read(), 0);
   // (then the definition row of the empty model space)
-  ASSERT_EQ(types(), (std::vector<int>{404, 410, 216, 212, 212, 212, 308}));
+  ASSERT_EQ(entityTypes(), (std::vector<int>{404, 410, 216, 212, 212, 212, 308}));
   EXPECT_EQ(sons(1), (std::vector<int>{3, 6}));  // the dimension belongs to the drawing, its texts to it
   EXPECT_EQ(sons(3), (std::vector<int>{4, 5}));
   EXPECT_DOUBLE_EQ(rec<IGES_TEXT>(4).strings[0].rahm_hoeh, 6.0);
@@ -294,7 +248,7 @@ TEST_F(DwgInAnnotTest, DimensionsWithoutARowKeepTheirBlockGraphics) {
   const std::int64_t counted = DwgIn::CountItems(*db_);
   const int before = ignoredOf(6057);
   ASSERT_EQ(read(), 0);
-  EXPECT_EQ(types(), (std::vector<int>{308, 110, 110, 308, 110, 110}));
+  EXPECT_EQ(entityTypes(), (std::vector<int>{308, 110, 110, 308, 110, 110}));
   EXPECT_EQ(counted, 6);
   EXPECT_EQ(rec<IGES_SBFG>(1).name, "*D5");
   EXPECT_EQ(rec<IGES_SBFG>(4).name, "*D6");
@@ -338,7 +292,7 @@ TEST_F(DwgInAnnotTest, HatchFillBySolidPredefinedAndUnknownPattern) {
   const std::vector<int> rectangle = {230, 102, 110, 110, 110, 110};
   std::vector<int> all;
   for (int i = 0; i < 4; ++i) all.insert(all.end(), rectangle.begin(), rectangle.end());
-  EXPECT_EQ(types(), all);
+  EXPECT_EQ(entityTypes(), all);
   EXPECT_EQ(counted, 24);
   EXPECT_EQ(sons(1), (std::vector<int>{2}));
   EXPECT_EQ(sons(2), (std::vector<int>{3, 4, 5, 6}));
@@ -361,7 +315,7 @@ TEST_F(DwgInAnnotTest, ScaleFactorOnTheBoundaryCurvesOnly) {
   IGES_SCAL_FAKT = 2.0;
   hatch().loops.push_back(polylineLoop({{0, 0}, {10, 0}, {10, 10}}));
   ASSERT_EQ(read(), 0);
-  ASSERT_EQ(types(), (std::vector<int>{230, 102, 110, 110, 110}));
+  ASSERT_EQ(entityTypes(), (std::vector<int>{230, 102, 110, 110, 110}));
   EXPECT_FALSE(row(1).trmt);
   EXPECT_FALSE(row(2).trmt);
   for (int r : {3, 4, 5}) {
@@ -401,7 +355,7 @@ TEST_F(DwgInAnnotTest, HatchLoopsOfEdgesAndBulgesBecomeContoursInOrder) {
   ellipse.edges.push_back(e);
   h.loops.push_back(ellipse);
   ASSERT_EQ(read(), 0);
-  EXPECT_EQ(types(), (std::vector<int>{230, 102, 100, 110, 110, 110, 102, 100, 100, 102, 104}));
+  EXPECT_EQ(entityTypes(), (std::vector<int>{230, 102, 100, 110, 110, 110, 102, 100, 100, 102, 104}));
   EXPECT_EQ(sons(1), (std::vector<int>{2, 7, 10}));
   EXPECT_EQ(sons(2), (std::vector<int>{3, 4, 5, 6}));
   // Chained from the first edge: the arc joins its start, then top, left, bottom.
@@ -442,7 +396,7 @@ TEST_F(DwgInAnnotTest, HatchesThatCannotBeConvertedAreCountedAndReported) {
   const int before = ignoredOf(6054);
   EXPECT_EQ(DwgIn::CountItems(*db_), 1);
   ASSERT_EQ(read(), 0);
-  EXPECT_EQ(types(), (std::vector<int>{110}));
+  EXPECT_EQ(entityTypes(), (std::vector<int>{110}));
   EXPECT_EQ(ignoredOf(6054) - before, 3);
   const std::string said = dwgtest::joined();
   EXPECT_NE(said.find("Hatches not converted: spline boundary edge (1)"), std::string::npos) << said;
@@ -457,7 +411,7 @@ TEST_F(DwgInAnnotTest, BoundaryValuesAreCheckedBeforeUse) {
   ASSERT_EQ(ldv130_allc_lokl_datn_strc(20), 0);
   const int before = ignoredOf(6054);
   EXPECT_EQ(DwgIn::GenerateItems(*db_), 5);
-  EXPECT_EQ(types(), (std::vector<int>{230, 102, 100, 110, 110}));
+  EXPECT_EQ(entityTypes(), (std::vector<int>{230, 102, 100, 110, 110}));
   EXPECT_EQ(ignoredOf(6054) - before, 1);
 }
 
