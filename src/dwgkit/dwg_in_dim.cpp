@@ -122,6 +122,7 @@ std::int64_t Walk::dimension(const kit::Dimension& d, int parent) {
   if (!d.text.empty()) m->text = d.text;
   m->kind = type;
   m->block_name = d.block;
+  m->style_index = -1;  // no table of the release 12 reader's dimension styles
   m->pnkt = pt(d.clonePoint);
   m->terms.dflt_colour = m->attr_ptr()->farb_numm;
   m->new_part();

@@ -122,6 +122,7 @@ TEST_F(DwgInAnnotTest, EachDimensionKindFillsItsRowAndKindPart) {
     EXPECT_EQ(m.kind, 216);
     EXPECT_EQ(m.text, "<> mm");
     EXPECT_EQ(m.terms.dflt_colour, attr(1).farb_numm);
+    EXPECT_LT(m.style_index, 0);
     IGES_ABMA* a = m.abma();
     ASSERT_NE(a, nullptr);
     EXPECT_NEAR(a->angle, kPi / 6, 1e-9);
