@@ -1,4 +1,5 @@
 #include "dwgkit/dwg_in.h"
+#include "dwgkit/dwg_in_walk.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,67 +27,12 @@
 #include "qxl/ses_globals.h"
 
 namespace DwgIn {
-namespace {
+namespace walk_detail {
 
 using kit::EntityKind;
 
 // Scale of the last view made from a viewport; kept for the whole process.
 double g_viewportScale = 1.0;
-
-// One walk over the drawing: counting (no table) or converting.
-class Walk {
- public:
-  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {}
-
-  // Rows of the block record's entities; parent 0 at top level, else the
-  // definition row the rows become sons of.
-  std::int64_t entities(const kit::BlockRecord& block, int parent);
-  // Paper space: its rows after the paper-space viewport become sons of
-  // the drawing row.
-  void paperSpace(const kit::BlockRecord& block);
-  // Model space after paper space: under a definition row of the model
-  // space's own (not linked), whose colour its by-block rows take.
-  void modelSpace(const kit::BlockRecord& block);
-  bool failed() const { return failed_; }
-
- private:
-  std::int64_t entity(const kit::Entity& e, int parent);
-  std::int64_t blockReference(const kit::BlockReference& ref, int parent);
-  std::int64_t lwPolyline(const kit::LwPolyline& pl, int parent);
-  void polyline2d(const kit::Polyline& pl, int parent);
-  void viewport(const kit::Viewport& vp);
-  // The definition row heading the copy of a block's contents; 0 when the
-  // table takes no further row.
-  int definitionRow(const kit::BlockRecord& block, int parent);
-  // The next row with its type and form set, without record; 0 when the
-  // table takes no further row.
-  int bareRow(int type, int form);
-
-  // A new row of the type and form with a record of T whose attributes come
-  // from the entity; null when the table takes no further row.
-  template <class T>
-  T* row(int type, int form, const kit::Entity& e, int parent);
-  void line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent);
-  void arc(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent);
-  void bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent);
-  void text(const kit::Text& t, int parent);
-  void mtext(const kit::MText& t, int parent);
-  void ignored(int type, const kit::Entity& e);
-  void attribute(const kit::Attribute& a, int owner);
-  void attributeDefinition(const kit::AttributeDefinition& a, int parent);
-
-  const kit::Database& db_;
-  bool countOnly_;
-  bool failed_ = false;
-  int depth_ = 0;
-  // Block records being expanded: a reference to one of them is not expanded again.
-  std::vector<const kit::BlockRecord*> open_;
-  std::set<std::string> reportedLoops_, reportedClasses_;
-  int lastRow_ = 0;
-  bool inPaperSpace_ = false;
-  // A parent whose rows are not linked to it (the model-space definition).
-  int unlinkedParent_ = 0;
-};
 
 bool finite(const kit::Vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 PUNKT pt(const kit::Vec3& p) { return PUNKT(p.x, p.y, p.z); }
@@ -132,7 +78,9 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
   }
   z.dirc_entr.status[2] = parent > 0 ? '1' : '0';
   z.elem = std::move(rec);
-  if (std::fabs(IGES_SCAL_FAKT - 1.0) > 1e-12 && type != 408 && type != 308 && type != 214) {
+  // Areas and contours are placed by their curves, which carry it themselves.
+  if (std::fabs(IGES_SCAL_FAKT - 1.0) > 1e-12 && type != 408 && type != 308 && type != 214 && type != 230 &&
+      type != 102) {
     auto m = std::make_unique<IGES_TRMT>();
     m->r11 = m->r22 = IGES_SCAL_FAKT;
     m->r33 = 1.0;
@@ -144,6 +92,13 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
   if (inPaperSpace_ && parent == 0 && DRAW_ANZ > 0 && !LISTE_DRAW.empty()) linkChild(LISTE_DRAW[0].row, r);
   return p;
 }
+
+// The records the dimension and hatch converters make.
+template IGES_MASS* Walk::row<IGES_MASS>(int, int, const kit::Entity&, int);
+template IGES_SBFG* Walk::row<IGES_SBFG>(int, int, const kit::Entity&, int);
+template IGES_FLAECHE* Walk::row<IGES_FLAECHE>(int, int, const kit::Entity&, int);
+template IGES_KONTUR* Walk::row<IGES_KONTUR>(int, int, const kit::Entity&, int);
+template IGES_ELBG* Walk::row<IGES_ELBG>(int, int, const kit::Entity&, int);
 
 void Walk::ignored(int type, const kit::Entity&) {
   if (!countOnly_) sta155_insert_element(&STATISTIK, type, 0, 0x1000, 'i', 0, 0);
@@ -202,15 +157,18 @@ void Walk::text(const kit::Text& t, int parent) {
   const bool aligned = (t.horizontalMode >= 1 && t.horizontalMode <= 4) || t.verticalMode != 0;
   const kit::Vec3& p = aligned ? t.alignment : t.position;
   s.base = PUNKT(p.x, p.y, 0.0);
-  s.rahm_hoeh = s.char_brei = t.height * IGES_SCAL_FAKT;
   s.roti_wnkl = t.rotation;
   s.flag = textJustification(t.horizontalMode, t.verticalMode);
   s.slant = kit::kPi / 2 - t.oblique;
   s.spacing = t.widthFactor;
+  double width = 0.0;
   if (!t.text.empty()) {
     const auto box = t.boundingPoints();
-    s.rahm_dick = (box[1].x - box[0].x) * IGES_SCAL_FAKT;
+    width = box[1].x - box[0].x;
   }
+  double height = 0.0;
+  scaleTextSize(t.height, width, inDimension_ > 0, &height, &s.rahm_dick);
+  s.rahm_hoeh = s.char_brei = height;
   if (const kit::TextStyleRecord* st = db_.textStyles().find(t.style))
     s.Font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
 }
@@ -223,15 +181,17 @@ void Walk::mtext(const kit::MText& t, int parent) {
   // Lines at the paragraph codes themselves: a "\n" in the text does not cut it.
   const std::string& all = t.contents;
   if (all.empty()) return;
+  double height = 0.0, width = 0.0;
+  scaleTextSize(t.height, t.width, inDimension_ > 0, &height, &width);
   for (std::size_t from = 0;;) {
     const std::size_t pos = all.find("\\P", from);
     std::string piece(all, from, pos == std::string::npos ? std::string::npos : pos - from);
     if (piece.empty()) piece.assign(1, ' ');
-    rec->add_string(piece.c_str(), "", PUNKT(t.location.x, t.location.y, t.location.z), t.height * IGES_SCAL_FAKT, angle,
+    rec->add_string(piece.c_str(), "", PUNKT(t.location.x, t.location.y, t.location.z), height, angle,
                     kit::kPi / 2, 1.0, t.attachment);
     IGES_STRING& s = rec->strings.back();
     s.ctrl_codes += 1;
-    s.rahm_dick = t.width * IGES_SCAL_FAKT;
+    s.rahm_dick = width;
     if (st) s.Font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
     if (pos == std::string::npos) break;
     from = pos + 2;
@@ -590,15 +550,19 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
     case EntityKind::Viewport:
       if (make) viewport(static_cast<const kit::Viewport&>(e));
       return 1;
+    case EntityKind::Hatch:
+      return hatch(static_cast<const kit::Hatch&>(e), parent);
     default:
-      if (e.isKindOf(EntityKind::Dimension)) {
-        // Dimensions and hatches are not read yet.
-        ignored(6057, e);
-        return 0;
-      }
-      if (e.kind() == EntityKind::Hatch) {
-        ignored(6054, e);
-        return 0;
+      if (e.isKindOf(EntityKind::Dimension)) return dimension(static_cast<const kit::Dimension&>(e), parent);
+      if (const auto* g = dynamic_cast<const kit::GenericEntity*>(&e); g && isDimensionClass(g->name)) {
+        // Kept by the kit with its groups; group 2 names its block.
+        std::string block;
+        for (const auto& grp : g->groups)
+          if (grp.code == 2) {
+            block = grp.value;
+            break;
+          }
+        return dimensionGraphics(e, g->name, block, parent);
       }
       if (make) {
         ignored(999, e);
@@ -632,7 +596,7 @@ void Walk::paperSpace(const kit::BlockRecord& block) {
   inPaperSpace_ = false;
 }
 
-bool isDimension(int type) {
+bool isDimensionType(int type) {
   return type == 202 || type == 206 || type == 216 || type == 218 || type == 220 || type == 222;
 }
 
@@ -640,7 +604,7 @@ void Walk::modelSpace(const kit::BlockRecord& block) {
   int parent = 0;
   if (const int last = IGES_ELEM_ANZ; last >= 1) {
     // After a dimension its rows go directly under the dimension's row.
-    parent = isDimension(IGES_ELEM_LIST[last].iges_type) ? last : definitionRow(block, 0);
+    parent = isDimensionType(IGES_ELEM_LIST[last].iges_type) ? last : definitionRow(block, 0);
     if (parent == 0) return;
     unlinkedParent_ = parent;
   }
@@ -689,9 +653,25 @@ int layerRows() {
   return 0;
 }
 
-}  // namespace
+}  // namespace walk_detail
+
+using namespace walk_detail;
 
 double viewportScale() { return g_viewportScale; }
+
+bool scaleTextSize(double height, double width, bool inDimension, double* outHeight, double* outWidth) {
+  double h = height * IGES_SCAL_FAKT, w = width * IGES_SCAL_FAKT;
+  const bool scaled = inDimension && h > 10.0;
+  if (scaled) {
+    h *= g_viewportScale;
+    w *= g_viewportScale;
+  }
+  *outHeight = h;
+  *outWidth = w;
+  return scaled;
+}
+
+bool isDimensionClass(std::string_view name) { return name == "ARC_DIMENSION" || name == "LARGE_RADIAL_DIMENSION"; }
 
 int textJustification(int h, int v) {
   static constexpr int grid[4][4] = {{7, 8, 9, 5}, {7, 8, 9, 8}, {4, 5, 6, 5}, {1, 2, 3, 2}};
@@ -740,6 +720,7 @@ int GenerateItems(const kit::Database& db) {
   for (const kit::BlockRecord* b : layouts(db, kit::kPaperSpace)) w.paperSpace(*b);
   for (const kit::BlockRecord* b : layouts(db, kit::kModelSpace))
     if (!w.failed()) w.modelSpace(*b);
+  w.reportLeftOut();
   return w.failed() ? -1 : IGES_ELEM_ANZ;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "igesmodel/igs_strc_base.h"
 
@@ -43,6 +44,13 @@ int GenerateItems(const kit::Database& db);
 // Scale of the last view made from a paper-space viewport (1.0 before
 // any); the texts of model-space dimensions follow it.
 double viewportScale();
+
+// Height and width of a read text (times IGES_SCAL_FAKT); inside a
+// dimension's block a height above 10 follows viewportScale(); true when it
+// was applied.
+bool scaleTextSize(double height, double width, bool inDimension, double* outHeight, double* outWidth);
+// Dimension classes that the kit keeps as generic entities with their groups.
+bool isDimensionClass(std::string_view name);
 
 // Justification code 1..9 of the kit's horizontal and vertical text modes.
 int textJustification(int horizontalMode, int verticalMode);

@@ -7,6 +7,11 @@ rows, each time), invisible entities left out. Only the kinds the reader
 converts itself are counted: lines, arcs and circles, ellipses, splines,
 texts, solids, 2-D polylines, cut lightweight polylines, leaders, block
 references and viewports. Exits 77 when ezdxf is missing.
+
+With --annotations it prints the rows of the dimensions and hatches
+instead: one dimension row per kind, and for the hatches the area,
+contour and segment rows, or "hatch/ignored" for a hatch with a spline
+boundary edge.
 """
 import collections
 import math
@@ -19,6 +24,29 @@ except ImportError:
 
 EPS = 1e-6
 rows = collections.Counter()
+notes = collections.Counter()
+# IGES type of the dimension kinds 0 to 6.
+DIMENSION_TYPES = ["216/0", "216/0", "202/0", "206/0", "222/0", "202/0", "218/0"]
+
+
+def hatch(e):
+    paths = []
+    for p in e.paths:
+        if hasattr(p, "vertices"):
+            n = len(p.vertices)
+            if n >= 2:
+                paths.append(n - 1 + (1 if p.is_closed else 0))
+        elif p.edges:
+            if any(edge.type.name == "SPLINE" for edge in p.edges):
+                notes["hatch/ignored"] += 1
+                return
+            paths.append(len(p.edges))
+    if not paths:
+        notes["hatch/ignored"] += 1
+        return
+    notes["230/0"] += 1
+    notes["102/0"] += len(paths)
+    notes["segments"] += sum(paths)
 
 
 def finite(*points):
@@ -62,6 +90,10 @@ def walk(doc, entities, depth):
             rows["214/1"] += 1
         elif t == "VIEWPORT":
             rows["404/0" if e.dxf.get("id", 1) == 1 else "410/0"] += 1
+        elif t == "DIMENSION":
+            notes[DIMENSION_TYPES[e.dxf.dimtype & 7]] += 1
+        elif t == "HATCH":
+            hatch(e)
         elif t == "INSERT":
             rows["408/0"] += 1
             block = doc.blocks.get(e.dxf.name)
@@ -76,8 +108,9 @@ def main():
         block = doc.blocks.get(name)
         if block is not None:
             walk(doc, block, 0)
-    for kind in sorted(rows):
-        print(kind, rows[kind])
+    counts = notes if "--annotations" in sys.argv[2:] else rows
+    for kind in sorted(counts):
+        print(kind, counts[kind])
 
 
 main()

@@ -1,0 +1,108 @@
+// The walk of the drawing reader over the kit's block records: one object
+// per pass (counting or converting), shared by the reader's converters
+// (dwg_in.cpp: geometry, texts, blocks and views; dwg_in_dim.cpp:
+// dimensions; dwg_in_hatch.cpp: hatches).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "igesmodel/igs_strc.h"
+#include "kit/database.h"
+#include "kit/entities.h"
+
+namespace DwgIn::walk_detail {
+
+// One walk over the drawing: counting (no table) or converting.
+class Walk {
+ public:
+  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {}
+
+  // Rows of the block record's entities; parent 0 at top level, else the
+  // definition row the rows become sons of.
+  std::int64_t entities(const kit::BlockRecord& block, int parent);
+  // Paper space: its rows after the paper-space viewport become sons of
+  // the drawing row.
+  void paperSpace(const kit::BlockRecord& block);
+  // Model space after paper space: under a definition row of the model
+  // space's own (not linked), whose colour its by-block rows take.
+  void modelSpace(const kit::BlockRecord& block);
+  bool failed() const { return failed_; }
+  // Reports what the converting pass left out, once per kind with the
+  // number met.
+  void reportLeftOut();
+
+ private:
+  std::int64_t entity(const kit::Entity& e, int parent);
+  std::int64_t blockReference(const kit::BlockReference& ref, int parent);
+  std::int64_t lwPolyline(const kit::LwPolyline& pl, int parent);
+  void polyline2d(const kit::Polyline& pl, int parent);
+  void viewport(const kit::Viewport& vp);
+  // The definition row heading the copy of a block's contents; 0 when the
+  // table takes no further row.
+  int definitionRow(const kit::BlockRecord& block, int parent);
+  // The next row with its type and form set, without record; 0 when the
+  // table takes no further row.
+  int bareRow(int type, int form);
+
+  // Dimensions (dwg_in_dim.cpp): the dimension row with its kind part and
+  // its block's rows beneath it; a dimension of a kind that has no row
+  // (className names it) keeps its block's graphics under a definition
+  // row of the block in its place.
+  std::int64_t dimension(const kit::Dimension& d, int parent);
+  std::int64_t dimensionGraphics(const kit::Entity& e, const std::string& className, const std::string& blockName,
+                                 int parent);
+  // Rows of a dimension block's contents under the row; 0 rows when the
+  // block is being expanded already (a loop) or nested too deep.
+  std::int64_t dimensionBlock(const kit::BlockRecord& block, int under);
+  // Hatches (dwg_in_hatch.cpp): the area row, a contour row per loop, the
+  // segment rows of each loop.
+  std::int64_t hatch(const kit::Hatch& h, int parent);
+  void edgeLoop(const kit::Hatch& h, const kit::HatchLoop& loop, int contour);
+  // Counts one left-out item under the message key for the report.
+  void leftOut(const char* key, const char* text, const std::string& what);
+
+  // A new row of the type and form with a record of T whose attributes come
+  // from the entity; null when the table takes no further row.
+  template <class T>
+  T* row(int type, int form, const kit::Entity& e, int parent);
+  void line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent);
+  void arc(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent);
+  void bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent);
+  void text(const kit::Text& t, int parent);
+  void mtext(const kit::MText& t, int parent);
+  void ignored(int type, const kit::Entity& e);
+  void attribute(const kit::Attribute& a, int owner);
+  void attributeDefinition(const kit::AttributeDefinition& a, int parent);
+
+  const kit::Database& db_;
+  bool countOnly_;
+  bool failed_ = false;
+  int depth_ = 0;
+  // Block records being expanded: a reference to one of them is not expanded again.
+  std::vector<const kit::BlockRecord*> open_;
+  std::set<std::string> reportedLoops_, reportedClasses_;
+  int lastRow_ = 0;
+  bool inPaperSpace_ = false;
+  // A parent whose rows are not linked to it (the model-space definition).
+  int unlinkedParent_ = 0;
+  // Above 0 while a dimension's block is converted (its texts follow the
+  // viewport scale).
+  int inDimension_ = 0;
+  // Left out, by message key: the default text and the number per item.
+  struct LeftOut {
+    const char* text;
+    std::map<std::string, long> counts;
+  };
+  std::map<std::string, LeftOut> leftOut_;
+};
+
+bool finite(const kit::Vec3& p);
+PUNKT pt(const kit::Vec3& p);
+void linkChild(int parent, int child);
+bool isDimensionType(int type);
+
+}  // namespace DwgIn::walk_detail
