@@ -109,7 +109,8 @@ TEST(InboundRun, Release12ModelWithoutViewportsIsConverted) {
   const Lauf l = lauf(testsupport::samples_dir() / "dxf" / "r12" / "ldwg_r11_entities-2d.dxf", "-dxf12in",
                       "DX_MESS 4\n");
   EXPECT_EQ(l.code, 0);
-  EXPECT_GT(anzahl(l.protokoll, "(791)"), 3u);
+  // (their "not converted" message, or for dimensions their group)
+  EXPECT_GT(anzahl(l.protokoll, "(791)") + anzahl(l.qxl, "=DTCreateGroup (\"MASS."), 3u);
 }
 
 TEST(InboundRun, QxlFileThatCannotBeWritten) {
