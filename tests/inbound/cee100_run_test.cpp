@@ -109,7 +109,8 @@ TEST(InboundRun, Release12ModelWithoutViewportsIsConverted) {
   const Lauf l = lauf(testsupport::samples_dir() / "dxf" / "r12" / "ldwg_r11_entities-2d.dxf", "-dxf12in",
                       "DX_MESS 4\n");
   EXPECT_EQ(l.code, 0);
-  EXPECT_GT(anzahl(l.protokoll, "(791)"), 3u);
+  EXPECT_GT(anzahl(l.qxl, "=DTCreateLine("), 3u);
+  EXPECT_EQ(qxltest::faults_text(l.qxl), "");
 }
 
 TEST(InboundRun, QxlFileThatCannotBeWritten) {
