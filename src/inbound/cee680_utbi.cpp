@@ -5,10 +5,13 @@
 #include <new>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/path_name.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
@@ -85,18 +88,44 @@ IGES_SBFG* definition(long row) {
   return s;
 }
 
-bool lesbar(const std::string& pfad) { return ::access(pfad.c_str(), R_OK) == 0; }
+bool lesbar(std::string pfad) {
+  PathName::toSlashes(pfad);
+  return ::access(pfad.c_str(), R_OK) == 0;
+}
 
 std::string symbol_datei(const std::string& name) {
   const std::string& verz = DTEI_NAME_STRC.ubbl_verz;
   return verz.empty() ? name + ".udo" : verz + "/" + name + ".udo";
 }
 
-bool name_vergeben(const std::string& name) {
-  for (const VELM_UTBI_LIST& e : UTBI_LISTE)
-    if (e.name == name) return true;
-  return false;
-}
+// Index of the subfigure table by read and by written name, so that a
+// lookup never walks the table. The driver empties the table (per view when
+// dissolving); the index follows it when it sees another table.
+struct TabellenIndex {
+  std::size_t n = 0;
+  std::string letzter;  // read name of the last entry indexed
+  std::unordered_map<std::string, std::size_t> gelesen;
+  std::unordered_set<std::string> geschrieben;
+
+  void aktuell() {
+    const std::size_t m = UTBI_LISTE.size();
+    if (m == n && (n == 0 || UTBI_LISTE[n - 1].other_name == letzter)) return;
+    gelesen.clear();
+    geschrieben.clear();
+    n = 0;
+    for (; n < m; ++n) aufnehmen(n);
+  }
+  void aufnehmen(std::size_t i) {
+    const VELM_UTBI_LIST& e = UTBI_LISTE[i];
+    gelesen.emplace(e.other_name, i);
+    geschrieben.insert(e.name);
+    letzter = e.other_name;
+    n = i + 1;
+  }
+};
+TabellenIndex INDEX;
+
+bool name_vergeben(const std::string& name) { return INDEX.geschrieben.count(name) != 0; }
 
 // The instance's record (reference point, scale), read once.
 int parse_408(long row, IGES_RECORD* rec) {
@@ -179,8 +208,9 @@ std::string cee871_datei_name(const std::string& name) {
 
 int cee870_utbi_vorh_ezgt(long row, IGES_SBFG* record) {
   TrcScope trc("cee870");
-  for (VELM_UTBI_LIST& e : UTBI_LISTE) {
-    if (e.other_name != record->other_name) continue;
+  INDEX.aktuell();
+  if (const auto it = INDEX.gelesen.find(record->other_name); it != INDEX.gelesen.end()) {
+    VELM_UTBI_LIST& e = UTBI_LISTE[it->second];
     ++e.use_count;
     if (e.row != row) {
       mfa130_setz_parm(static_cast<int>(row), 0);
@@ -219,6 +249,7 @@ int cee870_utbi_vorh_ezgt(long row, IGES_SBFG* record) {
     e.name = record->name;
     UTBI_LISTE.push_back(std::move(e));
     UTBI_ANZ = static_cast<int>(UTBI_LISTE.size());
+    INDEX.aufnehmen(UTBI_LISTE.size() - 1);
   } catch (const std::bad_alloc&) {
     mfa100_meld_fehl("cee870", 370, 2);
     UTBI_LISTE.clear();

@@ -5,6 +5,7 @@
 // per instance, with safe and distinct file names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,20 @@ TEST(SymbolRun, GeneralSymbolsBecomeFormSymbolsOrGroups) {
       EXPECT_EQ(anzahl(l.qxl, "DTCreateText"), 1u);
     }
   }
+}
+
+TEST(SymbolRun, MedusaSymbolStandsBetweenItsCopiousDataPairs) {
+  // The note starts at (1,1); the pairs (0,0)-(10,0) and (0,5)-(10,5):
+  // the symbol stands at the midpoint of (0,0) and (10,0).
+  std::string t = igestest::datei({Entity{228, 0, "3,1,5,0;"},
+                                   Entity{212, 0, "1,1,5.,2.,1003,,0.,0,0,1.,1.,0.,1Hu;"},
+                                   Entity{106, 1, "1,4,0.,0.,0.,10.,0.,0.,5.,10.,5.;"}});
+  for (int de : {3, 5}) t = abhaengig(t, de);
+  const Lauf l = igesin(t, "-plus", "I_SPEZ medusa\n");
+  EXPECT_EQ(l.code, 0) << l.protokoll;
+  EXPECT_EQ(qxltest::faults_text(l.qxl), "");
+  EXPECT_NE(l.qxl.find("=DTCreatePointSameY(E1,5,0,{1},{})\n"), std::string::npos) << l.qxl;
+  EXPECT_EQ(anzahl(l.qxl, "DTCreateSymbolForm"), 1u);
 }
 
 TEST(SymbolRun, LabelWithoutALeaderIsAGroupOfItsDependents) {
@@ -195,6 +210,46 @@ TEST(SymbolRun, AFailedDefinitionEndsItsModelFile) {
   const std::size_t linie = l.qxl.find("=DTCreateLine(");
   ASSERT_NE(linie, std::string::npos);
   EXPECT_GT(linie, l.qxl.find("model_create(IGES_NAME)"));
+}
+
+TEST(SymbolRun, DefinitionsOfOneNameAndExistingSymbolFiles) {
+  // Two definitions named BOLT, each placed once: the first is written and
+  // used for both (error 897; dissolving: note 891).
+  std::string t = igestest::datei({Entity{308, 0, "0,4HBOLT,1,9;"}, Entity{308, 0, "0,4HBOLT,1,11;"},
+                                   Entity{408, 0, "1,0.,0.,0.;"}, Entity{408, 0, "3,5.,0.,0.;"},
+                                   Entity{110, 0, "0.,0.,0.,1.,0.,0.;"}, Entity{110, 0, "0.,1.,0.,1.,1.,0.;"}});
+  for (int de : {9, 11}) t = abhaengig(t, de);
+  const Lauf p = igesin(t, "-plus", PLATZIEREN);
+  EXPECT_EQ(qxltest::faults_text(p.qxl), "");
+  EXPECT_TRUE(gemeldet(p, 897));
+  EXPECT_EQ(anzahl(p.qxl, "input_new("), 1u);
+  EXPECT_EQ(anzahl(p.qxl, "=user_symbol(\"BOLT\","), 2u);
+  const Lauf d = igesin(t);
+  EXPECT_EQ(qxltest::faults_text(d.qxl), "");
+  EXPECT_TRUE(gemeldet(d, 891));
+  EXPECT_FALSE(gemeldet(d, 897));
+
+  // With existing symbols used and BOLT.udo in the symbol directory, no
+  // model file is written (note 892); the instances load that file.
+  const auto verz = testsupport::scratch_dir("symbol_library");
+  drivertest::write_file(verz / "BOLT.udo", "x");
+  const Lauf v = igesin(t, "-plus", "I_USER vorh\nI_UBBL " + verz.string() + "\n");
+  EXPECT_EQ(qxltest::faults_text(v.qxl), "");
+  EXPECT_TRUE(gemeldet(v, 892)) << v.protokoll;
+  EXPECT_EQ(anzahl(v.qxl, "input_new("), 0u);
+  EXPECT_EQ(anzahl(v.qxl, "/BOLT\",E"), 2u) << v.qxl;
+  std::filesystem::remove_all(verz);
+}
+
+TEST(SymbolRun, InstanceOfSomethingElseThanADefinition) {
+  std::string t = igestest::datei({Entity{408, 0, "3,0.,0.,0.;"}, Entity{110, 0, "0.,0.,0.,1.,0.,0.;"}});
+  for (const std::string& config : {std::string(), PLATZIEREN}) {
+    const Lauf l = igesin(t, "-plus", config);
+    EXPECT_EQ(l.code, 0) << l.protokoll;
+    EXPECT_EQ(qxltest::faults_text(l.qxl), "");
+    EXPECT_TRUE(gemeldet(l, 225)) << l.protokoll;
+    EXPECT_EQ(anzahl(l.qxl, "user_symbol("), 0u);
+  }
 }
 
 TEST(SymbolRun, SamplesOfSubfigures) {
