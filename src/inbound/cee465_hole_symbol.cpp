@@ -86,6 +86,22 @@ T* slot_satz(long row, bool neu_erlaubt) {
   return igs_recd_as<T>(z.elem.get());
 }
 
+// The common start of the three fetchers: the row's record (a new one for
+// labels and unknown types), the children list, M and a copy of the record
+// for the entry. Null after error 370.
+template <class T>
+std::unique_ptr<T> beginnen(const char* trace, FetchArgs& a, bool neu_erlaubt, Rahmen& r) {
+  T* satz = slot_satz<T>(a.row, neu_erlaubt);
+  if (!satz) {
+    mfa100_meld_fehl(trace, 370, 2);
+    return nullptr;
+  }
+  if (vorbereiten(trace, a, satz->attr, r) != 0) return nullptr;
+  auto ziel = std::make_unique<T>();
+  ziel->copy(satz);
+  return ziel;
+}
+
 struct SymbolName {
   char c;
   const char* f1001;
@@ -112,15 +128,9 @@ int cee465_hole_gen_labl(FetchArgs& a) {
   TrcScope trc("cee465");
   IGES_LIST& z = IGES_ELEM_LIST[a.row];
   z.ersz_type = 0;
-  auto* satz = slot_satz<IGES_GLAB>(a.row, true);
-  if (!satz) {
-    mfa100_meld_fehl("cee465", 370, 2);
-    return -1;
-  }
   Rahmen r;
-  if (vorbereiten("cee465", a, satz->attr, r) != 0) return -1;
-  auto ziel = std::make_unique<IGES_GLAB>();
-  ziel->copy(satz);
+  std::unique_ptr<IGES_GLAB> ziel = beginnen<IGES_GLAB>("cee465", a, true, r);
+  if (!ziel) return -1;
   if (IGES_TEST_ART > 1) std::printf("-> cee465 : Begin of General Label, Depth = %d\n", GROUP_DEPTH);
   ++GROUP_DEPTH;
   cee150_hole_sohn_elem(a.row, a.outer, m_oder_keine(r), nullptr, 0, r.kinder, r.anzl);
@@ -164,15 +174,9 @@ int cee650_hole_gen_symb(FetchArgs& a) {
   TrcScope trc("cee650");
   IGES_LIST& z = IGES_ELEM_LIST[a.row];
   z.ersz_type = 0;
-  auto* satz = slot_satz<IGES_SYMBOL>(a.row, false);
-  if (!satz) {
-    mfa100_meld_fehl("cee650", 370, 2);
-    return -1;
-  }
   Rahmen r;
-  if (vorbereiten("cee650", a, satz->attr, r) != 0) return -1;
-  auto ziel = std::make_unique<IGES_SYMBOL>();
-  ziel->copy(satz);
+  std::unique_ptr<IGES_SYMBOL> ziel = beginnen<IGES_SYMBOL>("cee650", a, false, r);
+  if (!ziel) return -1;
   if (IGES_TEST_ART > 1) std::printf("-> cee650 : Begin of General Symbol\n");
   const long geholt = cee150_hole_sohn_elem(a.row, a.outer, m_oder_keine(r), nullptr, 0, r.kinder, r.anzl);
 
@@ -203,7 +207,7 @@ int cee650_hole_gen_symb(FetchArgs& a) {
   } else {
     grund = 1;
   }
-  if (grund == 0 && satz->int2 > 0) grund = 99;
+  if (grund == 0 && ziel->int2 > 0) grund = 99;
   if (grund == 0) {
     // The symbol stands at the note's start; in dialect 5 between the
     // pairs of points of its copious data nearest to that start.
@@ -250,15 +254,9 @@ int cee650_hole_gen_symb(FetchArgs& a) {
 
 int cee499_hole_unknown(FetchArgs& a) {
   TrcScope trc("cee499");
-  auto* satz = slot_satz<IGES_UNKNOWN>(a.row, true);
-  if (!satz) {
-    mfa100_meld_fehl("cee499", 370, 2);
-    return -1;
-  }
   Rahmen r;
-  if (vorbereiten("cee499", a, satz->attr, r) != 0) return -1;
-  auto ziel = std::make_unique<IGES_UNKNOWN>();
-  ziel->copy(satz);
+  std::unique_ptr<IGES_UNKNOWN> ziel = beginnen<IGES_UNKNOWN>("cee499", a, true, r);
+  if (!ziel) return -1;
   a.entry->recd = std::move(ziel);
   if (IGES_TEST_ART > 1) std::printf("-> cee499 : Begin of unknown element, Depth = %d\n", GROUP_DEPTH);
   ++GROUP_DEPTH;

@@ -75,9 +75,10 @@ int parse_308(long row, IGES_RECORD* rec) {
   return 0;
 }
 
-// The definition's record, read once; its transformation computed once.
-IGES_SBFG* definition(long row) {
-  auto* s = igs_recd_as<IGES_SBFG>(cee151_slot_record(row, parse_308));
+// The record of a definition or an instance, read once; its row's
+// transformation computed once.
+IGES_SBFG* satz_mit_trmt(long row, int (*parse)(long, IGES_RECORD*)) {
+  auto* s = igs_recd_as<IGES_SBFG>(cee151_slot_record(row, parse));
   if (!s) return nullptr;
   IGES_LIST& z = IGES_ELEM_LIST[row];
   if (!z.trmt) {
@@ -154,17 +155,8 @@ int parse_408(long row, IGES_RECORD* rec) {
   return 0;
 }
 
-IGES_SBFG* instanz(long row) {
-  auto* s = igs_recd_as<IGES_SBFG>(cee151_slot_record(row, parse_408));
-  if (!s) return nullptr;
-  IGES_LIST& z = IGES_ELEM_LIST[row];
-  if (!z.trmt) {
-    IGES_TRMT* t = nullptr;
-    if (cee810_ezge_gsmt_trmt(row, &t) != 0) return nullptr;
-    z.trmt.reset(t);
-  }
-  return s;
-}
+IGES_SBFG* definition(long row) { return satz_mit_trmt(row, parse_308); }
+IGES_SBFG* instanz(long row) { return satz_mit_trmt(row, parse_408); }
 
 // The son of an instance that must be its definition: the row, or 0 (no
 // son: the row 'e'; another type: error 225); both -1 to the caller.
