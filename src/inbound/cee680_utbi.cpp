@@ -1,5 +1,6 @@
 #include "inbound/cee680_utbi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -459,6 +460,18 @@ int cee681_hole_plus_symb(long row, IGES_SBFG* instance_rec, IGES_TRMT* outer, I
   z.ersz_type = 402;
   IGES_SBFG* def = definition(row);
   if (!def) return -1;
+  // A definition that contains an instance of itself comes from a broken
+  // file: the inner instance is reported and not dissolved again.
+  auto& in_arbeit = CEE_STATE.im_aufbau;
+  if (std::find(in_arbeit.begin(), in_arbeit.end(), row) != in_arbeit.end()) {
+    mfa130_setz_parm(static_cast<int>(row), 0);
+    mfa110_meld_warn("cee681", 7400, 1);
+    return -1;
+  }
+  in_arbeit.push_back(row);
+  struct Ende {
+    ~Ende() { CEE_STATE.im_aufbau.pop_back(); }
+  } ende;
   std::vector<ELEM_SOEHNE> kinder;
   try {
     kinder.resize(static_cast<std::size_t>(z.sohn_anzl + def->attr_list.count > 0 ? z.sohn_anzl + def->attr_list.count

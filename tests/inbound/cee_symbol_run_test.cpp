@@ -174,6 +174,22 @@ TEST(SymbolRun, NestedDissolvedInstancesMultiplyTheirScales) {
   EXPECT_NE(l.qxl.find("=DTCreateGroup (\"OUTER\", {"), std::string::npos);
 }
 
+TEST(SymbolRun, DefinitionHoldingAnInstanceOfItself) {
+  // 408 -> 308 SELF holding a line and a 408 of SELF: dissolved, the inner
+  // instance is reported once and not followed; placed, SELF is made once.
+  std::string t = igestest::datei({Entity{408, 0, "3,0.,0.,0.;"}, Entity{308, 0, "0,4HSELF,2,5,7;"},
+                                   Entity{110, 0, "0.,0.,0.,1.,0.,0.;"}, Entity{408, 0, "3,5.,0.,0.;"}});
+  for (int de : {5, 7}) t = abhaengig(t, de);
+  const Lauf d = igesin(t);
+  EXPECT_EQ(d.code, 0) << d.protokoll;
+  EXPECT_EQ(qxltest::faults_text(d.qxl), "");
+  EXPECT_TRUE(gemeldet(d, 7400)) << d.protokoll;
+  const Lauf p = igesin(t, "-plus", PLATZIEREN);
+  EXPECT_EQ(p.code, 0) << p.protokoll;
+  EXPECT_EQ(qxltest::faults_text(p.qxl), "");
+  EXPECT_EQ(anzahl(p.qxl, "input_new("), 1u);
+}
+
 TEST(SymbolRun, SubfigureNamesBecomeSafeDistinctFileNames) {
   // Definitions named A/B, A_B and ../x, each placed once.
   std::string t = igestest::datei({Entity{308, 0, "0,3HA/B,1,13;"}, Entity{308, 0, "0,3HA_B,1,15;"},
