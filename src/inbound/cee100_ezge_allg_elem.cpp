@@ -17,6 +17,7 @@
 #include "igesmodel/sta_statistik.h"
 #include "inbound/cee150_hole_sohn_elem.h"
 #include "inbound/cee160_ezge_sohn_elem.h"
+#include "inbound/cee680_utbi.h"
 #include "inbound/cee_lauf.h"
 #include "inbound/cee_view.h"
 #include "inbound/utbi_liste.h"
@@ -114,6 +115,7 @@ void ein_view(Lauf& l, const DRAW_LIST& draw, int pos, int& umgesetzt, ElemIds& 
   statistik(view);
   if (pos + 1 < draw.view_anzl) {
     ldv201_set_stat_all('w');
+    cee682_attr_zeilen_fertig();
     ldv061_init_merk_posi();
     SBFG_MERK_POSI = KNOT_ANZL + 1;
   }
@@ -130,6 +132,7 @@ void mit_views(Lauf& l) {
       CEE_SPAETER.cee180_ezge_sohn_utbi(LISTE_DRAW[static_cast<std::size_t>(d)].row);
   }
   if (gesamt != 0) IGES_GESA_ANZ = static_cast<int>(IGES_GESA_ANZ * gesamt);
+  cee185_alle_utbi();
   for (int d = 0; d < DRAW_ANZ && d < static_cast<int>(LISTE_DRAW.size()); ++d) {
     const DRAW_LIST& draw = LISTE_DRAW[static_cast<std::size_t>(d)];
     if (IGES_TEST_ART >= 1) std::printf("-> cee100 : Begin of %d. Drawing (Number of Drawings : %d)\n", d + 1, DRAW_ANZ);
@@ -199,4 +202,5 @@ long cee100_ezge_allg_elem() {
 
 void cee002_verbinde_schritte(SttHooks& h) {
   h.cee100_ezge_allg_elem = [] { return static_cast<int>(cee100_ezge_allg_elem()); };
+  CEE_SPAETER.cee180_ezge_sohn_utbi = cee180_ezge_sohn_utbi;
 }

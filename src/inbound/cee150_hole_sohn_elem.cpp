@@ -12,10 +12,12 @@
 #include "inbound/cee200_hole_simple.h"
 #include "inbound/cee320_hole_kurven.h"
 #include "inbound/cee440_hole_text.h"
+#include "inbound/cee465_hole_symbol.h"
 #include "inbound/cee500_hole_mass.h"
 #include "inbound/cee580_mspf.h"
 #include "inbound/cee599_search_measured.h"
 #include "inbound/cee600_hole_grup.h"
+#include "inbound/cee680_utbi.h"
 #include "inbound/cee700_hole_copd.h"
 #include "inbound/cee810_gsmt_trmt.h"
 #include "inbound/cee_lauf.h"
@@ -35,6 +37,9 @@ void cee001_lauf_init() {
   CEE_STATE.parse_fehl.clear();
   CEE_STATE.im_aufbau.clear();
   cee598_vergiss_kandidaten();
+  UBIS_AUFL = 0;
+  AUFL_FAKT = 1.0;
+  CEE_STATE.attr_zeilen.clear();
 }
 
 void cee_level_warnung(long row) {
@@ -87,35 +92,6 @@ int fetch_slot(FetchArgs& a) {
   return 0;
 }
 
-void nicht_gebaut(long row) {
-  const IGES_LIST& z = IGES_ELEM_LIST[row];
-  const int werte[2] = {z.iges_type, z.form};
-  mfa130_setz_parm(static_cast<int>(row), 0);
-  mfa126_iges_meld("cee150", 791, 1, 2, 2, werte, 0, nullptr, nullptr, MELD_POSI{});
-}
-
-// Subfigure definitions: written while fetched (with symbols kept), never
-// kept in the list.
-int fetch_308(FetchArgs& a) {
-  IGES_LIST& z = IGES_ELEM_LIST[a.row];
-  if (SYST_MODE & MODE_DXF) {
-    const auto* s = igs_recd_as<IGES_SBFG>(z.elem.get());
-    if (s && (s->depth & (1 | 4))) return -99;
-  }
-  if (IGES_UBIS_ART == 2) {
-    ldv251_setz_done(static_cast<int>(a.row), 'i');
-    return -99;
-  }
-  nicht_gebaut(a.row);
-  return -1;
-}
-
-// Subfigure instances: placed or dissolved once their writers exist.
-int fetch_408(FetchArgs& a) {
-  nicht_gebaut(a.row);
-  return -1;
-}
-
 int fetch_402_andere(FetchArgs& a) {
   const DIRC_ENTR& d = IGES_ELEM_LIST[a.row].dirc_entr;
   const int werte[2] = {d.form, d.type};
@@ -150,12 +126,12 @@ const FetchRow FETCH_TABELLE[] = {
     {218, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
     {220, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
     {222, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
-    {210, ALLE, ALLE, FetchGate::sons_plus, nullptr, true},
+    {210, ALLE, ALLE, FetchGate::sons_plus, cee465_hole_gen_labl, true},
     {212, ALLE, ALLE, FetchGate::none, cee441_hole_notiz, false},
     {214, ALLE, ALLE, FetchGate::none, cee582_hole_plus_mspf, true},
-    {228, ALLE, ALLE, FetchGate::sons_b1, nullptr, true},
+    {228, ALLE, ALLE, FetchGate::sons_b1, cee650_hole_gen_symb, true},
     {230, ALLE, ALLE, FetchGate::plus_marked, cee390_hole_plus_flch, true},
-    {308, ALLE, ALLE, FetchGate::plus_marked, fetch_308, false},
+    {308, ALLE, ALLE, FetchGate::plus_marked, cee683_fetch_308, false},
     {402, 1, 1, FetchGate::none, cee600_hole_grup, true},
     {402, 7, 7, FetchGate::none, cee600_hole_grup, true},
     {402, 14, 15, FetchGate::none, cee600_hole_grup, true},
@@ -163,8 +139,8 @@ const FetchRow FETCH_TABELLE[] = {
     {402, ALLE, ALLE, FetchGate::none, fetch_402_andere, false},
     {406, 6731, 6731, FetchGate::none, fetch_prop_6731, false},
     {406, ALLE, ALLE, FetchGate::none, fetch_ignorieren, false},
-    {408, ALLE, ALLE, FetchGate::plus_marked, fetch_408, true},
-    {0, ALLE, ALLE, FetchGate::sons_plus, nullptr, true},
+    {408, ALLE, ALLE, FetchGate::plus_marked, cee684_fetch_408, true},
+    {0, ALLE, ALLE, FetchGate::sons_plus, cee499_hole_unknown, true},
 };
 
 bool vorbei(int type) { return type == 404 || type == 410 || type == 8888; }
@@ -251,11 +227,15 @@ long cee150_hole_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
         break;
       }
     } else {
-      if (ldv005_ezge_hier_ldst(&row, &id, &number) != 0) break;
-      if (UBBL_ANZL != 0 && SBFG_MERK_POSI > KNOT_ANZL) {
+      // The model files of the definitions end once the definitions'
+      // stage of the walk is through (its last definition written), also
+      // when the walk ends with it.
+      const bool ende = ldv005_ezge_hier_ldst(&row, &id, &number) != 0;
+      if (UBBL_ANZL != 0 && SBFG_MERK_POSI > KNOT_ANZL && (ende || IGES_ELEM_LIST[row].iges_type != 308)) {
         UBBL_ANZL = 0;
         if (IGES_UBIS_ART != 2 && plus()) ses621_ende_grup_all();
       }
+      if (ende) break;
     }
     IGES_LIST& z = IGES_ELEM_LIST[row];
     if (z.status == 'r') {

@@ -9,6 +9,7 @@
 #include "driver/mfa_meld.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
+#include "igesmodel/egr_vec.h"
 #include "igesmodel/ldv_table.h"
 #include "inbound/cee320_hole_kurven.h"
 #include "inbound/cee500_hole_mass.h"
@@ -18,6 +19,7 @@
 #include "qxl/ses_gruppe.h"
 #include "qxl/ses_kontur.h"
 #include "qxl/ses_line.h"
+#include "qxl/ses_symbol.h"
 #include "qxl/ses_text.h"
 
 namespace {
@@ -120,6 +122,49 @@ int create_flaeche(CreateArgs& a) {
   return ses400_ezge_velm_plus_flch(a.row, f, a.outer, m.data(), static_cast<long>(m.size()), a.out);
 }
 
+void vorn(IGES_TRMT* m, const IGES_TRMT* a);
+
+// Labels, symbols and entities without a writer of their own.
+int create_labl(CreateArgs& a) {
+  const std::vector<long> m = glieder(a);
+  return ses465_ezge_gen_labl(a.row, satz<IGES_GLAB>(a), a.m, m.data(), static_cast<long>(m.size()), a.out);
+}
+int create_symb(CreateArgs& a) {
+  const std::vector<long> m = glieder(a);
+  return ses650_ezge_gen_symb(a.row, satz<IGES_SYMBOL>(a), a.m, m.data(), static_cast<long>(m.size()), a.out);
+}
+int create_unknown(CreateArgs& a) {
+  const std::vector<long> m = glieder(a);
+  return ses499_ezge_unknown(a.row, satz<IGES_UNKNOWN>(a), a.m, m.data(), static_cast<long>(m.size()), a.out);
+}
+
+// A subfigure instance: dissolved, the group of the elements its fetcher
+// created; placed, a user symbol whose rotation, mirror and scale come out
+// of the total transformation.
+int create_408(CreateArgs& a) {
+  auto* s = satz<IGES_SBFG>(a);
+  if (!s) return -1;
+  if (IGES_ELEM_LIST[a.row].ersz_type == 402) {
+    const std::vector<long> m = glieder(a);
+    const int r = ses500_ezge_velm_gruppe(a.row, s, a.outer, m.data(), static_cast<long>(m.size()), a.out);
+    if (r == 0 && a.out->count() > 1) a.out->ids.resize(1);
+    return r == 0 ? -88 : r;
+  }
+  if (IGES_BLAN_ART == 0 && s->attr.status.blank == 1) return -99;
+  if (a.outer) vorn(a.m, a.outer);
+  if (!a.m->ident) {
+    double winkel = 0.0, faktor = 1.0;
+    int spiegel = 0;
+    egr356_VEC_get_trf_ang_mir(a.m, winkel, spiegel, faktor);
+    s->rotation = winkel;
+    s->int1 = spiegel;
+    s->scale *= faktor;
+    a.m->r11 = a.m->r22 = a.m->r33 = 1.0;
+    a.m->r12 = a.m->r13 = a.m->r21 = a.m->r23 = a.m->r31 = a.m->r32 = 0.0;
+  }
+  return ses640_lade_utbi(a.row, s, a.m, a.out);
+}
+
 constexpr int ALLE = -1;
 constexpr unsigned GEOM = G_USE | G_BLANK | G_PARENT | G_OUTER;
 
@@ -142,10 +187,10 @@ CreateRow CREATE_TABELLE[] = {
     {218, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
     {220, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
     {222, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
-    {210, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {210, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, create_labl},
     {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, create_text},
     {214, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, cee581_create_mspf},
-    {228, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT, nullptr},
+    {228, ALLE, ALLE, G_SONS_B1 | G_BLANK | G_PARENT, create_symb},
     {230, ALLE, ALLE, 0, create_flaeche},
     {308, ALLE, ALLE, 0, create_308},
     {402, 1, 1, 0, create_gruppe},
@@ -155,8 +200,8 @@ CreateRow CREATE_TABELLE[] = {
     {402, ALLE, ALLE, 0, create_402_andere},
     {406, 6731, 6731, 0, create_prop},
     {406, ALLE, ALLE, 0, create_nichts},
-    {408, ALLE, ALLE, 0, nullptr},
-    {0, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {408, ALLE, ALLE, 0, create_408},
+    {0, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, create_unknown},
 };
 
 int nicht_gebaut(const CreateArgs& a) {
@@ -184,6 +229,11 @@ int tore(unsigned g, CreateArgs& a) {
   if ((g & G_TEXT) && IGES_TEXT_ART == 3) return -99;
   if ((g & G_B1PLUS) && !b1_plus()) return -99;
   if ((g & G_SONS_PLUS) && !(z.sohn_list && plus())) {
+    mfa130_setz_parm(static_cast<int>(a.row), 0);
+    mfa100_meld_fehl("cee160", 510, 1);
+    return -99;
+  }
+  if ((g & G_SONS_B1) && !(z.sohn_list && b1_plus())) {
     mfa130_setz_parm(static_cast<int>(a.row), 0);
     mfa100_meld_fehl("cee160", 510, 1);
     return -99;

@@ -34,6 +34,7 @@ enum CreateGate : unsigned {
   G_BLANK = 1u << 4,      // blanked entities only with _BLAN, else -99
   G_PARENT = 1u << 5,     // physically dependent: M = parent ∘ M
   G_OUTER = 1u << 6,      // M = outer ∘ M
+  G_SONS_B1 = 1u << 7,    // the row has sons and B1 or PLUS, else error 510 and -99
 };
 
 struct CreateRow {

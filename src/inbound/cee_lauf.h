@@ -17,6 +17,9 @@ struct CEE_LAUF {
   int group_depth = 0;         // nesting depth (test prints)
   std::vector<char> parse_fehl;  // per row: its record could not be parsed
   std::vector<long> im_aufbau;   // structures whose members are being fetched
+  int ubis_aufl = 0;             // nesting depth of dissolved instances
+  double aufl_fakt = 1.0;        // product of their scale factors
+  std::vector<long> attr_zeilen;  // notes made for attribute definitions
 };
 
 extern CEE_LAUF CEE_STATE;
@@ -27,6 +30,8 @@ inline long& NUMBER_AKT_VIEW = CEE_STATE.number_akt_view;
 inline std::unique_ptr<IGES_TRMT>& AKT_VIEW_TRMT = CEE_STATE.akt_view_trmt;
 inline int& ELEM_LEIST_FEHL = CEE_STATE.elem_leist_fehl;
 inline int& GROUP_DEPTH = CEE_STATE.group_depth;
+inline int& UBIS_AUFL = CEE_STATE.ubis_aufl;
+inline double& AUFL_FAKT = CEE_STATE.aufl_fakt;
 
 // Empties the run state (start of a conversion).
 void cee001_lauf_init();

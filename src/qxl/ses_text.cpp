@@ -62,6 +62,12 @@ void masse(const IGES_STRING& s, double* h, double* w) {
   const double eps = ALLG_SYST_EPSL;
   *h = s.rahm_hoeh;
   *w = s.rahm_dick;
+  // Kit input: texts in dissolved instances scale by their factors.
+  const double f = AUFL_FAKT;
+  if (TOOLKIT_MODE && std::fabs(f) > eps) {
+    *h *= f;
+    if (!s.width_flag) *w *= f;
+  }
   const double m = IGES_GLOB_STRC.model_scale;
   if (std::fabs(m - 1.0) > eps) *h *= m, *w *= m;
   if (IGES_SPEZ_ART != PROREN && VIEW_INDEX > 0 && VIEW_INDEX <= IGES_ELEM_ANZ) {

@@ -111,6 +111,8 @@ TEST(InboundRun, Release12ModelWithoutViewportsIsConverted) {
   EXPECT_EQ(l.code, 0);
   // (their "not converted" message, or for dimensions their group)
   EXPECT_GT(anzahl(l.protokoll, "(791)") + anzahl(l.qxl, "=DTCreateGroup (\"MASS."), 3u);
+  EXPECT_GT(anzahl(l.qxl, "=DTCreateLine("), 3u);
+  EXPECT_EQ(qxltest::faults_text(l.qxl), "");
 }
 
 TEST(InboundRun, QxlFileThatCannotBeWritten) {
