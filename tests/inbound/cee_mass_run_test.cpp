@@ -253,7 +253,7 @@ TEST(MassRun, AssociativeDimensionOfTwoPointsKeepsTheirElements) {
 
 TEST(MassRun, SampleDimensionsTranslateIntoWellFormedFiles) {
   TRELVIN_REQUIRE_SAMPLES();
-  for (const char* name : {"cals1.igs", "apdwg1.igs", "apfiga2.igs", "de04.igs"}) {
+  for (const char* name : {"cals1.igs", "apdwg1.igs", "apfiga2.igs", "106-040.igs"}) {
     const auto pfad = testsupport::samples_dir() / "iges" / name;
     if (!std::filesystem::exists(pfad)) continue;
     for (const char* art : {"I_MASS true\n", ""}) {
