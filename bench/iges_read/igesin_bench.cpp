@@ -3,10 +3,18 @@
 // `trelvin -igesin`, and times Open CASCADE's IGESControl_Reader::ReadFile
 // on the same file in the same run.
 //
-//   bench_igesin [megabytes (50)] [work directory (/tmp)]
-// With BENCH_KEEP set the last drawing stays in the work directory.
+//   bench_igesin [megabytes (50)] [work directory (/tmp)] [rounds (3)]
+// Each size is timed `rounds` times, the two programs alternating; the
+// shortest wall time of each is printed (on a shared machine the others'
+// load only ever adds to it), with the processor time (user + system) of
+// that round beside it. With BENCH_KEEP set the last drawing stays in the
+// work directory.
 #include <IGESControl_Reader.hxx>
 
+#include <sys/resource.h>
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -82,24 +90,46 @@ long erzeuge(const std::string& datei, double mb) {
   return n;
 }
 
-double trelvin(const std::string& dir, const std::string& datei) {
-  const std::string cmd = "cd '" + dir + "' && '" + TRELVIN_EXE + "' -igesin '" + datei +
-                          "' bench.qxl bench.config > /dev/null 2>&1";
-  const auto t = Uhr::now();
-  const int r = std::system(cmd.c_str());
-  const double s = sekunden(t);
-  if (r != 0) std::printf("  trelvin ended with status %d\n", r);
-  return s;
+struct Zeit {
+  double wand = 0.0, cpu = 0.0;  // wall time, user + system time
+};
+
+double kinder_cpu() {
+  rusage r{};
+  getrusage(RUSAGE_CHILDREN, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-double occt(const std::string& datei) {
+double eigene_cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+Zeit trelvin(const std::string& dir, const std::string& datei) {
+  const std::string cmd = "cd '" + dir + "' && '" + TRELVIN_EXE + "' -igesin '" + datei +
+                          "' bench.qxl bench.config > /dev/null 2>&1";
+  const double c = kinder_cpu();
+  const auto t = Uhr::now();
+  const int r = std::system(cmd.c_str());
+  const Zeit z{sekunden(t), kinder_cpu() - c};
+  if (r != 0) std::printf("  trelvin ended with status %d\n", r);
+  return z;
+}
+
+Zeit occt(const std::string& datei) {
+  const double c = eigene_cpu();
   const auto t = Uhr::now();
   IGESControl_Reader reader;
   const IFSelect_ReturnStatus st = reader.ReadFile(datei.c_str());
-  const double s = sekunden(t);
+  const Zeit z{sekunden(t), eigene_cpu() - c};
   if (st != IFSelect_RetDone) std::printf("  Open CASCADE could not read the file\n");
-  return s;
+  return z;
 }
+
+// The round of the shortest wall time.
+Zeit kuerzeste(const Zeit& a, const Zeit& b) { return b.wand < a.wand ? b : a; }
 
 }  // namespace
 
@@ -112,20 +142,26 @@ int main(int argc, char** argv) {
     std::fputs("I_MESS 1\n", c);
     std::fclose(c);
   }
-  std::vector<double> zeiten;
+  const int runden = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+  std::vector<Zeit> zeiten;
   for (double groesse : {mb, 2 * mb}) {
     const std::string datei = dir + "/bench_igesin.igs";
     const long n = erzeuge(datei, groesse);
     const double mbytes = static_cast<double>(std::filesystem::file_size(datei)) / (1024.0 * 1024.0);
-    const double a = trelvin(dir, datei);
-    const double b = occt(datei);
+    Zeit a{1e30, 0.0}, b{1e30, 0.0};
+    for (int i = 0; i < runden; ++i) {
+      a = kuerzeste(a, trelvin(dir, datei));
+      b = kuerzeste(b, occt(datei));
+    }
     const double q = static_cast<double>(std::filesystem::file_size(dir + "/bench.qxl")) / (1024.0 * 1024.0);
-    std::printf("%.1f MB, %ld entities: trelvin -igesin %.2f s (QXL %.1f MB), Open CASCADE ReadFile %.2f s, ratio %.2f\n",
-                mbytes, n, a, q, b, a / b);
+    std::printf("%.1f MB, %ld entities: trelvin -igesin %.2f s (cpu %.2f s, QXL %.1f MB), Open CASCADE ReadFile "
+                "%.2f s (cpu %.2f s), ratio %.2f (best of %d)\n",
+                mbytes, n, a.wand, a.cpu, q, b.wand, b.cpu, a.wand / b.wand, runden);
     zeiten.push_back(a);
     if (!std::getenv("BENCH_KEEP")) std::filesystem::remove(datei);
     std::filesystem::remove(dir + "/bench.qxl");
   }
-  std::printf("twice the size takes %.2f times as long (at most 2.2 asked)\n", zeiten[1] / zeiten[0]);
+  std::printf("twice the size takes %.2f times as long (cpu %.2f times; at most 2.2 asked)\n",
+              zeiten[1].wand / zeiten[0].wand, zeiten[1].cpu / zeiten[0].cpu);
   return 0;
 }

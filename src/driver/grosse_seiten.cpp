@@ -2,6 +2,8 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -98,4 +100,27 @@ void grs_klein_freigeben(void* p, [[maybe_unused]] std::size_t bytes) noexcept {
   }
 #endif
   ::operator delete(p);
+}
+
+void grs_hinweis([[maybe_unused]] void* p, [[maybe_unused]] std::size_t bytes) noexcept {
+#if defined(MADV_HUGEPAGE) && !defined(GRS_HEAP_ALLEIN)
+  const auto a = reinterpret_cast<std::uintptr_t>(p);
+  const std::uintptr_t anfang = (a + GRS_MINDEST - 1) & ~(GRS_MINDEST - 1);
+  const std::uintptr_t ende = (a + bytes) & ~(GRS_MINDEST - 1);
+  if (p && ende > anfang) ::madvise(reinterpret_cast<void*>(anfang), ende - anfang, MADV_HUGEPAGE);
+#endif
+}
+
+GrsZahlen grs_zahlen(std::size_t n) {
+  if (n >= (std::size_t{1} << 30)) throw std::bad_alloc();
+  auto* p = static_cast<std::int32_t*>(grs_klein_anfordern((n + 1) * sizeof(std::int32_t)));
+  p[0] = static_cast<std::int32_t>(n);
+  std::fill(p + 1, p + 1 + n, 0);
+  return GrsZahlen(p + 1);
+}
+
+void GrsZahlenLoescher::operator()(std::int32_t* p) const noexcept {
+  if (!p) return;
+  std::int32_t* anfang = p - 1;
+  grs_klein_freigeben(anfang, (static_cast<std::size_t>(anfang[0]) + 1) * sizeof(std::int32_t));
 }

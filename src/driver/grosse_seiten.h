@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <new>
 
 // Smallest block mapped on its own; smaller blocks come from the heap.
@@ -22,6 +24,19 @@ void grs_freigeben(void* p, std::size_t bytes) noexcept;
 // the address sanitizer take them from the heap as usual.
 void* grs_klein_anfordern(std::size_t bytes);
 void grs_klein_freigeben(void* p, std::size_t bytes) noexcept;
+
+// Marks the whole 2 MB pieces inside a block that came from the heap for
+// huge pages (a hint, before the block is first written).
+void grs_hinweis(void* p, std::size_t bytes) noexcept;
+
+// Small arrays of numbers made once per entity, from the memory of
+// grs_klein_anfordern; the count is kept in front of the numbers.
+struct GrsZahlenLoescher {
+  void operator()(std::int32_t* p) const noexcept;
+};
+using GrsZahlen = std::unique_ptr<std::int32_t[], GrsZahlenLoescher>;
+// n numbers, all 0; throws std::bad_alloc.
+GrsZahlen grs_zahlen(std::size_t n);
 
 // Allocator of the large tables' vectors.
 template <class T>

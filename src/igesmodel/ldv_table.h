@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "driver/grosse_seiten.h"
 #include "igesmodel/igs_strc.h"
 
 // A son of a row: its row (-3 an empty pointer, -99 a removed link), its
@@ -65,7 +66,7 @@ class IGES_LIST {
   // number of target-side elements created and their numbers.
   std::int32_t velm_anzl = 0;
   std::int32_t velm_numm = 0;
-  std::unique_ptr<std::int32_t[]> velm_numm_feld;
+  GrsZahlen velm_numm_feld;
 
   std::int32_t asso_anzl = 0;
   std::unique_ptr<std::int32_t[]> asso_list;  // rows of associativities

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/globals.h"
+#include "driver/grosse_seiten.h"
 #include "driver/mfa_meld.h"
 #include "driver/stt_hooks.h"
 #include "driver/stt_switches.h"
@@ -180,6 +181,7 @@ long cee100_ezge_allg_elem() {
     // Room for every row of the drawing, taken once: the walk's list of the
     // independent rows then never moves.
     l.kinder.reserve(static_cast<std::size_t>(std::max(KNOT_ANZL, 49)) + 1);
+    grs_hinweis(l.kinder.data(), l.kinder.capacity() * sizeof(ELEM_SOEHNE));
     l.kinder.resize(50);
   } catch (const std::bad_alloc&) {
     mfa100_meld_fehl("cee100", 370, 2);

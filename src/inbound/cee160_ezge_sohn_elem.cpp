@@ -313,7 +313,7 @@ long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
       z.velm_anzl = static_cast<std::int32_t>(n);
       z.velm_numm_feld.reset();
       if (n > 0) {
-        z.velm_numm_feld = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(n));
+        z.velm_numm_feld = grs_zahlen(static_cast<std::size_t>(n));
         for (long k = 0; k < n; ++k) z.velm_numm_feld[static_cast<std::size_t>(k)] = static_cast<std::int32_t>(puffer.ids[static_cast<std::size_t>(k)]);
         weitergeben(z.velm_numm_feld.get(), n, out);
       }
