@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/globals.h"
@@ -36,7 +37,9 @@ double g_viewportScale = 1.0;
 // One walk over the drawing: counting (no table) or converting.
 class Walk {
  public:
-  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {}
+  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {
+    for (const auto& k : db.skippedEntities) skipped_[k.block].push_back(&k.name);
+  }
 
   // Rows of the block record's entities; parent 0 at top level, else the
   // definition row the rows become sons of.
@@ -72,6 +75,10 @@ class Walk {
   void text(const kit::Text& t, int parent);
   void mtext(const kit::MText& t, int parent);
   void ignored(int type, const kit::Entity& e);
+  void ignored(int type);
+  // An entity of a class that the conversion has no entry for, or that
+  // the kit read without keeping it: counted ignored, each class reported once.
+  void ignoredClass(const std::string& name);
   void attribute(const kit::Attribute& a, int owner);
   void attributeDefinition(const kit::AttributeDefinition& a, int parent);
 
@@ -82,6 +89,8 @@ class Walk {
   // Block records being expanded: a reference to one of them is not expanded again.
   std::vector<const kit::BlockRecord*> open_;
   std::set<std::string> reportedLoops_, reportedClasses_;
+  // The DXF names of the entities the kit did not keep, by block.
+  std::unordered_map<kit::Handle, std::vector<const std::string*>> skipped_;
   int lastRow_ = 0;
   bool inPaperSpace_ = false;
   // A parent whose rows are not linked to it (the model-space definition).
@@ -145,8 +154,19 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
   return p;
 }
 
-void Walk::ignored(int type, const kit::Entity&) {
+void Walk::ignored(int type, const kit::Entity&) { ignored(type); }
+
+void Walk::ignored(int type) {
   if (!countOnly_) sta155_insert_element(&STATISTIK, type, 0, 0x1000, 'i', 0, 0);
+}
+
+void Walk::ignoredClass(const std::string& name) {
+  if (countOnly_) return;
+  ignored(999);
+  if (reportedClasses_.insert(name).second) {
+    dwgMsg("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ") << name;
+    dwgMsgFlush(kMsgWarning);
+  }
 }
 
 void Walk::line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent) {
@@ -601,13 +621,8 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
         return 0;
       }
       if (make) {
-        ignored(999, e);
-        std::string name(kit::dxfName(e.kind()));
-        if (const auto* g = dynamic_cast<const kit::GenericEntity*>(&e)) name = g->name;
-        if (reportedClasses_.insert(name).second) {
-          dwgMsg("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ") << name;
-          dwgMsgFlush(kMsgWarning);
-        }
+        const auto* g = dynamic_cast<const kit::GenericEntity*>(&e);
+        ignoredClass(g ? g->name : std::string(kit::dxfName(e.kind())));
       }
       return 0;
   }
@@ -621,6 +636,18 @@ std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
     if (failed_ || rows > kMaxRows) {
       failed_ = true;
       return rows;
+    }
+  }
+  // Entities of the file the kit read without keeping them (a DWG holds
+  // kinds its reader does not decode): counted as the kinds they are.
+  if (const auto it = skipped_.find(block.handle); it != skipped_.end() && !countOnly_) {
+    static const std::unordered_map<std::string, int> kIgnoredKinds = {
+        {"SHAPE", 6052}, {"TRACE", 6053},  {"3DFACE", 6000}, {"3DSOLID", 6058}, {"RAY", 6059},
+        {"XLINE", 6060}, {"MLINE", 6061},  {"BODY", 6062},   {"REGION", 6063},  {"TOLERANCE", 6064},
+        {"HATCH", 6054}, {"DIMENSION", 6057}};
+    for (const std::string* name : it->second) {
+      if (const auto k = kIgnoredKinds.find(*name); k != kIgnoredKinds.end()) ignored(k->second);
+      else ignoredClass(*name);
     }
   }
   return rows;
