@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dwgkit/dwg_graph_attr.h"
 #include "dwgkit/dwg_out.h"
 #include "igesmodel/ldv_table.h"
 #include "outbound/dpe_ausgabe.h"
@@ -12,7 +13,13 @@ namespace {
 
 class KIT_AUSGABE final : public DPE_AUSGABE {
  public:
-  void anfang() override { DwgOut::activateModelSpace(0, 0, 0, 0); }
+  void anfang() override {
+    areas_.clear();
+    gruppen_.clear();
+    platziert_.clear();
+    masse_.clear();
+    DwgOut::activateModelSpace(0, 0, 0, 0);
+  }
   int pnkt(long, IGES_PNKT& e) override { return DwgOut::createPoint(e); }
   int line(long, IGES_LINE& e) override { return DwgOut::createLine(e); }
   int krbg(long, IGES_KRBG& e) override { return DwgOut::createArc(e); }
@@ -77,19 +84,62 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
     gruppen_.push_back({row, DwgOut::setCurrentBlock(kit::ObjectId{g.kit_id})});
     DwgOut::beginBlock(0, 0);
   }
-  void grup_ende(long row, IGES_SBFG&) override {
+  void grup_ende(long row, IGES_SBFG& g) override {
     if (gruppen_.empty() || gruppen_.back().row != row) return;
     DwgOut::endBlock(0, 0);
     DwgOut::setCurrentBlock(gruppen_.back().previous);
     gruppen_.pop_back();
-    platziert_.push_back(row);
+    platziert_.push_back(g.kit_id);
   }
-  int grup(long row, IGES_SBFG& g, const std::vector<ELEM_SOEHNE>&) override {
-    // A group that failed after its block was closed left its row here.
-    const auto it = std::find(platziert_.rbegin(), platziert_.rend(), row);
-    if (it == platziert_.rend()) return 0;
-    platziert_.erase(std::next(it).base());
+  int grup(long, IGES_SBFG& g, const std::vector<ELEM_SOEHNE>&) override {
+    // A group that failed after its block was closed left its block here.
+    if (!faellig(g.kit_id)) return 0;
     return DwgOut::createInsert(g);
+  }
+  // A subfigure definition is its block; each instance references it.
+  int sbfg_defn(long, IGES_SBFG& s, const std::vector<ELEM_SOEHNE>&) override {
+    faellig(s.kit_id);
+    return 0;
+  }
+  int sbfg_inst(long, IGES_SBFG& g, int, int) override {
+    faellig(g.kit_id);
+    return DwgOut::createInsert(g);
+  }
+  // A general label is its note and leaders.
+  int glab(long, IGES_GLAB&, const std::vector<ELEM_SOEHNE>&) override { return 0; }
+  int mspf(long, IGES_MSPF& m) override { return DwgOut::createLeader(m); }
+  // A dimension: its parts in a block "D<n>" of its own (leaders as solid
+  // arrowheads there), then the dimension entity over that block in the
+  // block current before.
+  void mass_anfang(long row, IGES_MASS&) override {
+    Mass m;
+    m.row = row;
+    m.block.name = "D" + std::to_string(DwgOut::nextDimBlockNumber());
+    m.block.attr.LayerName = "no_layer";
+    m.block.kit_id = DwgOut::createBlock(m.block.name.c_str(), nullptr).handle;
+    m.previous = DwgOut::setCurrentBlock(kit::ObjectId{m.block.kit_id});
+    m.leader = DwgOut::leaderMode();
+    DwgOut::setLeaderMode(1);
+    DwgOut::beginBlock(0, 0);
+    masse_.push_back(std::move(m));
+  }
+  void mass_ende(long row, IGES_MASS&) override {
+    if (masse_.empty() || masse_.back().row != row) return;
+    DwgOut::endBlock(0, 0);
+    DwgOut::setCurrentBlock(masse_.back().previous);
+    DwgOut::setLeaderMode(masse_.back().leader);
+    geschlossen_ = std::move(masse_.back());
+    masse_.pop_back();
+  }
+  int mass(long row, IGES_MASS& d) override {
+    if (geschlossen_.row != row) return -1;
+    geschlossen_.row = -1;
+    return DwgOut::createDimension(d, geschlossen_.block);
+  }
+  bool mass_notiz_und_pfeile() const override { return true; }
+  int layer(long, LayerRow& y) override {
+    dwgGraphAttr().handle_AddLayerDef(qimString(y.name.c_str()), 0, y.colour.numm, 1);
+    return 0;
   }
 
  private:
@@ -104,7 +154,23 @@ class KIT_AUSGABE final : public DPE_AUSGABE {
     kit::ObjectId previous;
   };
   std::vector<Gruppe> gruppen_;  // blocks open, innermost last
-  std::vector<long> platziert_;  // closed blocks whose reference is due
+  std::vector<KIT_OBJ_ID> platziert_;  // closed blocks whose reference is due
+  struct Mass {
+    long row = -1;
+    IGES_SBFG block;  // names the dimension's block
+    kit::ObjectId previous;
+    short leader = 0;
+  };
+  std::vector<Mass> masse_;  // dimension blocks open
+  Mass geschlossen_;         // the last one closed
+
+  // Takes a block off the due list: false when it is not there.
+  bool faellig(KIT_OBJ_ID block) {
+    const auto it = std::find(platziert_.rbegin(), platziert_.rend(), block);
+    if (block == 0 || it == platziert_.rend()) return false;
+    platziert_.erase(std::next(it).base());
+    return true;
+  }
   int flaeche_ = 0;
 };
 

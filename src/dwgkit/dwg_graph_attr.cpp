@@ -167,7 +167,7 @@ int DwgGraphAttr::SetLayer(VELM_ATTR* attr, kit::Entity& entity, kit::Database& 
 }
 
 int DwgGraphAttr::SetDimStyle(kit::Entity& entity, kit::Database& db, const IGES_MASS* dimension) {
-  int kind = dimension ? (dimension->kind & 7) : 0;
+  int kind = dimension ? (dimension->code & 7) : 0;
   if (kind > 5) kind = 0;
   auto* dim = dynamic_cast<kit::Dimension*>(&entity);
   std::string& cached = dimStyles_[static_cast<std::size_t>(kind)];

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/globals.h"
@@ -100,8 +101,19 @@ template IGES_FLAECHE* Walk::row<IGES_FLAECHE>(int, int, const kit::Entity&, int
 template IGES_KONTUR* Walk::row<IGES_KONTUR>(int, int, const kit::Entity&, int);
 template IGES_ELBG* Walk::row<IGES_ELBG>(int, int, const kit::Entity&, int);
 
-void Walk::ignored(int type, const kit::Entity&) {
+void Walk::ignored(int type, const kit::Entity&) { ignored(type); }
+
+void Walk::ignored(int type) {
   if (!countOnly_) sta155_insert_element(&STATISTIK, type, 0, 0x1000, 'i', 0, 0);
+}
+
+void Walk::ignoredClass(const std::string& name) {
+  if (countOnly_) return;
+  ignored(999);
+  if (reportedClasses_.insert(name).second) {
+    dwgMsg("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ") << name;
+    dwgMsgFlush(kMsgWarning);
+  }
 }
 
 void Walk::line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent) {
@@ -565,13 +577,8 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
         return dimensionGraphics(e, g->name, block, parent);
       }
       if (make) {
-        ignored(999, e);
-        std::string name(kit::dxfName(e.kind()));
-        if (const auto* g = dynamic_cast<const kit::GenericEntity*>(&e)) name = g->name;
-        if (reportedClasses_.insert(name).second) {
-          dwgMsg("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ") << name;
-          dwgMsgFlush(kMsgWarning);
-        }
+        const auto* g = dynamic_cast<const kit::GenericEntity*>(&e);
+        ignoredClass(g ? g->name : std::string(kit::dxfName(e.kind())));
       }
       return 0;
   }
@@ -585,6 +592,18 @@ std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
     if (failed_ || rows > kMaxRows) {
       failed_ = true;
       return rows;
+    }
+  }
+  // Entities of the file the kit read without keeping them (a DWG holds
+  // kinds its reader does not decode): counted as the kinds they are.
+  if (const auto it = skipped_.find(block.handle); it != skipped_.end() && !countOnly_) {
+    static const std::unordered_map<std::string, int> kIgnoredKinds = {
+        {"SHAPE", 6052}, {"TRACE", 6053},  {"3DFACE", 6000}, {"3DSOLID", 6058}, {"RAY", 6059},
+        {"XLINE", 6060}, {"MLINE", 6061},  {"BODY", 6062},   {"REGION", 6063},  {"TOLERANCE", 6064},
+        {"HATCH", 6054}, {"DIMENSION", 6057}};
+    for (const std::string* name : it->second) {
+      if (const auto k = kIgnoredKinds.find(*name); k != kIgnoredKinds.end()) ignored(k->second);
+      else ignoredClass(*name);
     }
   }
   return rows;

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "igesmodel/igs_strc.h"
@@ -19,7 +20,9 @@ namespace DwgIn::walk_detail {
 // One walk over the drawing: counting (no table) or converting.
 class Walk {
  public:
-  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {}
+  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {
+    for (const auto& k : db.skippedEntities) skipped_[k.block].push_back(&k.name);
+  }
 
   // Rows of the block record's entities; parent 0 at top level, else the
   // definition row the rows become sons of.
@@ -75,6 +78,10 @@ class Walk {
   void text(const kit::Text& t, int parent);
   void mtext(const kit::MText& t, int parent);
   void ignored(int type, const kit::Entity& e);
+  void ignored(int type);
+  // An entity of a class that the conversion has no entry for, or that
+  // the kit read without keeping it: counted ignored, each class reported once.
+  void ignoredClass(const std::string& name);
   void attribute(const kit::Attribute& a, int owner);
   void attributeDefinition(const kit::AttributeDefinition& a, int parent);
 
@@ -85,6 +92,8 @@ class Walk {
   // Block records being expanded: a reference to one of them is not expanded again.
   std::vector<const kit::BlockRecord*> open_;
   std::set<std::string> reportedLoops_, reportedClasses_;
+  // The DXF names of the entities the kit did not keep, by block.
+  std::unordered_map<kit::Handle, std::vector<const std::string*>> skipped_;
   int lastRow_ = 0;
   bool inPaperSpace_ = false;
   // A parent whose rows are not linked to it (the model-space definition).

@@ -129,10 +129,10 @@ int createInsert(IGES_SBFG& ref) {
   r.position = kit::Vec3(ref.pnkt.x, ref.pnkt.y, ref.pnkt.z);
   r.scale = kit::Vec3(ref.scale, ref.scale, 1.0);
   r.rotation = ref.rotation;
-  if (ref.inst.mirr == 1) {
+  if (ref.int1 == 1) {
     r.scale.y = -r.scale.y;
     r.rotation = DwgBase::kTwoPi - ref.rotation;
-  } else if (ref.inst.mirr == 2) {
+  } else if (ref.int1 == 2) {
     r.scale.x = -r.scale.x;
     r.rotation = kit::kPi - ref.rotation;
   }

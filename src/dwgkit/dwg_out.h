@@ -68,6 +68,8 @@ void activateModelSpace(double, double, double, double);
 kit::ObjectId createBlock(const char* name, kit::ObjectId* out);
 int beginBlock(int, int);
 int endBlock(int, int);
+// A reference to the record's block (kit_id) in the current block, at its
+// point, scale and rotation; mirror kind (int1) 1 mirrors in x, 2 in y.
 int createInsert(IGES_SBFG& ref);
 int nextHatchBlockNumber();
 int nextDimBlockNumber();
@@ -127,8 +129,11 @@ std::string makeDimensionText(IGES_MASS_TEXT& t);
 int parseNumber(IGES_MASS_TEXT& t);
 double dimensionAngle(const PUNKT& origin, const PUNKT& p);
 // A dimension entity whose picture is the block of `block` (mode 0), a
-// reference to that block (mode 1, -88) or nothing (-99).
+// reference to that block (mode 1, -88) or nothing (-99); the kind comes
+// from the record's measure code.
 int createDimension(IGES_MASS& dim, IGES_SBFG& block);
+// A leader (mode 0), its solid arrowhead (mode 1: -88, or -1 below 3 tail
+// points) or nothing (-99).
 int createLeader(IGES_MSPF& leader);
 // The arrowhead of a leader as a filled solid; -1 below 3 tail points.
 int createLeaderLines(IGES_MSPF& leader);

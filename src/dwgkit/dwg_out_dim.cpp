@@ -140,7 +140,7 @@ int createDimension(IGES_MASS& dim, IGES_SBFG& block) {
   if (mode != 0) return -99;
   kit::Database* db = database();
   if (!db) return -1;
-  const int code = dim.kind & 7;
+  const int code = dim.code & 7;
   std::unique_ptr<kit::Dimension> e;
   switch (code) {
     case 1:
@@ -195,7 +195,7 @@ int createDimension(IGES_MASS& dim, IGES_SBFG& block) {
   }
   if (!e) {
     // A measure code of no kind, or a kind without its points.
-    dwgMsg("DwgOut::createDimension_1", "Dimension of an unknown kind not written: ") << dim.kind;
+    dwgMsg("DwgOut::createDimension_1", "Dimension of an unknown kind not written: ") << dim.code;
     dwgMsgFlush(kMsgWarning);
     return -1;
   }
@@ -213,8 +213,9 @@ int createDimension(IGES_MASS& dim, IGES_SBFG& block) {
 int createLeader(IGES_MSPF& leader) {
   const short mode = leaderMode();
   if (mode == 1) {
-    createLeaderLines(leader);
-    return -88;
+    // A leader too short for its solid arrowhead leaves nothing: a failure,
+    // not a substitute.
+    return createLeaderLines(leader) == 0 ? -88 : -1;
   }
   if (mode != 0) return -99;
   kit::Database* db = database();

@@ -228,6 +228,7 @@ void IGES_MASS::init() {
   style_index = 0;
   text.clear();
   kind = 0;
+  code = 0;
   part.reset();
   offs_flag = 0;
   offs_pnkt.init();
@@ -260,6 +261,7 @@ void IGES_MASS::copy(const IGES_MASS* src) {
   texts.copy(&src->texts);
   terms.copy(&src->terms);
   kind = src->kind;
+  code = src->code;
   part.reset();
   if (src->part) {
     part = part_of_kind(kind);

@@ -143,7 +143,9 @@ struct IGES_DUMA : IGES_MASS_PART {  // 206 diameter
 };
 struct IGES_ABMA : IGES_MASS_PART {  // 216 linear
   PUNKT p1, p2, mp;
-  double angle = 0.0;  // radians
+  // Direction of the dimension line: degrees as the export-file fetcher
+  // fills it for the outbound writers, radians as the drawing readers fill it.
+  double angle = 0.0;
   std::int32_t aligned = 0;
   void init() { *this = IGES_ABMA{}; }
   void reset() { init(); }
@@ -180,6 +182,10 @@ class IGES_MASS : public IGES_ENTY {
   IGES_MASS_TEXT texts;
   IGES_MASS_TERM terms;
   std::int32_t kind = 0;  // 202, 206, 216, 218, 220, 222; other: no part
+  // The measure code of the export file's kind word (its low three bits:
+  // 1 linear, 2 diameter, 3 radius, 4 angle by three points, 5 arc length,
+  // 6 angle between two lines); 0 when not read from an export file.
+  std::int32_t code = 0;
   std::unique_ptr<IGES_MASS_PART> part;  // the class of the kind, or null
   std::int16_t offs_flag = 0;
   PUNKT offs_pnkt;

@@ -61,6 +61,16 @@ class DPE_AUSGABE {
   // of a dimension with the elements it dimensions (402 form 13).
   virtual int mass(long, IGES_MASS&) { return DPE_FEHLT; }
   virtual int mass_asso(long, IGES_MASS&) { return DPE_FEHLT; }
+  // Around the fetch of a dimension, which writes the dimension's parts:
+  // the kit gathers them into a block of the dimension's own, which its
+  // dimension entity (mass) then shows.
+  virtual void mass_anfang(long, IGES_MASS&) {}
+  virtual void mass_ende(long, IGES_MASS&) {}
+  // Whether a dimension's note and arrowheads have entities in a DXF or
+  // DWG output (the kit: a text and leaders; DXF release 12: none).
+  virtual bool mass_notiz_und_pfeile() const { return false; }
+  // A layer record: the kit defines the layer; other formats have none.
+  virtual int layer(long, LayerRow&) { return 0; }
 };
 
 // The output of the run: the installed one, else IGES or DXF release 12 by

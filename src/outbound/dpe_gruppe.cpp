@@ -72,13 +72,16 @@ int dpe600_ezge_grup(int row, int, DPE_ARBEIT& w) {
   TrcScope trc("dpe600");
   IGES_SBFG g;
   if (const int r = gruppe_holen(row, g, w, "dpe600"); r != 0) return r;
+  DPE_AUSGABE& out = dpe010_ausgabe();
   std::vector<ELEM_SOEHNE> kinder;
+  out.grup_anfang(row, g);
   dpe150_ezge_sohn_elem(row, kinder, glieder_status(2), w);
+  out.grup_ende(row, g);
   if (kinder.empty()) {
     mfa110_meld_warn("dpe600", 230, 1);
     return -1;
   }
-  const int r = dpe151_ausgabe_ergebnis(dpe010_ausgabe().grup(row, g, kinder), "dpe600");
+  const int r = dpe151_ausgabe_ergebnis(out.grup(row, g, kinder), "dpe600");
   ++w.gruppen_zaehler;
   return r;
 }
@@ -88,9 +91,14 @@ int dpe640_ezge_plus_utbi(int row, int, DPE_ARBEIT& w) {
   IGES_SBFG g;
   if (const int r = gruppe_holen(row, g, w, "dpe640"); r != 0) return r;
   const STATUS st = glieder_status(2);
+  DPE_AUSGABE& out = dpe010_ausgabe();
+  // The members of a plane stay in the block current around it.
+  const bool eigener_block = IGES_ELEM_LIST[row].ebne_kenn == 0;
   std::vector<ELEM_SOEHNE> kinder;
   if (iges_ausgabe()) kinder.resize(2);
+  if (eigener_block) out.grup_anfang(row, g);
   dpe150_ezge_sohn_elem(row, kinder, st, w);
+  if (eigener_block) out.grup_ende(row, g);
   if (kinder.size() == (iges_ausgabe() ? 2u : 0u)) {
     mfa110_meld_warn("dpe640", 230, 1);
     return -1;
@@ -118,12 +126,12 @@ int dpe640_ezge_plus_utbi(int row, int, DPE_ARBEIT& w) {
     kinder[1].recd = std::move(pnkt);
     g.attr.status.hierarchy = 1;
   }
-  const int r = dpe151_ausgabe_ergebnis(dpe010_ausgabe().grup(row, g, kinder), "dpe640");
+  const int r = dpe151_ausgabe_ergebnis(out.grup(row, g, kinder), "dpe640");
   ++w.gruppen_zaehler;
   return r;
 }
 
-int dpe870_pruefe_subf_defn(const IGES_SBFG& g, int* de) {
+int dpe870_pruefe_subf_defn(IGES_SBFG& g, int* de) {
   if (UTBI_LISTE.empty()) {
     *de = -99;
     return 0;
@@ -131,6 +139,7 @@ int dpe870_pruefe_subf_defn(const IGES_SBFG& g, int* de) {
   for (const VELM_UTBI_LIST& e : UTBI_LISTE)
     if (e.other_name == g.other_name) {
       *de = e.out_number;
+      g.kit_id = e.kit_id;
       return 1;
     }
   return 0;
@@ -150,10 +159,14 @@ int dpe880_merke_subf_defn(const IGES_SBFG& g, int de) {
 int dpe690_ezge_sbfg_defn(long row, bool eigene, IGES_SBFG& s, const std::vector<ELEM_SOEHNE>& liste,
                           DPE_ARBEIT& w) {
   TrcScope trc("dpe690");
+  DPE_AUSGABE& out = dpe010_ausgabe();
   std::vector<ELEM_SOEHNE> eigen;
+  // A definition walked from its own elements gets its block here; the
+  // instance opened the block around the members it gave.
+  if (eigene) out.grup_anfang(row, s);
   if (!iges_ausgabe() || eigene) dpe150_ezge_sohn_elem(row, eigen, glieder_status(1), w);
-  if (!iges_ausgabe()) return 0;
-  return dpe151_ausgabe_ergebnis(dpe010_ausgabe().sbfg_defn(row, s, eigene ? eigen : liste), "dpe690");
+  if (eigene) out.grup_ende(row, s);
+  return dpe151_ausgabe_ergebnis(out.sbfg_defn(row, s, eigene ? eigen : liste), "dpe690");
 }
 
 int dpe680_ezge_plus_symb(int row, int, DPE_ARBEIT& w) {
@@ -204,19 +217,24 @@ int dpe680_ezge_plus_symb(int row, int, DPE_ARBEIT& w) {
       IGES_ELEM_LIST[d].dirc_entr.set();
       if (def.name.empty()) def.name = g.name;
       dr = dpe690_ezge_sbfg_defn(d, true, def, {}, w);
+      g.kit_id = def.kit_id;
       neue_zeile_fertig(d, dr);
       defn = IGES_ELEM_LIST[d].dirc_entr.seq1;
     } else {
       std::vector<ELEM_SOEHNE> kinder;
+      DPE_AUSGABE& out = dpe010_ausgabe();
+      // The definition's block holds the members (empty when the receiving
+      // system holds the definition's elements).
+      out.grup_anfang(row, g);
       if (IGES_UBIS_ART != 0) {
         dpe150_ezge_sohn_elem(row, kinder, glieder_status(1), w);
-        if (kinder.empty() && IGES_UBIS_ART == 1) {
-          mfa110_meld_warn("dpe680", 230, 1);
-          return -1;
-        }
       } else {
-        // The receiving system holds the definition's elements.
         ldv252_setz_sohn_done(row, 'i');
+      }
+      out.grup_ende(row, g);
+      if (kinder.empty() && IGES_UBIS_ART == 1) {
+        mfa110_meld_warn("dpe680", 230, 1);
+        return -1;
       }
       const int nd = neue_zeile(308, 0, "USER    ");
       if (nd < 0) return -1;
@@ -260,8 +278,9 @@ int dpe888(int row, int, DPE_ARBEIT&) {
     gruppen_fehler("dpe888");
     return r;
   }
-  // IGES and DXF release 12 have no layer entity: the row is done.
-  return 0;
+  // The kit defines the layer; IGES and DXF release 12 have no layer
+  // entity: the row is done.
+  return dpe151_ausgabe_ergebnis(dpe010_ausgabe().layer(row, y), "dpe888");
 }
 
 int dpe560_ezge_mspf(long row, long, IGES_MSPF& m, SECT_ZEIL&) {

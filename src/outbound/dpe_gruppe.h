@@ -4,7 +4,9 @@
 // group leads with its name (406 form 15) and its point (116), and a
 // symbol instance is a singular subfigure instance 408 of a subfigure
 // definition 308 written once per definition name. DXF release 12 writes
-// the members only. A layer row writes nothing in these formats.
+// the members only. A layer row writes nothing in these formats. The kit
+// puts the members of each group and definition into a block of its own,
+// placed by block references, and defines the layers.
 #pragma once
 
 #include <vector>
@@ -35,8 +37,9 @@ int dpe680_ezge_plus_symb(int row, int id, DPE_ARBEIT& w);
 int dpe690_ezge_sbfg_defn(long row, bool eigene, IGES_SBFG& s, const std::vector<ELEM_SOEHNE>& liste,
                           DPE_ARBEIT& w);
 // The definitions written in this run, by definition name: 1 found (its
-// directory-entry pointer), else 0 (-99 for an empty list).
-int dpe870_pruefe_subf_defn(const IGES_SBFG& g, int* de);
+// directory-entry pointer; the record takes the definition's kit block),
+// else 0 (-99 for an empty list).
+int dpe870_pruefe_subf_defn(IGES_SBFG& g, int* de);
 int dpe880_merke_subf_defn(const IGES_SBFG& g, int de);
 
 // Sons whose records are attached to their rows (the note and leader of a

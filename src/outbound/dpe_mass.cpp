@@ -22,8 +22,14 @@ bool plus() { return (SYST_MODE & 0x10) != 0; }
 int dpe500_ezge_allg_mass(int row, int, IGES_MASS& mass, DPE_ARBEIT& w) {
   TrcScope trc("dpe500");
   mass.zusa_ptr.clear();
-  if (const int r = hse500_hole_mass_datn(row, IGES_ELEM_LIST[row].velm_numm, &mass, w); r != 0) return r;
-  return dpe151_ausgabe_ergebnis(dpe010_ausgabe().mass(row, mass), "dpe500");
+  DPE_AUSGABE& out = dpe010_ausgabe();
+  // The parts the fetch writes go into the dimension's block (the kit); a
+  // failed fetch leaves that block behind.
+  out.mass_anfang(row, mass);
+  const int r = hse500_hole_mass_datn(row, IGES_ELEM_LIST[row].velm_numm, &mass, w);
+  out.mass_ende(row, mass);
+  if (r != 0) return r;
+  return dpe151_ausgabe_ergebnis(out.mass(row, mass), "dpe500");
 }
 
 int dpe505_ezge_plus_mass(int row, int id, IGES_MASS& mass, DPE_ARBEIT& w) {

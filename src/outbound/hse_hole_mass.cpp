@@ -15,7 +15,9 @@
 #include "igesio/igs_layout.h"
 #include "igesmodel/chk_level.h"
 #include "igesmodel/ldv_table.h"
+#include "outbound/dpe_ausgabe.h"
 #include "outbound/dpe_ezge_einfach.h"
+#include "outbound/dpe_gruppe.h"
 #include "outbound/dpe_walk.h"
 #include "outbound/hse_dim_satz.h"
 #include "outbound/hse_hole_einfach.h"
@@ -27,6 +29,8 @@
 namespace {
 
 bool dxf_dwg() { return (SYST_MODE & (0x4000 | 0x8000)) != 0; }
+// A DXF or DWG output without entities for a dimension's note and arrowheads.
+bool ohne_notiz_und_pfeile() { return dxf_dwg() && !dpe010_ausgabe().mass_notiz_und_pfeile(); }
 
 struct PFEIL {
   IGES_COPD punkte;
@@ -146,7 +150,7 @@ void teil_fehlt(MASS_BAU& b, int nummer) { report_missing_part(*b.w, nummer, "hs
 
 // The general note over the collected strings; its pointer (0 in DXF/DWG).
 long note_schreiben(MASS_BAU& b) {
-  if (dxf_dwg()) {
+  if (ohne_notiz_und_pfeile()) {
     teil_fehlt(b, 7480);
     return 0;
   }
@@ -180,7 +184,15 @@ void pfeil_zeichnen(MASS_BAU& b, const PFEIL& p) {
     dpe280_ezge_krbg(0, 0, k, SECT_ZEIL_STRC);
     return;
   }
-  teil_fehlt(b, 7481);
+  if (ohne_notiz_und_pfeile()) {
+    teil_fehlt(b, 7481);
+    return;
+  }
+  // The arrowhead as a leader, its form as read.
+  IGES_MSPF m;
+  if (hse522_ezge_mspf_satz(p.hoehe, p.breite, p.punkte, &m) != 0) return;
+  zeile_null(214, p.form, "MSPF    ");
+  dpe560_ezge_mspf(0, 0, m, SECT_ZEIL_STRC);
 }
 
 void linie_zeichnen(const PUNKT& a, const PUNKT& e, const VELM_ATTR& attr) {
@@ -845,6 +857,7 @@ int hse500_hole_mass_datn(long row, long posi, IGES_MASS* mass, DPE_ARBEIT& w) {
   std::string art_wort;
   std::uint32_t art = 0;
   if (code_param(f, MASS_ART_ZUOR, &art, &art_wort) != 0) return -1;
+  mass->code = static_cast<std::int32_t>(art);
   PUNKT s1, s2;
   if (!distanz && (!punkt_lesen(f, &s1, ref) || !punkt_lesen(f, &s2, ref))) return -1;
   const unsigned bits = art & 7u;

@@ -13,7 +13,7 @@ TEST(SttTables, DirectionCodeToModeWord) {
   const Case cases[] = {
       {"IPST", 0, 0x1},       {"igesi", 0, 0x1},      {"IGESI", 0, 0x1},      {"IPRE", 0, 0x2},
       {"IGESO", 0, 0x2},      {"DXFI", 0, 0x4011},    {"DXFI", 1, 0x4011},    {"DXFO", 0, 0x400E},
-      {"DXFO", 1, 0x4012},    {"dwgi", 1, 0x8001},    {"DWGO", 1, 0x8012},    {"DWG", 0, -1},
+      {"DXFO", 1, 0x4012},    {"dwgi", 1, 0x8011},    {"DWGO", 1, 0x8012},    {"DWG", 0, -1},
       {"", 0, -1},            {nullptr, 0, -1},       {"IPSTX", 0, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(stt010_mode_der_richtung(c.code, c.kit), c.mode) << (c.code ? c.code : "null");

@@ -218,7 +218,7 @@ TEST_F(GraphAttrTest, LayersReadIntoTheLayerList) {
 
 TEST_F(GraphAttrTest, DimensionStylesPerKind) {
   IGES_MASS distance;
-  distance.kind = 1;
+  distance.code = 1;
   kit::Dimension first, second, third;
   ga().SetDimStyle(first, *db, &distance);
   EXPECT_EQ(first.style, "BX_DIST");
@@ -236,7 +236,7 @@ TEST_F(GraphAttrTest, DimensionStylesPerKind) {
   EXPECT_EQ(db->dimStyles().size(), styles) << "the cached style is reused";
 
   IGES_MASS radius;
-  radius.kind = 3 + 8;  // only the lowest three bits count
+  radius.code = 3 + 8;  // only the lowest three bits count
   ga().SetDimStyle(third, *db, &radius);
   EXPECT_EQ(third.style, "BX_RADIUS");
   EXPECT_EQ(db->dimStyles().find("BX_RADIUS")->get(kit::DimVar::Dimtxt), 5.0);

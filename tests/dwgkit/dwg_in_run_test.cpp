@@ -1,7 +1,8 @@
 // Runs of the real program reading the public sample drawings through the
 // kit: every DXF file gives a well-formed QXL file (or, without entities,
 // the reader's message); so does every sample DWG file of R14 to 2018, and
-// a DWG release the kit does not read fails with its reason.
+// a DWG release the kit does not read fails with its reason; a DWG file and
+// its DXF twin give the same QXL file and statistics.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,6 +71,34 @@ TEST_F(DwgInRunTest, DwgOfEveryReadReleaseConvertsAndAnotherFailsWithTheKitsReas
   drivertest::write_file(dir_ / "r12.dwg", std::string("AC1009", 6) + std::string(0x80, '\0'));
   EXPECT_EQ(run("-dwgin r12.dwg out2.qxl"), 38);
   EXPECT_NE(out_.find("Error: Cannot load AC file"), std::string::npos) << out_;
+}
+
+// The protocol's statistics, from its heading to the end.
+std::string statistics(const fs::path& protocol) {
+  const std::string text = drivertest::read_file(protocol);
+  const std::size_t at = text.find("File statistics");
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+// The same drawing as DWG and as DXF: the same QXL file (but for the names
+// of the run) and the same statistics, every entity counted in both runs,
+// also the kinds the kit reads from the DXF file only.
+TEST_F(DwgInRunTest, DwgAndItsDxfTwinGiveTheSameQxlAndStatistics) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const fs::path dwg = testsupport::samples_dir() / "dwg" / "2000" / "acs_sample.dwg";
+  const fs::path dxf = testsupport::samples_dir() / "dxf" / "later" / "acs_sample_AC1015.dxf";
+  if (!fs::exists(dwg) || !fs::exists(dxf)) GTEST_SKIP() << "acs_sample pair not in the samples";
+  ASSERT_EQ(run("-dwgin '" + dwg.string() + "' twin.qxl"), 0) << out_;
+  fs::rename(dir_ / "twin.qxl", dir_ / "from_dwg.qxl");
+  ASSERT_EQ(run("-dxfin '" + dxf.string() + "' twin.qxl"), 0) << out_;
+  std::string from_dwg = drivertest::read_file(dir_ / "from_dwg.qxl");
+  for (const char* name : {"dwg", "DWG"})
+    for (std::size_t at = from_dwg.find(name); at != std::string::npos; at = from_dwg.find(name, at + 3))
+      from_dwg.replace(at, 3, name[0] == 'd' ? "dxf" : "DXF");
+  EXPECT_EQ(from_dwg, drivertest::read_file(dir_ / "twin.qxl"));
+  const std::string dwg_stats = statistics(dir_ / "dwgin_acs_sample_0.pro");
+  ASSERT_NE(dwg_stats, "");
+  EXPECT_EQ(dwg_stats, statistics(dir_ / "dxfin_acs_sample_ac1015_0.pro"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The drawing writer's hatches, dimensions and leaders: hatch kinds and
 // boundary loops, the anonymous hatch block of the kit output, dimension
-// texts by release, the dimension kinds and leader substitutes.
+// texts by release, the dimension kinds and leader substitutes, the kit
+// output's dimension blocks and layer definitions.
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,7 +268,7 @@ TEST_F(DwgAnnotTest, DimensionKinds) {
   const std::pair<double, double> rotations[] = {{180, 0}, {100, -80}, {45, 45}, {270, 270}};
   for (const auto& [angle, expected] : rotations) {
     IGES_MASS d;
-    d.kind = 1;
+    d.code = 1;
     d.part = std::make_unique<IGES_ABMA>();
     d.abma()->p1 = PUNKT(0, 0, 0);
     d.abma()->p2 = PUNKT(10, 0, 0);
@@ -289,7 +291,7 @@ TEST_F(DwgAnnotTest, DimensionKinds) {
 
   // Angles by three points: the arc point halfway between the directions.
   IGES_MASS w;
-  w.kind = 4;
+  w.code = 4;
   w.part = std::make_unique<IGES_WIMA>();
   w.wima()->vert = PUNKT(0, 0, 0);
   w.wima()->ba = PUNKT(10, 0, 0);
@@ -302,20 +304,20 @@ TEST_F(DwgAnnotTest, DimensionKinds) {
   EXPECT_EQ(a.type(), 5);
   EXPECT_EQ(a.center(), kit::Vec3(0, 0, 0));
   EXPECT_NEAR(a.arcPoint().x, 4 * std::cos(kit::kPi / 4), 1e-12);
-  w.kind = 6;
+  w.code = 6;
   ASSERT_EQ(DwgOut::createDimension(w, ref), 0);
   EXPECT_EQ(last<kit::Dimension>().type(), 2);
 
   // No entity: arc length, two-line angle with coinciding points, a
   // measure code of no kind (with a warning).
   const std::size_t before = model().entities.size();
-  w.kind = 5;
+  w.code = 5;
   EXPECT_EQ(DwgOut::createDimension(w, ref), -1);
-  w.kind = 6;
+  w.code = 6;
   w.wima()->be = PUNKT(0.00001, 0, 0);
   EXPECT_EQ(DwgOut::createDimension(w, ref), -1);
   for (int code : {0, 7, 8}) {
-    w.kind = code;
+    w.code = code;
     EXPECT_EQ(DwgOut::createDimension(w, ref), -1) << code;
   }
   EXPECT_EQ(model().entities.size(), before);
@@ -339,7 +341,7 @@ TEST_F(DwgAnnotTest, LeadersAndTheirArrowheads) {
 
   DwgOut::setLeaderMode(1);
   const std::size_t before = model().entities.size();
-  EXPECT_EQ(DwgOut::createLeader(m), -88);  // two tail points: nothing
+  EXPECT_EQ(DwgOut::createLeader(m), -1);  // two tail points: nothing written
   EXPECT_EQ(model().entities.size(), before);
   struct Case {
     int points;
@@ -355,6 +357,53 @@ TEST_F(DwgAnnotTest, LeadersAndTheirArrowheads) {
   }
   DwgOut::setLeaderMode(2);
   EXPECT_EQ(DwgOut::createLeader(m), -99);
+}
+
+}  // namespace
+
+namespace {
+
+// The kit output around a dimension: the parts written while its block is
+// open go into "D<n>", leaders there as solid arrowheads; the dimension
+// entity lands in the block current before and shows that block; the
+// leader mode comes back afterwards. A layer record defines its layer.
+TEST_F(DwgAnnotTest, OutputDimensionBlockAndLayer) {
+  DPE_AUSGABE& out = dpe010_ausgabe();
+  DwgOut::setLeaderMode(2);
+  IGES_MASS d;
+  d.code = 1;
+  d.part = std::make_unique<IGES_ABMA>();
+  d.abma()->p2 = PUNKT(10, 0, 0);
+  d.abma()->angle = 90;
+  out.mass_anfang(7, d);
+  EXPECT_EQ(DwgOut::leaderMode(), 1);
+  IGES_LINE part = line(0, 0, 10, 0);
+  DwgOut::createLine(part);
+  out.mass_ende(7, d);
+  EXPECT_EQ(DwgOut::leaderMode(), 2);
+  EXPECT_TRUE(model().entities.empty());
+  ASSERT_EQ(out.mass(7, d), 0);
+  const auto& dim = last<kit::Dimension>();
+  EXPECT_EQ(dim.block, "D0_0");
+  EXPECT_NEAR(dim.rotation, kit::kPi / 2, 1e-12);
+  const auto* block = DwgOut::database()->blocks().find("D0_0");
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(block->entities.size(), 1u);
+  EXPECT_TRUE(block->entities[0]->isKindOf(kit::EntityKind::Line));
+  // A dimension whose fetch failed leaves its block but no entity.
+  out.mass_anfang(8, d);
+  out.mass_ende(8, d);
+  EXPECT_EQ(out.mass(9, d), -1);
+  EXPECT_NE(DwgOut::database()->blocks().find("D1_1"), nullptr);
+  EXPECT_EQ(model().entities.size(), 1u);
+
+  LayerRow y;
+  y.name = "PIPES";
+  y.colour.numm = 3;
+  EXPECT_EQ(out.layer(1, y), 0);
+  const kit::ObjectId id = ga().CreateLayer(qimString("PIPES"), *DwgOut::database());
+  ASSERT_FALSE(id.isNull());
+  EXPECT_EQ(DwgOut::database()->openAs<kit::LayerRecord>(id)->color, 3);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(DwgOutTest, InsertMirroredInX) {
   ref.kit_id = block.handle;
   ref.scale = 2.0;
   ref.rotation = 0.5;
-  ref.inst.mirr = 2;
+  ref.int1 = 2;  // mirror kind, as the symbol fetcher fills it
   ref.pnkt = PUNKT(1, 2, 3);
   ASSERT_EQ(DwgOut::createInsert(ref), 0);
   const auto& r = last<kit::BlockReference>();

@@ -93,6 +93,14 @@ class Database {
   // Handles met again while registering (each time), for the reader to
   // report; taking them empties the list.
   std::vector<Handle> takeHandleClashes() { return std::move(handleClashes_); }
+  // Entities of a read file in a form the kit does not keep, by the block
+  // that held them, so that a reader of the drawing can still account for
+  // them.
+  struct SkippedEntity {
+    Handle block = 0;
+    std::string name;  // the DXF name of the kind
+  };
+  std::vector<SkippedEntity> skippedEntities;
 
   // Objects of R13 and later: the root dictionary and what it names.
   Dictionary* rootDictionary() const;

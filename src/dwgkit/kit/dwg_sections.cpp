@@ -439,7 +439,9 @@ class Decoder {
     SubChain chain;
     p.entity = readEntity(io, type, chain);
     if (!p.entity) {
-      ++skipped_[kindName(io.frame().type)];
+      const std::string kind = kindName(io.frame().type);
+      ++skipped_[kind];
+      skippedEntities_.push_back({kind, f.owner, f.entmode});
       return;
     }
     if (io.failed()) return;
@@ -631,6 +633,14 @@ class Decoder {
       db_.appendEntity(block, std::move(p.entity));
     }
     if (orphans_) status_.notes.push_back(std::to_string(orphans_) + " entities without an owner skipped");
+    for (const SkippedEntity& k : skippedEntities_) {
+      const BlockRecord* block = k.entmode == 2 ? model : k.entmode == 1 ? paper : nullptr;
+      if (k.entmode == 0) {
+        auto it = blocks.find(k.owner);
+        block = it == blocks.end() ? nullptr : it->second;
+      }
+      if (block) db_.skippedEntities.push_back({block->handle, k.name});
+    }
 
     // The named-object dictionary becomes the root.
     std::stable_partition(dictionaries_.begin(), dictionaries_.end(),
@@ -673,6 +683,12 @@ class Decoder {
   std::vector<std::unique_ptr<Dictionary>> dictionaries_;
   std::vector<std::unique_ptr<Layout>> layouts_;
   std::vector<PendingEntity> entities_;
+  struct SkippedEntity {
+    std::string name;
+    Handle owner = 0;
+    int entmode = 2;
+  };
+  std::vector<SkippedEntity> skippedEntities_;  // entities of kinds not kept
   std::map<std::string, int> skipped_;
   int damaged_ = 0;
   int orphans_ = 0;

@@ -1,8 +1,9 @@
 """Dimensions of the "measure" form and of the newer "dimension_..." form
 (linear, diameter, radius, angular) translated with -igesout, -igesout -plus
-and -dxf12out; Open CASCADE loads the IGES files with the expected
-entities, ezdxf audits the DXF files. An export file with every element
-kind translates in all three."""
+and -dxf12out (the "measure" form also with -dxfout and -dwgout); Open
+CASCADE loads the IGES files with the expected entities, ezdxf audits the
+DXF files, the kit reads the DWG file back. An export file with every
+element kind translates in all three."""
 import os
 import shutil
 import subprocess
@@ -103,6 +104,7 @@ def records(path):
 
 def main():
     exe, work, check = sys.argv[1:4]
+    kitdump = sys.argv[4] if len(sys.argv) > 4 else ""
     exe = os.path.abspath(exe)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -177,7 +179,56 @@ def main():
             r = subprocess.run([check, path], capture_output=True, text=True)
             assert r.returncode == 0, (path, r.stdout, r.stderr)
             print(r.stdout.strip().splitlines()[-1])
+    if kitdump:
+        kit_checks(exe, work, kitdump)
     print("dimension checks passed")
+
+
+def vertical():
+    """A vertical linear dimension of 100 (the first one turned)."""
+    both = ["right", "left", "right_arrow", "left_arrow"]
+    t = head(54, "pointpointvert", [], [0, 0, 0, 100, 0, 0, 0, 100, 20, 0, 20, 100], "outside_text", both)
+    t += text("54.1", "100", 22, 50) + d_line("54.2", 0, 100, 22, 100) + d_line("54.3", 0, 0, 22, 0)
+    t += d_line("54.4", 20, 0, 20, 100) + triangle("54.5", (20, 100), (21, 97), (19, 97))
+    return t + triangle("54.6", (20, 0), (21, 3), (19, 3))
+
+
+def kit_checks(exe, work, kitdump):
+    """-dxfout and -dwgout: each dimension an entity over a block "D<n>" of
+    its own that holds its parts; the linear rotation in degrees."""
+    import json
+    import subprocess
+    with open(os.path.join(work, "dims_kit.exp"), "w") as f:
+        f.write(dimensions() + vertical())
+    seen = []
+    dxf = run(exe, work, ["-dxfout"], "dims_kit.dxf", source="dims_kit.exp", seen=seen)
+    doc = dxf_check(dxf, ["LINE"] * 2 + ["DIMENSION"] * 5, version="AC1015")
+    assert "7203" not in seen[0], seen[0]
+    dims = list(doc.modelspace().query("DIMENSION"))
+    assert sorted(d.dimtype for d in dims) == [0, 0, 3, 4, 5], [d.dimtype for d in dims]
+    # The linear rotations: 90 degrees for the vertical one, 0 else.
+    linear = sorted((round(d.dxf.defpoint3.x), round(d.dxf.get("angle", 0))) for d in dims if d.dimtype == 0)
+    assert linear == [(0, 90), (100, 0)], linear
+    assert sorted(d.dxf.text for d in dims) == ["[100]", "[100]", "[50]", "[90]", "[R30]"]
+    # Each block holds the dimension's parts: its note and its arrowheads
+    # (solids) besides its lines.
+    blocks = {}
+    for d in dims:
+        name = d.dxf.geometry
+        assert name.startswith("D"), name
+        blocks[name] = sorted(e.dxftype() for e in doc.blocks.get(name))
+        assert "TEXT" in blocks[name] and "SOLID" in blocks[name], (name, blocks[name])
+    pro = open(os.path.join(work, "dxfout_dims_kit_0.pro")).read()
+    assert "Warning (7480)" not in pro and "Warning (7481)" not in pro and "Warning (790)" not in pro, pro
+    # The DWG read back by the kit: the same entities and blocks.
+    dwg = run(exe, work, ["-dwgout"], "dims_kit.dwg", source="dims_kit.exp")
+    r = subprocess.run([kitdump, dwg], capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr
+    dump = json.loads(r.stdout)
+    assert dump["modelspace"] == {"DIMENSION": 5, "LINE": 2}, dump["modelspace"]
+    for name, kinds in blocks.items():
+        counts = {k: kinds.count(k) for k in kinds}
+        assert dump["blocks"].get(name) == counts, (name, dump["blocks"].get(name), counts)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 """Groups, layers, user symbols and a commented symbol of an export file
-translated with -igesout (default level and -plus) and -dxf12out; Open
-CASCADE loads the IGES files with the expected counts, ezdxf audits the
-DXF files. No user symbol is lost at any level."""
+translated with -igesout (default level and -plus), -dxf12out, -dxfout and
+-dwgout; Open CASCADE loads the IGES files with the expected counts, ezdxf
+audits the DXF files, the kit reads the DWG file back. No user symbol is
+lost at any level."""
 import os
 import shutil
 import sys
@@ -33,6 +34,7 @@ def groups(o=0, header=True):
 
 def main():
     exe, work, check = sys.argv[1:4]
+    kitdump = sys.argv[4] if len(sys.argv) > 4 else ""
     exe = os.path.abspath(exe)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
@@ -58,7 +60,52 @@ def main():
     for options in (["-dxf12out"], ["-dxf12out", "-plus"]):
         dxf = run(exe, work, options, "groups.dxf", source="groups.exp", seen=seen)
         dxf_check(dxf, ["LINE"] * 5 + ["CIRCLE"] * 2)
+    if kitdump:
+        kit_checks(exe, work, kitdump)
     print("group checks passed")
+
+
+def blocks_of(doc):
+    """Block name without its number: sorted entity types, for the blocks
+    that model space references."""
+    out = {}
+    for i in doc.modelspace().query("INSERT"):
+        name = i.dxf.name
+        out[name.rsplit("_", 1)[0]] = sorted(e.dxftype() for e in doc.blocks.get(name))
+    return out
+
+
+def kit_checks(exe, work, kitdump):
+    """-dxfout and -dwgout (always at PLUS): each group and the symbol's
+    definition a block with its members, placed by references; the nested
+    group's reference inside its outer group's block; the layer defined
+    with its colour; the comment its note and leader."""
+    import json
+    import subprocess
+    seen = []
+    dxf = run(exe, work, ["-dxfout"], "groups_kit.dxf", source="groups.exp", seen=seen)
+    doc = dxf_check(dxf, ["INSERT"] * 4 + ["LINE", "TEXT", "LEADER"], version="AC1015")
+    inserts = sorted((i.dxf.name.rsplit("_", 1)[0], round(i.dxf.insert.x), round(i.dxf.insert.y),
+                      round(i.dxf.rotation)) for i in doc.modelspace().query("INSERT"))
+    assert inserts == [("OUTER", 0, 0, 0), ("PUMP", 0, 0, 0), ("VALVE", 70, 10, 90), ("VALVE", 80, 10, 0)], inserts
+    # Both symbol instances reference one block.
+    assert len({i.dxf.name for i in doc.modelspace().query("INSERT") if i.dxf.name.startswith("VALVE")}) == 1
+    blocks = blocks_of(doc)
+    assert blocks == {"OUTER": ["INSERT", "LINE"], "PUMP": ["CIRCLE", "LINE"], "VALVE": ["CIRCLE", "LINE"]}, blocks
+    outer = [n for n in (b.name for b in doc.blocks) if n.startswith("OUTER")][0]
+    inner = [e.dxf.name for e in doc.blocks.get(outer).query("INSERT")]
+    assert len(inner) == 1 and inner[0].startswith("INNER") and \
+        [e.dxftype() for e in doc.blocks.get(inner[0])] == ["LINE"], inner
+    assert "7203" not in seen[0], seen[0]
+    # The DWG: the same entities read back by the kit.
+    dwg = run(exe, work, ["-dwgout"], "groups_kit.dwg", source="groups.exp")
+    r = subprocess.run([kitdump, dwg], capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr
+    dump = json.loads(r.stdout)
+    assert dump["modelspace"] == {"INSERT": 4, "LEADER": 1, "LINE": 1, "TEXT": 1}, dump["modelspace"]
+    named = {n.rsplit("_", 1)[0]: c for n, c in dump["blocks"].items() if not n.startswith("*")}
+    assert named == {"OUTER": {"INSERT": 1, "LINE": 1}, "INNER": {"LINE": 1}, "PUMP": {"CIRCLE": 1, "LINE": 1},
+                     "VALVE": {"CIRCLE": 1, "LINE": 1}}, named
 
 
 if __name__ == "__main__":

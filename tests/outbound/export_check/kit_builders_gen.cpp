@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   area(16, 1, two, 2);
 
   IGES_MASS lin;
-  lin.kind = 1;
+  lin.code = 1;
   lin.part = std::make_unique<IGES_ABMA>();
   lin.abma()->p1 = PUNKT(0, 0, 0);
   lin.abma()->p2 = PUNKT(10, 0, 0);
@@ -138,21 +138,21 @@ int main(int argc, char** argv) {
   lin.texts.set_plusminus_text("0.1", 1.8);
   dimension(lin);
   IGES_MASS dia;
-  dia.kind = 2;
+  dia.code = 2;
   dia.part = std::make_unique<IGES_DUMA>();
   dia.duma()->p1 = PUNKT(37, 0, 0);
   dia.duma()->p2 = PUNKT(43, 0, 0);
   dia.texts.symbol = "diam";
   dimension(dia);
   IGES_MASS rad;
-  rad.kind = 3;
+  rad.code = 3;
   rad.part = std::make_unique<IGES_RAMA>();
   rad.rama()->mitt = PUNKT(20, 0, 0);
   rad.rama()->pick = PUNKT(25, 0, 0);
   dimension(rad);
   for (int kind : {4, 6}) {
     IGES_MASS ang;
-    ang.kind = kind;
+    ang.code = kind;
     ang.part = std::make_unique<IGES_WIMA>();
     ang.wima()->vert = PUNKT(0, 0, 0);
     ang.wima()->ba = ang.wima()->mp = PUNKT(10, 0, 0);
