@@ -236,6 +236,7 @@ void IGES_MASS::init() {
   parts.clear();
   geom_found = 0;
   geom.clear();
+  assoz_row = 0;
   block_name.clear();
   tail_init();
 }
@@ -283,6 +284,7 @@ void IGES_MASS::copy(const IGES_MASS* src) {
   geom.resize(src->geom.size());
   for (size_t i = 0; i < geom.size(); ++i) geom[i].copy(&src->geom[i]);
   geom_found = src->geom_found;
+  assoz_row = src->assoz_row;
   block_name = src->block_name;
   tail_copy(src);
   kit_id = src->kit_id;

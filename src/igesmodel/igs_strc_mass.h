@@ -188,6 +188,7 @@ class IGES_MASS : public IGES_ENTY {
   std::vector<ELEM_SOEHNE> parts;  // member entities in IGES order
   std::int32_t geom_found = 0;
   std::vector<ELEM_SOEHNE> geom;   // dimensioned geometry (402 form 13)
+  std::int32_t assoz_row = 0;      // associativity: the row of its dimension
   std::string block_name;
   KIT_OBJ_ID kit_id = 0;
 

@@ -13,6 +13,9 @@
 #include "inbound/cee320_hole_kurven.h"
 #include "inbound/cee440_hole_text.h"
 #include "inbound/cee465_hole_symbol.h"
+#include "inbound/cee500_hole_mass.h"
+#include "inbound/cee580_mspf.h"
+#include "inbound/cee599_search_measured.h"
 #include "inbound/cee600_hole_grup.h"
 #include "inbound/cee680_utbi.h"
 #include "inbound/cee700_hole_copd.h"
@@ -36,6 +39,7 @@ void cee001_lauf_init() {
   UBIS_AUFL = 0;
   AUFL_FAKT = 1.0;
   CEE_STATE.attr_zeilen.clear();
+  cee598_vergiss_kandidaten();
 }
 
 void cee_level_warnung(long row) {
@@ -116,22 +120,22 @@ const FetchRow FETCH_TABELLE[] = {
     {116, ALLE, ALLE, FetchGate::none, cee200_hole_pnkt, false},
     {125, ALLE, ALLE, FetchGate::none, cee220_hole_flash, false},
     {126, ALLE, ALLE, FetchGate::none, cee380_hole_bspl, false},
-    {202, ALLE, ALLE, FetchGate::none, nullptr, true},
-    {206, ALLE, ALLE, FetchGate::none, nullptr, true},
-    {216, ALLE, ALLE, FetchGate::none, nullptr, true},
-    {218, ALLE, ALLE, FetchGate::none, nullptr, true},
-    {220, ALLE, ALLE, FetchGate::none, nullptr, true},
-    {222, ALLE, ALLE, FetchGate::none, nullptr, true},
+    {202, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
+    {206, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
+    {216, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
+    {218, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
+    {220, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
+    {222, ALLE, ALLE, FetchGate::none, cee501_fetch_mass, true},
     {210, ALLE, ALLE, FetchGate::sons_plus, cee465_hole_gen_labl, true},
     {212, ALLE, ALLE, FetchGate::none, cee441_hole_notiz, false},
-    {214, ALLE, ALLE, FetchGate::none, nullptr, true},
+    {214, ALLE, ALLE, FetchGate::none, cee582_hole_plus_mspf, true},
     {228, ALLE, ALLE, FetchGate::sons_b1, cee650_hole_gen_symb, true},
     {230, ALLE, ALLE, FetchGate::plus_marked, cee390_hole_plus_flch, true},
     {308, ALLE, ALLE, FetchGate::plus_marked, cee683_fetch_308, false},
     {402, 1, 1, FetchGate::none, cee600_hole_grup, true},
     {402, 7, 7, FetchGate::none, cee600_hole_grup, true},
     {402, 14, 15, FetchGate::none, cee600_hole_grup, true},
-    {402, 13, 13, FetchGate::plus, nullptr, true},
+    {402, 13, 13, FetchGate::plus, cee501_fetch_mass, true},
     {402, ALLE, ALLE, FetchGate::none, fetch_402_andere, false},
     {406, 6731, 6731, FetchGate::none, fetch_prop_6731, false},
     {406, ALLE, ALLE, FetchGate::none, fetch_ignorieren, false},

@@ -12,6 +12,8 @@
 #include "igesmodel/egr_vec.h"
 #include "igesmodel/ldv_table.h"
 #include "inbound/cee320_hole_kurven.h"
+#include "inbound/cee500_hole_mass.h"
+#include "inbound/cee580_mspf.h"
 #include "inbound/cee700_hole_copd.h"
 #include "qxl/ses_flaeche.h"
 #include "qxl/ses_gruppe.h"
@@ -179,22 +181,22 @@ CreateRow CREATE_TABELLE[] = {
     {116, ALLE, ALLE, GEOM, create_pnkt},
     {125, ALLE, ALLE, GEOM, create_flash},
     {126, ALLE, ALLE, GEOM, cee381_create_bspl},
-    {202, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
-    {206, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
-    {216, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
-    {218, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
-    {220, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
-    {222, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, nullptr},
+    {202, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
+    {206, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
+    {216, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
+    {218, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
+    {220, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
+    {222, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT, cee502_create_mass},
     {210, ALLE, ALLE, G_SONS_PLUS | G_BLANK | G_PARENT | G_OUTER, create_labl},
     {212, ALLE, ALLE, G_TEXT | G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, create_text},
-    {214, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, nullptr},
+    {214, ALLE, ALLE, G_B1PLUS | G_BLANK | G_PARENT | G_OUTER, cee581_create_mspf},
     {228, ALLE, ALLE, G_SONS_B1 | G_BLANK | G_PARENT, create_symb},
     {230, ALLE, ALLE, 0, create_flaeche},
     {308, ALLE, ALLE, 0, create_308},
     {402, 1, 1, 0, create_gruppe},
     {402, 7, 7, 0, create_gruppe},
     {402, 14, 15, 0, create_gruppe},
-    {402, 13, 13, G_PARENT, nullptr},
+    {402, 13, 13, G_PARENT, cee502_create_mass},
     {402, ALLE, ALLE, 0, create_402_andere},
     {406, 6731, 6731, 0, create_prop},
     {406, ALLE, ALLE, 0, create_nichts},

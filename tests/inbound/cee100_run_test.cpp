@@ -104,8 +104,8 @@ TEST(InboundRun, SamplesEndWithACompleteFile) {
 TEST(InboundRun, Release12ModelWithoutViewportsIsConverted) {
   TRELVIN_REQUIRE_SAMPLES();
   // The TABLES section makes a drawing row without views: every model
-  // entity still reaches the writers (here: their "not converted" message)
-  // instead of being ignored as outside every view.
+  // entity still reaches the writers instead of being ignored as outside
+  // every view.
   const Lauf l = lauf(testsupport::samples_dir() / "dxf" / "r12" / "ldwg_r11_entities-2d.dxf", "-dxf12in",
                       "DX_MESS 4\n");
   EXPECT_EQ(l.code, 0);

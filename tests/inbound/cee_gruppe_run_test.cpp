@@ -115,7 +115,8 @@ TEST(GruppeRun, DrawingWithViewsGetsOneGroupPerView) {
   // Every element of the clipped view lies outside its box: no group.
   for (const char* view : {"RIGHT", "TOP", "FRONT"})
     EXPECT_EQ(anzahl(l.qxl, std::string("=DTCreateGroup (\"") + view + "\", {"), 1u) << view;
-  EXPECT_EQ(anzahl(l.qxl, "=DTCreateGroup ("), 3u);
+  // Besides them only the dimensions, each the group of its plain elements.
+  EXPECT_EQ(anzahl(l.qxl, "=DTCreateGroup (") - anzahl(l.qxl, "=DTCreateGroup (\"MASS."), 3u);
 }
 
 }  // namespace

@@ -168,10 +168,10 @@ TEST_F(CeePass, RowsOfTypesWithoutWriterEndWithTheirMessage) {
 }
 
 TEST_F(CeePass, FetchPassOverTheWholeTable) {
-  // Rows: an angular dimension, a matrix, a drawing, a label without members,
+  // Rows: an ordinate dimension, a matrix, a drawing, a label without members,
   // a group of an unsupported form; the drawing and the matrix are passed over.
   tabelle({0, 0, 0, 0, 0});
-  const int typen[][2] = {{202, 0}, {124, 0}, {404, 0}, {210, 0}, {402, 3}};
+  const int typen[][2] = {{218, 0}, {124, 0}, {404, 0}, {210, 0}, {402, 3}};
   for (int r = 1; r <= 5; ++r) {
     IGES_LIST& z = IGES_ELEM_LIST[r];
     z.iges_type = z.dirc_entr.type = typen[r - 1][0];

@@ -173,6 +173,8 @@ inline std::vector<std::string> check(const std::string& text) {
     const std::string target = defined_name(s);
     for (std::size_t i = 0; i < ids.size(); ++i) {
       if (i == 0 && ids[i] == target) continue;
+      // E0 is the reserved "no element" argument of the chain dimensions.
+      if (ids[i] == "E0") continue;
       if (writer_variable(ids[i]) && !defined.count(ids[i]))
         fault(statement_line, ids[i] + " used before it is defined: " + s);
     }
