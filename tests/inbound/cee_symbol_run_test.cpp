@@ -29,13 +29,14 @@ const std::string PLATZIEREN = "I_USER neu\n";
 
 bool gemeldet(const Lauf& l, int n) { return l.protokoll.find("(" + std::to_string(n) + ")") != std::string::npos; }
 
-// A general symbol (DE 1) of one note (DE 3) in the font and text given.
+// A general symbol (DE 1) of one note (DE 3) in the font and text given,
+// with a leader (DE 5) or beside a free line.
 std::string symbol(const std::string& font, const std::string& text, int leaders) {
   std::string t = igestest::datei(
       {Entity{228, 0, leaders ? "3,0,1,5;" : "3,0,0;"},
        Entity{212, 0, "1," + std::to_string(text.size()) + ",5.,2.," + font + ",,0.,0,0,1.,1.,0.," +
                           std::to_string(text.size()) + "H" + text + ";"},
-       Entity{110, 0, "0.,0.,0.,1.,0.,0.;"}});
+       leaders ? Entity{214, 1, "1,3.,1.,0.,0.,0.,5.,0.;"} : Entity{110, 0, "0.,0.,0.,1.,0.,0.;"}});
   for (int de : {3, 5}) t = abhaengig(t, de);
   return t;
 }
@@ -51,6 +52,7 @@ TEST(SymbolRun, GeneralSymbolsBecomeFormSymbolsOrGroups) {
       {"1003", "u", "-g1b1", 0, true},   // B1: the symbol is written, not lost with its note
       {"1001", "b", "-plus", 0, false},  // no symbol of that character
       {"1", "u", "-plus", 0, false},     // no symbol font
+      {"1003", "u", "-plus", 1, false},  // a symbol with a leader
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.font + f.text + f.extra);
@@ -80,6 +82,38 @@ TEST(SymbolRun, MedusaSymbolStandsBetweenItsCopiousDataPairs) {
   EXPECT_EQ(qxltest::faults_text(l.qxl), "");
   EXPECT_NE(l.qxl.find("=DTCreatePointSameY(E1,5,0,{1},{})\n"), std::string::npos) << l.qxl;
   EXPECT_EQ(anzahl(l.qxl, "DTCreateSymbolForm"), 1u);
+}
+
+TEST(SymbolRun, LabelsWithLeaders) {
+  // A note "A1" (height 5, angle 0) and one leader from (1,1) over (4,1) to
+  // (4,5): a symbol comment through the three points. With a second leader
+  // the label is a group of the note and both leaders.
+  const std::string note = "1,2,5.,5.,1,,0.,0,0,4.,5.,0.,2HA1;";
+  const std::string leader = "2,3.,1.,0.,1.,1.,4.,1.,4.,5.;";
+  std::string t = igestest::datei({Entity{210, 0, "3,1,5;"}, Entity{212, 0, note}, Entity{214, 1, leader}});
+  for (int de : {3, 5}) t = abhaengig(t, de);
+  const Lauf l = igesin(t);
+  EXPECT_EQ(l.code, 0) << l.protokoll;
+  EXPECT_EQ(qxltest::faults_text(l.qxl), "");
+  EXPECT_NE(l.qxl.find("E2=DTCreatePointRelative(E1,1,1,0,"), std::string::npos) << l.qxl;
+  EXPECT_NE(l.qxl.find("E3=DTCreatePointSameY(E2,3,0,"), std::string::npos) << l.qxl;
+  EXPECT_NE(l.qxl.find("E4=DTCreatePointSameX(E3,4,0,"), std::string::npos) << l.qxl;
+  EXPECT_NE(l.qxl.find("E5=DTCreateSymbolComment(TEXTFONT,0,1,5,\"triangle\",0,\"A1\",E2,0,E3,E4,{0,0,0},0,"),
+            std::string::npos)
+      << l.qxl;
+  EXPECT_EQ(anzahl(l.qxl, "DTCreateText"), 0u);
+  EXPECT_EQ(anzahl(l.qxl, "=DTCreateLine("), 0u);
+
+  std::string z = igestest::datei(
+      {Entity{210, 0, "3,2,5,7;"}, Entity{212, 0, note}, Entity{214, 1, leader}, Entity{214, 1, leader}});
+  for (int de : {3, 5, 7}) z = abhaengig(z, de);
+  const Lauf g = igesin(z);
+  EXPECT_EQ(g.code, 0) << g.protokoll;
+  EXPECT_EQ(qxltest::faults_text(g.qxl), "");
+  EXPECT_NE(g.qxl.find("=DTCreateGroup (\"Label1\", {"), std::string::npos) << g.qxl;
+  EXPECT_EQ(anzahl(g.qxl, "DTCreateText"), 1u);
+  EXPECT_EQ(anzahl(g.qxl, "DTCreateSymbolComment"), 0u);
+  EXPECT_FALSE(gemeldet(g, 791));
 }
 
 TEST(SymbolRun, LabelWithoutALeaderIsAGroupOfItsDependents) {
