@@ -328,12 +328,18 @@ int cee502_create_mass(CreateArgs& a) {
   if (IGES_MASS_ART == 0) {
     const bool gesucht = dim->geom.empty() && (dim->kind == 222 || dim->kind == 206);
     if (gesucht) cee599_search_measured_ele(dim_row, dim, a.outer, m);
+    // The writer clears the rows of the children it does not use; the group
+    // written in its place needs every child.
+    std::vector<std::int32_t> zeilen;
+    zeilen.reserve(dim->parts.size());
+    for (const ELEM_SOEHNE& e : dim->parts) zeilen.push_back(e.index);
     const int r = ses505_ezge_velm_plus_mass(dim_row, dim, a.outer, m, a.out);
     if (gesucht) {
       dim->geom.clear();
       dim->geom_found = 0;
     }
     if (r == 0 || r == -99) return r;
+    for (std::size_t i = 0; i < zeilen.size() && i < dim->parts.size(); ++i) dim->parts[i].index = zeilen[i];
   }
   return cee510_ezge_velm_mass_grup(a.row, dim, a.outer, m, a.out);
 }

@@ -304,9 +304,10 @@ DimensionTolerances ses504_hole_masstlp(double& x, double& y, double& along, dou
 void ses504_setze_masstlp(VEKTOR& point, VEKTOR& text_position, IGES_MASS_TEXT* texts) {
   TrcScope trc("ses504");
   int font = texts->font.number != 0 ? texts->font.number : 1;
-  const std::string f = fon150_str_erw(texts->fit_text.value_or(""));
-  const std::string o = fon150_str_erw(texts->upper_text.value_or(""));
-  const std::string u = fon150_str_erw(texts->lower_text.value_or(""));
+  // The record keeps its texts unescaped: its list builders escape them.
+  const std::string f = texts->fit_text.value_or("");
+  const std::string o = texts->upper_text.value_or("");
+  const std::string u = texts->lower_text.value_or("");
   std::string sym;
   switch (tol_art(f, o, u, sym)) {
     case TolArt::passung: texts->set_fit_text(f.c_str(), texts->fit_height); break;

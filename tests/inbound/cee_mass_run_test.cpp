@@ -166,14 +166,18 @@ TEST(MassRun, DimensionIsAGroupOfItsElementsByDefault) {
 }
 
 TEST(MassRun, DimensionWithoutLeadersFallsBackToItsGroup) {
-  std::string t = igestest::datei({Entity{216, 0, "3,0,0,0,0;"},
-                                   Entity{212, 0, "1,3,9.,3.5,1,0.,0.,0,0,45.5,11.,0.,3H100;"}});
-  t = abhaengig(t, 3);
+  // A note and a line, which the dimension writer does not use: both stay
+  // members of the group written in its place.
+  std::string t = igestest::datei({Entity{216, 0, "3,0,0,5,0;"},
+                                   Entity{212, 0, "1,3,9.,3.5,1,0.,0.,0,0,45.5,11.,0.,3H100;"},
+                                   Entity{110, 0, "0.,0.,0.,0.,10.,0.;"}});
+  t = abhaengig(abhaengig(t, 3), 5);
   const Lauf l = igesin(t, "I_MASS true\n");
   EXPECT_EQ(l.code, 0) << l.protokoll;
   EXPECT_EQ(qxltest::faults_text(l.qxl), "");
   EXPECT_EQ(anzahl(l.qxl, "DTCreateLinearDimension"), 0u);
-  EXPECT_NE(l.qxl.find("=DTCreateGroup (\"MASS.1\", {"), std::string::npos) << l.qxl;
+  EXPECT_EQ(anzahl(l.qxl, "=DTCreateLine("), 1u) << l.qxl;
+  EXPECT_NE(l.qxl.find("=DTCreateGroup (\"MASS.1\", {\nE3 E5 }"), std::string::npos) << l.qxl;
 }
 
 TEST(MassRun, KindsByTheArrowheads) {
@@ -249,7 +253,7 @@ TEST(MassRun, AssociativeDimensionOfTwoPointsKeepsTheirElements) {
 
 TEST(MassRun, SampleDimensionsTranslateIntoWellFormedFiles) {
   TRELVIN_REQUIRE_SAMPLES();
-  for (const char* name : {"cals1.igs", "apdwg1.igs", "apfiga2.igs", "de04.igs"}) {
+  for (const char* name : {"cals1.igs", "apdwg1.igs", "apfiga2.igs", "106-040.igs"}) {
     const auto pfad = testsupport::samples_dir() / "iges" / name;
     if (!std::filesystem::exists(pfad)) continue;
     for (const char* art : {"I_MASS true\n", ""}) {
