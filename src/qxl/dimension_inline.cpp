@@ -71,9 +71,7 @@ DimensionStatementTexts dim_record_texts(const IGES_MASS& dim) {
   t.value = r.value_text.value_or("");
   t.pre = r.pre_text.value_or("");
   t.post = r.post_text.value_or("");
-  // The tolerance texts are escaped once more: the escape leaves escaped
-  // codes as they are, and a text the record kept as the sender wrote it
-  // cannot end the string.
+  // The record keeps its texts as the sender wrote them.
   t.tol.fit = qxl_text(r.fit_text.value_or(""));
   t.tol.symmetric = qxl_text(r.sym_text.value_or(""));
   t.tol.lower = qxl_text(r.lower_text.value_or(""));
