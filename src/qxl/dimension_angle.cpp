@@ -219,16 +219,9 @@ int wima_iges(long row, IGES_MASS* dim, const IGES_WIMA& w, IGES_TRMT* m) {
   // element, so that a refused dimension leaves nothing in the file.
   DimensionNoteTexts nt;
   if (ses501_hole_masswp(c.text.get(), c.text_row, m, nt) < 0) return -1;
-  DimensionPlacementInput in;
-  in.leader1 = c.leader1.get();
-  in.leader2 = c.leader2.get();
+  DimensionPlacementInput in = dim_placement_input(nt, c.leader1.get(), c.leader2.get(), 'w');
   in.measured = &v;
   in.arc_radius = w.rads;
-  in.text_point = nt.position;
-  in.text_height = nt.height;
-  in.text_angle = nt.angle;
-  in.text_length = nt.length;
-  in.kind = 'w';
   DimensionPlacement pl;
   if (ses503_mass_pos_lage(in, pl) < 0) return -1;
   long ev = 0;
@@ -282,12 +275,7 @@ int wima_iges(long row, IGES_MASS* dim, const IGES_WIMA& w, IGES_TRMT* m) {
                       c.leader2_row, 'w', settings);
   // Angular statements of IGES-read dimensions carry no text offset.
   double along = 0.0, across = 0.0;
-  DimensionStatementTexts t;
-  t.value = nt.value;
-  t.pre = nt.pre;
-  t.post = nt.post;
-  t.height = nt.height;
-  t.tol = ses504_hole_masstlp(pl.x, pl.y, along, across, "", nt.upper, nt.lower, nt.middle);
+  const DimensionStatementTexts t = dim_note_texts(nt, pl.x, pl.y, along, across);
   const std::string word = long_measure ? kLongMeasure : kShortMeasure;
   switch (mode) {
     case THREE_POINTS:

@@ -79,3 +79,27 @@ DimensionStatementTexts dim_record_texts(const IGES_MASS& dim) {
   t.height = r.value_height;
   return t;
 }
+
+DimensionPlacementInput dim_placement_input(const DimensionNoteTexts& nt, const IGES_MSPF* leader1,
+                                            const IGES_MSPF* leader2, char kind) {
+  DimensionPlacementInput in;
+  in.leader1 = leader1;
+  in.leader2 = leader2;
+  in.text_point = nt.position;
+  in.text_height = nt.height;
+  in.text_angle = nt.angle;
+  in.text_length = nt.length;
+  in.kind = kind;
+  return in;
+}
+
+DimensionStatementTexts dim_note_texts(const DimensionNoteTexts& nt, double& x, double& y, double& along,
+                                       double& across) {
+  DimensionStatementTexts t;
+  t.value = nt.value;
+  t.pre = nt.pre;
+  t.post = nt.post;
+  t.height = nt.height;
+  t.tol = ses504_hole_masstlp(x, y, along, across, "", nt.upper, nt.lower, nt.middle);
+  return t;
+}

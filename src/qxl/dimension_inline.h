@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "qxl/dimension_note_value.h"
+#include "qxl/dimension_placement.h"
 #include "qxl/dimension_writer.h"
 
 class ELEM_SOEHNE;
@@ -43,3 +45,12 @@ const DXF_DIMSTYLE* dim_dxf_style(const IGES_MASS& dim);
 // Texts of a kit-read or DXF-read dimension from its text record, the
 // tolerance texts escaped for QXL strings.
 DimensionStatementTexts dim_record_texts(const IGES_MASS& dim);
+
+// Placement input of an IGES-read dimension from its leaders and the text
+// of its note.
+DimensionPlacementInput dim_placement_input(const DimensionNoteTexts& nt, const IGES_MSPF* leader1,
+                                            const IGES_MSPF* leader2, char kind);
+// Statement texts of an IGES-read dimension from its note; the tolerance
+// texts by ses504_hole_masstlp, which scales position and offset.
+DimensionStatementTexts dim_note_texts(const DimensionNoteTexts& nt, double& x, double& y, double& along,
+                                       double& across);

@@ -109,25 +109,28 @@ int rama_iges(long row, IGES_MASS* dim, const IGES_RAMA& a, const IGES_TRMT* m) 
   std::string settings;
   ses502_setze_masswp(nt.decimals, nt.show_zeros, nt.symbol, c.leader1.get(), nullptr, c.leader1_row, 0, 'r',
                       settings);
-  DimensionPlacementInput in;
-  in.leader1 = c.leader1.get();
+  DimensionPlacementInput in = dim_placement_input(nt, c.leader1.get(), nullptr, 'r');
   in.measured = &centre;
   in.arc_radius = c.leader1->pfeil.dist(&centre);
-  in.text_point = nt.position;
-  in.text_height = nt.height;
-  in.text_angle = nt.angle;
-  in.text_length = nt.length;
-  in.kind = 'r';
   DimensionPlacement pl;
   if (ses503_mass_pos_lage(in, pl) < 0) return -1;
-  DimensionStatementTexts t;
-  t.value = nt.value;
-  t.pre = nt.pre == "R" && nt.decimals != 127 ? std::string() : nt.pre;
-  t.post = nt.post;
-  t.height = nt.height;
-  t.tol = ses504_hole_masstlp(pl.x, pl.y, pl.along, pl.across, "", nt.upper, nt.lower, nt.middle);
+  DimensionStatementTexts t = dim_note_texts(nt, pl.x, pl.y, pl.along, pl.across);
+  if (t.pre == "R" && nt.decimals != 127) t.pre.clear();
   return static_cast<int>(
       ses521_schreibe_raddim(row, dim, settings, t, pl.x, pl.y, pl.along, pl.across, pl.radius_kind, arc));
+}
+
+// A kit-read or DXF-read diameter without its arc: an aligned linear
+// dimension between point elements at p1 and p2 with the diameter sign.
+int diameter_substitute(long row, IGES_MASS* dim, const PUNKT& p1, const PUNKT& p2, const VEKTOR& position,
+                        const VEKTOR& offset) {
+  const long e1 = punkt(p1);
+  const long e2 = punkt(p2, &p1);
+  if (e1 <= 0 || e2 <= 0) return -1;
+  dim->texts.set_symbol("diam");
+  std::string settings;
+  ses562_setze_masswp_text(*dim, settings);
+  return static_cast<int>(ses514_schreibe_lindim_dwg(row, dim, LIN_ALIGNED, settings, position, offset, e1, e2, 0));
 }
 
 int duma_kit(long row, IGES_MASS* dim, const IGES_DUMA& d, const IGES_TRMT* m, ElemIds* ids) {
@@ -148,12 +151,7 @@ int duma_kit(long row, IGES_MASS* dim, const IGES_DUMA& d, const IGES_TRMT* m, E
   p1.transform(m);
   p2.transform(m);
   if (ses190_check_mass_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &p1, &p2) != 0) return -99;
-  const long e1 = punkt(p1);
-  const long e2 = punkt(p2, &p1);
-  if (e1 <= 0 || e2 <= 0) return -1;
-  dim->texts.set_symbol("diam");
-  ses562_setze_masswp_text(*dim, settings);
-  return static_cast<int>(ses514_schreibe_lindim_dwg(row, dim, LIN_ALIGNED, settings, position, offset, e1, e2, 0));
+  return diameter_substitute(row, dim, p1, p2, position, offset);
 }
 
 int duma_dxf(long row, IGES_MASS* dim, const IGES_DUMA& d, const IGES_TRMT* m, ElemIds* ids) {
@@ -172,12 +170,7 @@ int duma_dxf(long row, IGES_MASS* dim, const IGES_DUMA& d, const IGES_TRMT* m, E
                                                    position.y, offset.x, offset.y, arc, d.angle, ids));
   // The two points only where the statement uses them: a point element
   // nothing refers to would stand in the drawing on its own.
-  const long e1 = punkt(p1);
-  const long e2 = punkt(p2, &p1);
-  if (e1 <= 0 || e2 <= 0) return -1;
-  dim->texts.set_symbol("diam");
-  ses562_setze_masswp_text(*dim, settings);
-  return static_cast<int>(ses514_schreibe_lindim_dwg(row, dim, LIN_ALIGNED, settings, position, offset, e1, e2, 0));
+  return diameter_substitute(row, dim, p1, p2, position, offset);
 }
 
 int duma_iges(long row, IGES_MASS* dim, IGES_TRMT* m, ElemIds* ids) {
@@ -191,22 +184,9 @@ int duma_iges(long row, IGES_MASS* dim, IGES_TRMT* m, ElemIds* ids) {
   std::string settings;
   ses502_setze_masswp(nt.decimals, nt.show_zeros, nt.symbol, c.leader1.get(), c.leader2.get(), c.leader1_row,
                       c.leader2_row, letter, settings);
-  DimensionPlacementInput in;
-  in.leader1 = c.leader1.get();
-  in.leader2 = c.leader2.get();
-  in.text_point = nt.position;
-  in.text_height = nt.height;
-  in.text_angle = nt.angle;
-  in.text_length = nt.length;
-  in.kind = letter;
   DimensionPlacement pl;
-  if (ses503_mass_pos_lage(in, pl) < 0) return -1;
-  DimensionStatementTexts t;
-  t.value = nt.value;
-  t.pre = nt.pre;
-  t.post = nt.post;
-  t.height = nt.height;
-  t.tol = ses504_hole_masstlp(pl.x, pl.y, pl.along, pl.across, "", nt.upper, nt.lower, nt.middle);
+  if (ses503_mass_pos_lage(dim_placement_input(nt, c.leader1.get(), c.leader2.get(), letter), pl) < 0) return -1;
+  const DimensionStatementTexts t = dim_note_texts(nt, pl.x, pl.y, pl.along, pl.across);
   if (arc > 0)
     return static_cast<int>(
         ses531_schreibe_diadim(row, dim, settings, "", t, pl.x, pl.y, pl.along, pl.across, arc, nt.angle, ids));
