@@ -1,37 +1,29 @@
 // Angular dimensions: one DTCreateAngularDimension element by three point
 // elements (vertex and a point on each arm), by two measured line elements
 // with a side selector, or by a measured arc as arc length or angle sector.
+// The writer itself is declared with the dimension entry
+// (qxl/dimension_writer.h).
 #pragma once
 
 #include <string>
 
-#include "igesmodel/geom.h"
-#include "qxl/dimension_inline.h"
-
-class IGES_KRBG;
-class IGES_MASS;
-class IGES_MSPF;
-class IGES_TEXT;
-class IGES_TRMT;
-struct ElemIds;
+#include "qxl/dimension_writer.h"
 
 // Arc forms of the measured-arc statement.
 constexpr int kArcLength = 9;
 constexpr int kAngleSector = 10;
 
-// Writer of the dimension entry: the element number written (> 0), -99
-// outside the current view box, or -1 with nothing written.
-long ses540_ezge_velm_plus_wima(long row, IGES_MASS* dim, IGES_TRMT* trmt, ElemIds* ids);
-
 // Statements; `long_short` is the quoted word "is_longmeasure" or
 // "is_shortmeasure". Each returns the element number written.
-long ses541_schreibe_angdim_3points(long row, IGES_MASS& dim, const DimInlineTexts& t,
-                                    const std::string& long_short, long vertex, long arm1, long arm2);
-long ses542_schreibe_angdim_2lines(long row, IGES_MASS& dim, const DimInlineTexts& t,
-                                   const std::string& long_short, long line1, long line2,
-                                   const std::string& selector);
-long ses543_schreibe_angdim_circle(long row, IGES_MASS& dim, int form, const DimInlineTexts& t,
-                                   const std::string& long_short, long arc);
+long ses541_schreibe_angdim_3points(long row, IGES_MASS* dim, const std::string& settings,
+                                    const DimensionStatementTexts& t, const std::string& long_short, double x,
+                                    double y, double along, double across, long vertex, long arm1, long arm2);
+long ses542_schreibe_angdim_2lines(long row, IGES_MASS* dim, const std::string& settings,
+                                   const DimensionStatementTexts& t, const std::string& long_short, double x, double y,
+                                   double along, double across, long line1, long line2, const std::string& selector);
+long ses543_schreibe_angdim_circle(long row, IGES_MASS* dim, int form, const std::string& settings,
+                                   const DimensionStatementTexts& t, const std::string& long_short, double x, double y,
+                                   double along, double across, long arc);
 
 // Side selector of two measured lines: "{ true " or "{ false " for the first
 // arm, "true }" or "false }" for the second, by whether the arm from the

@@ -112,3 +112,9 @@ long ses1001_create_point(long row, const VELM_ATTR* attr, const VEKTOR* ref, co
 long ses1001_create_point(long row, const IGES_PNKT* point, const VEKTOR* ref, const VEKTOR* p) {
   return ses1001_create_point(row, point ? &point->attr : nullptr, ref, p);
 }
+
+long ses_find_point(const VEKTOR& p) {
+  if (!glob_origin || !glob_pkt) return 0;
+  const long welt = SES_STATE.welt ? SES_STATE.welt : glob_origin->elem;
+  return glob_pkt->find(p.x, p.y, welt);
+}

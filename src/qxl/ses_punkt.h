@@ -16,3 +16,6 @@ long ses1000_create_point(const VEKTOR* ref, const VEKTOR* p);
 // carries the blank flag and colour of attr and the attribute text of row.
 long ses1001_create_point(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p);
 long ses1001_create_point(long row, const IGES_PNKT* point, const VEKTOR* ref, const VEKTOR* p);
+// The element number of the point element written at p in the current
+// world, or 0 when there is none; writes nothing.
+long ses_find_point(const VEKTOR& p);

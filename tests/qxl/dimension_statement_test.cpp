@@ -20,7 +20,6 @@ class DimStatement : public QxlTest {
     QxlTest::SetUp();
     tabelle({0});
     sitzung();
-    texts.settings = "{{\"digits\",2}}";
     texts.value = "25";
   }
   // The statements written, checked for well-formedness; E90 to E93 stand
@@ -31,13 +30,13 @@ class DimStatement : public QxlTest {
     return t;
   }
   IGES_MASS dim;
-  DimInlineTexts texts;
+  const std::string settings = "{{\"digits\",2}}";
+  DimensionStatementTexts texts;
   ElemIds ids{4};
 };
 
 TEST_F(DimStatement, DiameterWritesItsAngleElementFirst) {
-  texts.x = 10, texts.y = 5;
-  EXPECT_EQ(ses531_schreibe_diadim(0, dim, texts, 90, 0.5, &ids), 3);
+  EXPECT_EQ(ses531_schreibe_diadim(0, &dim, settings, "", texts, 10, 5, 0, 0, 90, 0.5, &ids), 3);
   EXPECT_EQ(glob_qxl.text(),
             "E2=DTCreateAngleAbsolute ( 28.64788979, \"\" )\n"
             "E3=DTCreateDiameterDimension ( {{\"digits\",2}},{\"25\",\"\",\"\",{\"\",3.5,0.0,0,1},{0,0}},"
@@ -55,10 +54,9 @@ TEST_F(DimStatement, RadiusOfAnIgesNoteEscapesItsTextsOnce) {
   texts.pre = "R\"x";
   texts.post = "$";
   texts.height = 2.5;
-  texts.plusminus = "@0310.1";
-  texts.x = 1, texts.y = 2, texts.along = 3, texts.across = -4;
+  texts.tol.symmetric = "@0310.1";
   dim.attr.status.blank = 1;
-  EXPECT_EQ(ses521_schreibe_raddim(0, dim, texts, "\"is_longradiusmeasure\"", 90), 2);
+  EXPECT_EQ(ses521_schreibe_raddim(0, &dim, settings, texts, 1, 2, 3, -4, "\"is_longradiusmeasure\"", 90), 2);
   EXPECT_EQ(glob_qxl.text(),
             "E2 = DTCreateRadiusDimension ({{\"digits\",2}},{\"25\",\"R\\\"x\",\"@036\",{\"\",5,0.0,0,1},{3,-4}},"
             "{\"\",\"@0310.1\",\"\",\"\"},{1,2},\"is_longradiusmeasure\",{0},E90,1,{0},{})\n");
@@ -68,7 +66,7 @@ TEST_F(DimStatement, RadiusOfAnIgesNoteEscapesItsTextsOnce) {
 TEST_F(DimStatement, RadiusOfAKitDimensionTakesItsRecordLists) {
   dim.texts.set_value_text("12", 3.0);
   dim.terms.append("arrow", 1, 0);
-  EXPECT_EQ(ses521_schreibe_raddim_dwg(0, dim, "{}", VEKTOR(4, 5, 0), VEKTOR(0, 0, 0),
+  EXPECT_EQ(ses521_schreibe_raddim_dwg(0, &dim, "{}", VEKTOR(4, 5, 0), VEKTOR(0, 0, 0),
                                        "\"is_shortradiusmeasure\"", 90),
             2);
   const std::string t = text();
@@ -78,11 +76,11 @@ TEST_F(DimStatement, RadiusOfAKitDimensionTakesItsRecordLists) {
 }
 
 TEST_F(DimStatement, AngularForms) {
-  texts.x = 1, texts.y = 1;
-  EXPECT_EQ(ses541_schreibe_angdim_3points(0, dim, texts, "\"is_shortmeasure\"", 90, 91, 92), 2);
-  EXPECT_EQ(ses542_schreibe_angdim_2lines(0, dim, texts, "\"is_longmeasure\"", 90, 91, "{ true false }"), 3);
-  EXPECT_EQ(ses543_schreibe_angdim_circle(0, dim, kArcLength, texts, "\"is_shortmeasure\"", 93), 4);
-  EXPECT_EQ(ses543_schreibe_angdim_circle(0, dim, kAngleSector, texts, "\"is_shortmeasure\"", 93), 5);
+  const std::string s = "\"is_shortmeasure\"", l = "\"is_longmeasure\"";
+  EXPECT_EQ(ses541_schreibe_angdim_3points(0, &dim, settings, texts, s, 1, 1, 0, 0, 90, 91, 92), 2);
+  EXPECT_EQ(ses542_schreibe_angdim_2lines(0, &dim, settings, texts, l, 1, 1, 0, 0, 90, 91, "{ true false }"), 3);
+  EXPECT_EQ(ses543_schreibe_angdim_circle(0, &dim, kArcLength, settings, texts, s, 1, 1, 0, 0, 93), 4);
+  EXPECT_EQ(ses543_schreibe_angdim_circle(0, &dim, kAngleSector, settings, texts, s, 1, 1, 0, 0, 93), 5);
   const std::string list = ",{\"25\",\"\",\"\",{\"\",3.5,0.0,0,1},{0,0}},{\"\",\"\",\"\",\"\"},";
   const std::string circle = ", {\"25\", \"\", \"\",{\"\",3.5,0,1},{0,0}},{\"\",\"\",\"\",\"\"},,{1,1}";
   EXPECT_EQ(text(),
