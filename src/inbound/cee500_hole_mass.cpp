@@ -11,6 +11,7 @@
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
+#include "driver/grosse_seiten.h"
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
 #include "igesmodel/sta_parm_indx.h"
@@ -285,7 +286,7 @@ int cee510_ezge_velm_mass_grup(long row, IGES_MASS* dim, IGES_TRMT* outer, IGES_
     IGES_LIST& d = IGES_ELEM_LIST[dim->assoz_row];
     ldv701_setz_stat_flag(static_cast<int>(dim->assoz_row), 'd');
     d.velm_anzl = 1;
-    d.velm_numm_feld = std::make_unique<std::int32_t[]>(1);
+    d.velm_numm_feld = grs_zahlen(1);
     d.velm_numm_feld[0] = static_cast<std::int32_t>(ids->ids.back());
   }
   return -88;

@@ -11,6 +11,7 @@
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/egr_vec.h"
+#include "driver/grosse_seiten.h"
 #include "igesmodel/ldv_table.h"
 #include "inbound/cee200_hole_simple.h"
 #include "inbound/cee_lauf.h"
@@ -189,7 +190,7 @@ int cee599_search_measured_ele(long row, IGES_MASS* dim, IGES_TRMT* outer, IGES_
     ldv700_setz_stat_return(static_cast<int>(wahl->row), result, "cee599");
     if (result != 0) return result;
     z.velm_anzl = static_cast<std::int32_t>(puffer.count());
-    z.velm_numm_feld = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(puffer.count() > 0 ? puffer.count() : 1));
+    z.velm_numm_feld = grs_zahlen(static_cast<std::size_t>(puffer.count() > 0 ? puffer.count() : 1));
     for (long i = 0; i < puffer.count(); ++i) {
       z.velm_numm_feld[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(puffer.ids[static_cast<std::size_t>(i)]);
       e.numm.push_back(static_cast<std::int32_t>(puffer.ids[static_cast<std::size_t>(i)]));
