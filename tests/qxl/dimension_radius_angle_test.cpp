@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/globals.h"
+#include "driver/grosse_seiten.h"
 #include "igesmodel/igs_strc_mass.h"
 #include "qxl/dimension_angle.h"
 #include "qxl/dimension_radius.h"
@@ -45,7 +46,7 @@ class DimWriter : public QxlTest {
     IGES_LIST& r = IGES_ELEM_LIST[row];
     r.iges_type = type;
     r.velm_anzl = static_cast<std::int32_t>(elements.size());
-    r.velm_numm_feld = std::make_unique<std::int32_t[]>(elements.size() + 1);
+    r.velm_numm_feld = grs_zahlen(elements.size() + 1);
     for (std::size_t i = 0; i < elements.size(); ++i) r.velm_numm_feld[i] = elements[i];
     r.elem = std::move(rec);
     dim.geom.emplace_back();
