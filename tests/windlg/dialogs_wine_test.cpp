@@ -148,15 +148,17 @@ TEST(RunningTimeDialogWine, ElapsedTextAndUnitFollowTheClock) {
   const HWND bar = GetDlgItem(w, IDC_TIME_BAR);
   EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), 60);
 
+  // The dialog's ticker may still write a reading of the clock taken before
+  // it moved on: the display is right once the next tick has passed.
   now = 100000 + 59;
   ASSERT_EQ(host.runningTime(), 0);
-  EXPECT_EQ(controlText(w, IDC_TIME_ELAPSED), "  59\n");
+  EXPECT_TRUE(eventually([&] { return controlText(w, IDC_TIME_ELAPSED) == "  59\n"; }));
   EXPECT_TRUE(eventually([&] { return host.runningTimeDialog()->elapsedText() == "  59\n"; }));
   EXPECT_EQ(controlText(w, IDC_TIME_UNIT), "s");
 
   now = 100000 + 61;
   ASSERT_EQ(host.runningTime(), 0);
-  EXPECT_EQ(controlText(w, IDC_TIME_ELAPSED), "1:01\n");
+  EXPECT_TRUE(eventually([&] { return controlText(w, IDC_TIME_ELAPSED) == "1:01\n"; }));
   EXPECT_TRUE(eventually([&] { return controlText(w, IDC_TIME_UNIT) == "m"; }));
 
   // The ticker alone moves the display on.
