@@ -442,17 +442,10 @@ TEST_F(DwgInAnnotTest, DimensionAndHatchRowsOfTheSamplesEqualAnIndependentCount)
   for (const char* name : {"acs_sample_AC1015.dxf", "ezdxf_hatches_1.dxf", "ldwg_2000_entities-2d.dxf"}) {
     const fs::path file = testsupport::samples_dir() / "dxf/later" / name;
     if (!fs::exists(file)) continue;
-    const std::string cmd =
-        "/usr/bin/python3 " TRELVIN_SOURCE_DIR "/tests/dwgkit/ezdxf_rows.py '" + file.string() + "' --annotations";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::map<std::string, int> want;
-    char kind[64];
-    int count = 0;
-    while (std::fscanf(p, "%63s %d", kind, &count) == 2) want[kind] = count;
-    const int status = pclose(p);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "ezdxf not installed";
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    int status = 0;
+    const std::map<std::string, int> want = dwgtest::ezdxfRows(file, " --annotations", status);
+    if (status == 77) GTEST_SKIP() << "ezdxf not installed";
+    ASSERT_EQ(status, 0) << name;
     ASSERT_FALSE(want.empty()) << name;
     const std::map<std::string, int> got = annotationRows(file);
     if (std::string(name) == "acs_sample_AC1015.dxf") acs = got;

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "dwg_test_util.h"
 #include "dwgkit/dwg_in.h"
@@ -19,6 +23,25 @@
 #include "test_support.h"
 
 namespace dwgtest {
+
+// The rows per kind that tests/dwgkit/ezdxf_rows.py counts with ezdxf in a
+// DXF file (options: its further arguments); status is the script's exit
+// code (77: ezdxf not installed; -1: not started).
+inline std::map<std::string, int> ezdxfRows(const std::filesystem::path& file, const std::string& options,
+                                            int& status) {
+  const std::string cmd = "/usr/bin/python3 " TRELVIN_SOURCE_DIR "/tests/dwgkit/ezdxf_rows.py '" + file.string() +
+                          "'" + options;
+  std::map<std::string, int> rows;
+  status = -1;
+  std::FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return rows;
+  char kind[64];
+  int count = 0;
+  while (std::fscanf(p, "%63s %d", kind, &count) == 2) rows[kind] = count;
+  const int s = pclose(p);
+  status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+  return rows;
+}
 
 class ReaderTest : public AdapterTest {
  protected:
