@@ -1,10 +1,12 @@
 #include "kit/dwg_file.h"
 
 #include <cstring>
+#include <vector>
 
 #include "kit/dwg_bits.h"
 #include "kit/dwg_r2004_container.h"
 #include "kit/dwg_r2007_container.h"
+#include "kit/dwg_second_header.h"
 #include "kit/dwg_sections.h"
 
 namespace kit::dwg {
@@ -26,6 +28,37 @@ bool isPaged(Release r) {
   return r == Release::R2004 || r == Release::R2007 || r == Release::R2010 || r == Release::R2013 || r == Release::R2018;
 }
 bool isReadable(Release r) { return isR13To2000(r) || isPaged(r); }
+
+// Finds the second header after the object map and checks it against the
+// file header's locators; what disagrees goes to the notes, never fails
+// the file. Its handles are checked against the header variables later.
+bool readSecondHeader(std::string_view data, Release release, const std::vector<SecondHeaderSection>& locators,
+                      std::size_t mapEnd, SecondHeader& second, std::vector<std::string>& notes) {
+  const std::string_view start(reinterpret_cast<const char*>(kSecondHeaderStart), 16);
+  const std::size_t at = mapEnd <= data.size() ? data.find(start, mapEnd) : std::string_view::npos;
+  if (at == std::string_view::npos) {
+    notes.push_back("second file header missing");
+    return false;
+  }
+  if (std::string problem = decodeSecondHeader(data, at, release, second); !problem.empty()) {
+    notes.push_back("second file header: " + problem);
+    return false;
+  }
+  std::vector<std::string> found;
+  if (second.address != at) found.push_back("address");
+  if (second.version.compare(0, 6, data.substr(0, 6)) != 0) found.push_back("release");
+  for (const SecondHeaderSection& s : second.sections) {
+    if (s.number > 2 && s.address == 0 && s.size == 0) continue;  // written before that section
+    bool same = false;
+    for (const SecondHeaderSection& l : locators) same = same || l == s;
+    if (!same) found.push_back("section " + std::to_string(s.number));
+  }
+  if (found.empty()) return true;
+  std::string list;
+  for (const std::string& f : found) list += (list.empty() ? "" : ", ") + f;
+  notes.push_back("second file header disagrees with the file header: " + list);
+  return true;
+}
 
 // A 2004 and later file: the paged container gives the four logical sections.
 Status readPaged(std::string_view data, Release release, Database& db) {
@@ -87,10 +120,13 @@ Status readDwg(std::string_view data, Database& db) {
                          (static_cast<unsigned char>(data[0x1A + records * 9]) << 8);
   Status notes;
   if (records <= 6 && (crc ^ kXor[records]) != stored) notes.notes.push_back("file header CRC does not match");
+  std::vector<SecondHeaderSection> locators;
+  std::size_t mapEnd = 0;
   for (std::uint32_t i = 0; i < records; ++i) {
     std::size_t at = 0x19 + i * 9;
     int number = static_cast<unsigned char>(data[at]);
     std::uint32_t seeker = le32(data, at + 1), size = le32(data, at + 5);
+    locators.push_back({number, seeker, size});
     if (seeker > data.size() || size > data.size() - seeker) {
       if (number <= 2) return Status::failure("DWG file: section " + std::to_string(number) + " lies beyond the end of the file");
       continue;
@@ -99,7 +135,10 @@ Status readDwg(std::string_view data, Database& db) {
     switch (number) {
       case 0: s.header = section; break;
       case 1: s.classes = section; break;
-      case 2: s.handles = section; break;
+      case 2:
+        s.handles = section;
+        mapEnd = seeker + size;
+        break;
       case 4:
         if (section.size() >= 4) {
           std::size_t n = static_cast<unsigned char>(section[0]) | (static_cast<unsigned char>(section[1]) << 8);
@@ -111,6 +150,8 @@ Status readDwg(std::string_view data, Database& db) {
     }
   }
   s.objects = data;
+  SecondHeader second;
+  if (readSecondHeader(data, s.release, locators, mapEnd, second, notes.notes)) s.second = &second;
   Status st = decodeSections(s, db);
   if (st) st.notes.insert(st.notes.begin(), notes.notes.begin(), notes.notes.end());
   if (st) db.release = s.release;
@@ -182,7 +223,7 @@ Status writeDwg(const Database& db, Release release, std::string& out) {
   Status st = encodeSections(db, release, sec);
   if (!st) return st;
   // File header: version, zeros, image seeker, code page, five section
-  // locators, CRC and sentinel.
+  // locators, CRC and sentinel. (No locator names the second header.)
   const int kRecords = 5;
   const std::size_t headerEnd = 0x19 + kRecords * 9 + 2 + 16;
   std::string f(headerEnd, '\0');
@@ -211,6 +252,18 @@ Status writeDwg(const Database& db, Release release, std::string& out) {
   unknown.append(reinterpret_cast<const char*>(kUnknown), sizeof kUnknown);
   putRL(unknown, 16, objectsAt);
   f += unknown;
+  // The second header, as the originating program writes it: the template
+  // section after it is not yet known there (0, 0).
+  SecondHeader second;
+  second.address = static_cast<std::uint32_t>(f.size());
+  second.version = f.substr(0, 12);
+  second.sections = {{0, headerAt, static_cast<std::uint32_t>(sec.header.size())},
+                     {1, classesAt, static_cast<std::uint32_t>(sec.classes.size())},
+                     {2, mapAt, mapSize},
+                     {3, unknownAt, 53},
+                     {4, 0, 0}};
+  second.handles = std::move(sec.keyHandles);
+  f += encodeSecondHeader(std::move(second), release);
   // The template section: no description, then MEASUREMENT.
   const std::uint32_t templateAt = static_cast<std::uint32_t>(f.size());
   const int measurement = db.header().getInt("$MEASUREMENT", 1);

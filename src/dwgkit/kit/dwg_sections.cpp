@@ -165,6 +165,7 @@ class Decoder {
     if (!atLeast(s_.release, Release::R13))
       return Status::failure("DWG release " + std::string(releaseName(s_.release)) + " not supported by the object decoder");
     if (!classes() || !objectMap() || !header()) return Status::failure(error_);
+    if (s_.second) checkSecondHeader();
     // Table records, blocks and objects first: entities name them.
     entities_.reserve(map_.size());
     readObjects(Phase::Names);
@@ -281,6 +282,20 @@ class Decoder {
     fields(r, hd_);
     if (r.failed()) status_.notes.push_back("header variables cut short");
     return true;
+  }
+
+  // The second file header repeats the handle seed and the handles of the
+  // control objects and root dictionaries; a difference is noted.
+  void checkSecondHeader() {
+    const std::vector<SecondHeaderHandle> expected = secondHeaderHandles(hd_);
+    std::string differing;
+    for (const SecondHeaderHandle& rec : s_.second->handles) {
+      for (const SecondHeaderHandle& e : expected)
+        if (e.number == rec.number && e.value != rec.value)
+          differing += (differing.empty() ? "" : ", ") + std::to_string(rec.number);
+    }
+    if (!differing.empty())
+      status_.notes.push_back("second file header: handle records " + differing + " differ from the header variables");
   }
 
   // The object at a map entry: its bytes after the size (2010 and later:
@@ -885,6 +900,7 @@ class Encoder {
 
   void finishHeader() {
     hd_.handseed = next_;
+    out_.keyHandles = secondHeaderHandles(hd_);
     if (atLeast(r_, Release::R2007)) {
       StreamWriters sw(r_);
       sw.data().useStreams(&sw.strings(), &sw.handles());

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "kit/database.h"
+#include "kit/dwg_second_header.h"
 #include "kit/object.h"
 #include "kit/release.h"
 #include "kit/status.h"
@@ -56,6 +57,9 @@ struct DwgSections {
   std::string_view classes;
   std::string_view handles;
   std::string_view objects;
+  // R13 to 2000: the second file header when the file has a sound one; its
+  // handles are checked against the header variables.
+  const SecondHeader* second = nullptr;
 };
 
 // Reads the drawing of the sections into an empty database.
@@ -71,6 +75,7 @@ struct EncodedSections {
   std::string classes;
   std::string objects;
   std::vector<ObjectLocation> map;  // in increasing handle order
+  std::vector<SecondHeaderHandle> keyHandles;  // R13 to 2000: for the second file header
 };
 
 // Encodes the drawing for a release of R13 and later.
