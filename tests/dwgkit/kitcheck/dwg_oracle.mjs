@@ -57,9 +57,28 @@ const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
 const libreDwgReleases = new Set(['2000', '14', '13', '2004', '2007', '2010', '2013']);
 const dxfrwReleases = new Set(['2000', '14', '13']);
 
-function checkLibreDwg(file, ours, label, fail) {
-  const dwg = libredwg.dwg_read_data(fs.readFileSync(file), Dwg_File_Type.DWG);
+// LibreDWG's read reports its error bits as a warning (1: a CRC that does
+// not match, the second file header's among them). R13 to 2000 files must
+// read without any; from 2004 on it reports sections it looks for in vain.
+const cleanReadReleases = new Set(['2000', '14', '13']);
+function readWithLibreDwg(file) {
+  const warn = console.warn;
+  let error = 0;
+  console.warn = (...args) => {
+    if (String(args[0]).startsWith('Open dwg file with error code')) error = Number(args[1]);
+    else warn(...args);
+  };
+  try {
+    return { dwg: libredwg.dwg_read_data(fs.readFileSync(file), Dwg_File_Type.DWG), error };
+  } finally {
+    console.warn = warn;
+  }
+}
+
+function checkLibreDwg(file, release, ours, label, fail) {
+  const { dwg, error } = readWithLibreDwg(file);
   if (!dwg) return fail(`${label}: LibreDWG cannot read the file`);
+  if (error && cleanReadReleases.has(release)) fail(`${label}: LibreDWG reports error code ${error}`);
   const db = libredwg.convert(dwg);
   const model = db.tables.BLOCK_RECORD.entries.find((b) => b.name.toUpperCase() === '*MODEL_SPACE');
   const theirs = new Map();
@@ -155,7 +174,7 @@ for (const c of cases) {
     if (strictFor.has(c.release)) return check(failOne);
     if (all) check(note);
   };
-  run(libreDwgReleases, (f) => checkLibreDwg(c.file, ours, c.label, f));
+  run(libreDwgReleases, (f) => checkLibreDwg(c.file, c.release, ours, c.label, f));
   run(dxfrwReleases, (f) => checkDxfrw(c.file, ours, c.label, f));
   console.log(`checked ${c.label}: ${ours.entities.length} entities`);
 }
