@@ -32,17 +32,18 @@ bool isReadable(Release r) { return isR13To2000(r) || isPaged(r); }
 // Finds the second header after the object map and checks it against the
 // file header's locators; what disagrees goes to the notes, never fails
 // the file. Its handles are checked against the header variables later.
-bool readSecondHeader(std::string_view data, Release release, const std::vector<SecondHeaderSection>& locators,
-                      std::size_t mapEnd, SecondHeader& second, std::vector<std::string>& notes) {
+// Gives where it lies, npos when there is no sound one.
+std::size_t readSecondHeader(std::string_view data, Release release, const std::vector<SecondHeaderSection>& locators,
+                             std::size_t mapEnd, SecondHeader& second, std::vector<std::string>& notes) {
   const std::string_view start(reinterpret_cast<const char*>(kSecondHeaderStart), 16);
   const std::size_t at = mapEnd <= data.size() ? data.find(start, mapEnd) : std::string_view::npos;
   if (at == std::string_view::npos) {
     notes.push_back("second file header missing");
-    return false;
+    return at;
   }
   if (std::string problem = decodeSecondHeader(data, at, release, second); !problem.empty()) {
     notes.push_back("second file header: " + problem);
-    return false;
+    return std::string_view::npos;
   }
   std::vector<std::string> found;
   if (second.address != at) found.push_back("address");
@@ -53,11 +54,32 @@ bool readSecondHeader(std::string_view data, Release release, const std::vector<
     for (const SecondHeaderSection& l : locators) same = same || l == s;
     if (!same) found.push_back("section " + std::to_string(s.number));
   }
-  if (found.empty()) return true;
+  if (found.empty()) return at;
   std::string list;
   for (const std::string& f : found) list += (list.empty() ? "" : ", ") + f;
   notes.push_back("second file header disagrees with the file header: " + list);
-  return true;
+  return at;
+}
+
+bool within(std::string_view data, const SecondHeaderSection& s) {
+  return s.address <= data.size() && s.size <= data.size() - s.address;
+}
+
+// A file header whose CRC fails gives way to a sound second header (its
+// CRC holds, it lies where it says) for the locators of sections 0 to 2.
+void mendLocators(std::string_view data, const SecondHeader& second, std::size_t at,
+                  std::vector<SecondHeaderSection>& locators, std::vector<std::string>& notes) {
+  if (second.address != at) return;
+  bool mended = false;
+  for (const SecondHeaderSection& s : second.sections) {
+    if (s.number > 2 || !within(data, s)) continue;
+    for (SecondHeaderSection& l : locators)
+      if (l.number == s.number && !(l == s)) {
+        l = s;
+        mended = true;
+      }
+  }
+  if (mended) notes.push_back("sections located by the second file header");
 }
 
 // A 2004 and later file: the paged container gives the four logical sections.
@@ -119,26 +141,32 @@ Status readDwg(std::string_view data, Database& db) {
   std::uint16_t stored = static_cast<unsigned char>(data[0x19 + records * 9]) |
                          (static_cast<unsigned char>(data[0x1A + records * 9]) << 8);
   Status notes;
-  if (records <= 6 && (crc ^ kXor[records]) != stored) notes.notes.push_back("file header CRC does not match");
+  const bool headerSound = records > 6 || (crc ^ kXor[records]) == stored;
+  if (!headerSound) notes.notes.push_back("file header CRC does not match");
   std::vector<SecondHeaderSection> locators;
   std::size_t mapEnd = 0;
   for (std::uint32_t i = 0; i < records; ++i) {
     std::size_t at = 0x19 + i * 9;
-    int number = static_cast<unsigned char>(data[at]);
-    std::uint32_t seeker = le32(data, at + 1), size = le32(data, at + 5);
-    locators.push_back({number, seeker, size});
-    if (seeker > data.size() || size > data.size() - seeker) {
-      if (number <= 2) return Status::failure("DWG file: section " + std::to_string(number) + " lies beyond the end of the file");
+    locators.push_back({static_cast<unsigned char>(data[at]), le32(data, at + 1), le32(data, at + 5)});
+    if (locators.back().number == 2 && within(data, locators.back())) mapEnd = locators.back().address + locators.back().size;
+  }
+  SecondHeader second;
+  // Behind a damaged file header the object map's end is not known either.
+  const std::size_t secondAt = readSecondHeader(data, s.release, locators, headerSound ? mapEnd : 0, second, notes.notes);
+  if (secondAt != std::string_view::npos) {
+    s.second = &second;
+    if (!headerSound) mendLocators(data, second, secondAt, locators, notes.notes);
+  }
+  for (const SecondHeaderSection& l : locators) {
+    if (!within(data, l)) {
+      if (l.number <= 2) return Status::failure("DWG file: section " + std::to_string(l.number) + " lies beyond the end of the file");
       continue;
     }
-    std::string_view section = data.substr(seeker, size);
-    switch (number) {
+    std::string_view section = data.substr(l.address, l.size);
+    switch (l.number) {
       case 0: s.header = section; break;
       case 1: s.classes = section; break;
-      case 2:
-        s.handles = section;
-        mapEnd = seeker + size;
-        break;
+      case 2: s.handles = section; break;
       case 4:
         if (section.size() >= 4) {
           std::size_t n = static_cast<unsigned char>(section[0]) | (static_cast<unsigned char>(section[1]) << 8);
@@ -150,8 +178,6 @@ Status readDwg(std::string_view data, Database& db) {
     }
   }
   s.objects = data;
-  SecondHeader second;
-  if (readSecondHeader(data, s.release, locators, mapEnd, second, notes.notes)) s.second = &second;
   Status st = decodeSections(s, db);
   if (st) st.notes.insert(st.notes.begin(), notes.notes.begin(), notes.notes.end());
   if (st) db.release = s.release;

@@ -4,6 +4,7 @@
 // is noted and the drawing is still read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -191,6 +192,31 @@ TEST(DwgSecondHeader, DamageIsNotedNotFatal) {
     ASSERT_TRUE(st.ok) << st.message;
     EXPECT_NE(noteOf(st).find(c.note), std::string::npos) << noteOf(st);
     EXPECT_EQ(db->modelSpace()->entities.size(), ref->modelSpace()->entities.size());
+  }
+}
+
+// A file header whose CRC fails takes the locators of sections 0 to 2 from
+// a sound second header; without one the file is refused as before.
+TEST(DwgSecondHeader, MendsTheLocatorsOfADamagedFileHeader) {
+  auto demo = kitdemo::makeDemo();
+  for (Release r : {Release::R13, Release::R2000}) {
+    SCOPED_TRACE(releaseName(r));
+    std::string file;
+    ASSERT_TRUE(writeData(*demo, FileType::Dwg, r, file).ok);
+    std::unique_ptr<Database> ref;
+    ASSERT_TRUE(readData(file, ref).ok);
+    for (int section : {0, 1, 2}) {
+      std::string bent = file;
+      bent[0x19 + section * 9 + 4] = static_cast<char>(0x7F);  // the address's high byte
+      std::unique_ptr<Database> db;
+      Status st = readData(bent, db);
+      ASSERT_TRUE(st.ok) << st.message;
+      EXPECT_NE(std::find(st.notes.begin(), st.notes.end(), "sections located by the second file header"), st.notes.end());
+      EXPECT_EQ(db->modelSpace()->entities.size(), ref->modelSpace()->entities.size());
+      // The same damage without a second header.
+      bent[secondHeaderAt(bent)] ^= 0x01;
+      EXPECT_FALSE(readData(bent, db).ok);
+    }
   }
 }
 
