@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "qxl/ses_baum.h"
@@ -93,6 +94,125 @@ TEST(PointTree, SameMatchesAsThePlainTree) {
     EXPECT_EQ(tree.find(NAN, 1.0, 1), plain.find(NAN, 1.0, 1, t));
     EXPECT_EQ(tree.insert(NAN, 2.0, 1, 99999), plain.insert(NAN, 2.0, 1, 99999, t));
   }
+}
+
+// Drawings as they come: positions on a grid, some of them repeated with a
+// small error (as points computed from arcs are), in several worlds, with
+// searches between. Every answer agrees with the plain tree, whether the
+// index answers to the end or hands over to the tree on the way.
+TEST(PointTree, IndexAnswersAsTheTreeWould) {
+  enum class Expect { index, tree };
+  struct Case {
+    const char* name;
+    double t;
+    double near;    // error of a repeated position, in tolerances
+    int repeat;     // one position in `repeat` is an earlier one repeated
+    int columns;    // distinct x on the grid (few: positions crowd a strip)
+    int worlds;
+    Expect expect;  // who answers at the end
+  };
+  const Case cases[] = {
+      {"exact repeats", 0.0001, 0.0, 3, 20000, 3, Expect::index},
+      {"repeats within the tolerance", 0.0001, 0.45, 3, 20000, 1, Expect::index},
+      {"repeats within the tolerance, three worlds", 0.0001, 0.45, 3, 20000, 3, Expect::index},
+      {"no tolerance", 0.0, 0.0, 3, 20000, 3, Expect::index},
+      {"repeats around the tolerance", 0.0001, 1.6, 2, 20000, 2, Expect::tree},
+      {"crowded columns", 0.0001, 0.45, 3, 4, 1, Expect::tree},
+      {"columns of some dozen positions", 0.0001, 0.45, 3, 600, 2, Expect::tree},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pkt_baum tree;
+    PlainTree plain;
+    // As the writer starts: the origin at tolerance 0, then the tolerance.
+    ASSERT_EQ(tree.insert(0.0, 0.0, 1, 1), plain.insert(0.0, 0.0, 1, 1, 0.0));
+    ASSERT_EQ(tree.set_toleranz(c.t), 1);
+    std::uint64_t s = 11;
+    auto next = [&s] {
+      s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<std::uint32_t>(s >> 33);
+    };
+    auto error = [&] { return (static_cast<double>(next() % 2001) / 1000.0 - 1.0) * c.near * c.t; };
+    std::vector<std::pair<double, double>> seen;
+    for (long n = 2; n <= 30000; ++n) {
+      double x, y;
+      if (!seen.empty() && next() % static_cast<std::uint32_t>(c.repeat) == 0) {
+        const auto& p = seen[next() % seen.size()];
+        x = p.first + error();
+        y = p.second + error();
+      } else {
+        x = (static_cast<double>(next() % static_cast<std::uint32_t>(c.columns)) - c.columns / 2.0) / 100.0;
+        y = (static_cast<double>(next() % 3000) - 1500.0) / 100.0;
+        seen.emplace_back(x, y);
+      }
+      const long world = 1 + static_cast<long>(next() % static_cast<std::uint32_t>(c.worlds));
+      if (next() % 4 == 0) {
+        ASSERT_EQ(tree.find(x, y, world), plain.find(x, y, world, c.t)) << n;
+      } else {
+        ASSERT_EQ(tree.insert(x, y, world, n), plain.insert(x, y, world, n, c.t)) << n;
+      }
+    }
+    EXPECT_EQ(tree.tree_built(), c.expect == Expect::tree);
+  }
+}
+
+// Positions the index leaves to the tree, after some thousand it answered.
+TEST(PointTree, TreeTakesOverMidway) {
+  enum class Break { free_node, not_a_number, huge, near_search };
+  for (const Break kind : {Break::free_node, Break::not_a_number, Break::huge, Break::near_search}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    pkt_baum tree;
+    PlainTree plain;
+    const double t = 0.0001;
+    ASSERT_EQ(tree.set_toleranz(t), 1);
+    std::uint64_t s = 5;
+    auto next = [&s] {
+      s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<std::uint32_t>(s >> 33);
+    };
+    for (long n = 1; n <= 8000; ++n) {
+      double x = (static_cast<double>(next() % 500) - 250.0) / 100.0;
+      double y = (static_cast<double>(next() % 500) - 250.0) / 100.0;
+      long elem = n;
+      bool search = next() % 4 == 0;
+      if (n == 4000) {
+        ASSERT_FALSE(tree.tree_built());
+        switch (kind) {
+          case Break::free_node: elem = 0, search = false; break;
+          case Break::not_a_number: y = NAN; break;
+          case Break::huge: x = 1e30; break;
+          case Break::near_search: {
+            // Two positions of one world within the tolerance of the search.
+            ASSERT_EQ(tree.insert(7.0, 7.0, 1, 90001), plain.insert(7.0, 7.0, 1, 90001, t));
+            ASSERT_EQ(tree.insert(7.0 + 1.5 * t, 7.0, 1, 90002), plain.insert(7.0 + 1.5 * t, 7.0, 1, 90002, t));
+            x = 7.0 + 0.75 * t, y = 7.0, search = true;
+            break;
+          }
+        }
+      }
+      if (search) {
+        ASSERT_EQ(tree.find(x, y, 1), plain.find(x, y, 1, t)) << n;
+      } else {
+        ASSERT_EQ(tree.insert(x, y, 1, elem), plain.insert(x, y, 1, elem, t)) << n;
+      }
+    }
+    EXPECT_TRUE(tree.tree_built());
+  }
+}
+
+// The tree emptied keeps its tolerance and answers as a new one.
+TEST(PointTree, EmptiedTreeStartsAgain) {
+  pkt_baum tree;
+  ASSERT_EQ(tree.set_toleranz(0.001), 1);
+  EXPECT_EQ(tree.insert(1.0, 2.0, 1, 5), 0);
+  EXPECT_EQ(tree.insert(1.0005, 2.0, 1, 6), 5);  // within the tolerance
+  EXPECT_EQ(tree.set_toleranz(0.5), 0);
+  tree.leeren();
+  EXPECT_EQ(tree.find(1.0, 2.0, 1), 0);
+  EXPECT_EQ(tree.insert(1.0, 2.0, 1, 7), 0);
+  EXPECT_EQ(tree.insert(1.0, 2.0, 1, 8), 7);
+  EXPECT_EQ(tree.insert(1.0, 2.0009, 1, 9), 7);
+  EXPECT_EQ(pkt_baum::get_toleranz(), 0.001);
 }
 
 }  // namespace
