@@ -51,6 +51,7 @@ class ConfigTest : public ::testing::Test {
     TOOLKIT_MODE = 0;
     IGES_MESS_ART = 4;
     IGES_TEST_ART = 0;
+    IGES_WTXT_FAKT = 0.0;  // read from the configuration: later tests expect the default
   }
   std::string config(const std::string& text) {
     auto path = dir_ / "run.cfg";
