@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/dwg_bits.h"
+#include "kit/dwg_paged_extras.h"
 #include "kit/dwg_r2004_container.h"
 #include "kit/dwg_r2007_container.h"
 #include "kit/dwg_second_header.h"
@@ -229,6 +230,20 @@ Status writePaged(const Database& db, Release release, std::string& out) {
   add("AcDb:Handles", encodeObjectMap(sec.map, 4));
   add("AcDb:Template", std::string{0, 0, static_cast<char>(measurement & 0xFF), 0});
   add("AcDb:AcDbObjects", std::move(objects));
+  // Readers look for the auxiliary header and the application description
+  // as well, though they hold no drawing data.
+  AuxHeaderValues aux;
+  aux.version = c.version;
+  aux.maintenance = c.head.empty() ? 0 : static_cast<unsigned char>(c.head[0x0B]);
+  aux.handseed = sec.handseed;
+  for (int i = 0; i < 2; ++i) {
+    aux.tdcreate[i] = sec.tdcreate[i];
+    aux.tdupdate[i] = sec.tdupdate[i];
+  }
+  add("AcDb:AuxHeader", auxHeaderSection(aux));
+  add("AcDb:AppInfo", appInfoSection());
+  c.sections.back().compressed = false;
+  c.sections.back().pageSize = 0x300;
   Status written = release == Release::R2007 ? writeR2007Container(c, out) : writeR2004Container(c, out);
   if (!written) return written;
   return st;

@@ -213,7 +213,9 @@ void fields(IO& io, HeaderData& h) {
   for (double& d : h.userr) io.BD(d);
   for (double* d : {&h.chamfera, &h.chamferb, &h.chamferc, &h.chamferd, &h.facetres, &h.cmlscale, &h.celtscale})
     io.BD(*d);
-  if (!atLeast(r, Release::R2007)) io.TV(h.menuname);
+  // Every release stores the menu name; from 2007 on it is the first text
+  // of the string stream after the four unnamed ones.
+  io.TV(h.menuname);
   io.BL(h.tdcreate[0]);
   io.BL(h.tdcreate[1]);
   io.BL(h.tdupdate[0]);

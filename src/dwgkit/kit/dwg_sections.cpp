@@ -901,6 +901,11 @@ class Encoder {
   void finishHeader() {
     hd_.handseed = next_;
     out_.keyHandles = secondHeaderHandles(hd_);
+    out_.handseed = hd_.handseed;
+    for (int i = 0; i < 2; ++i) {
+      out_.tdcreate[i] = hd_.tdcreate[i];
+      out_.tdupdate[i] = hd_.tdupdate[i];
+    }
     if (atLeast(r_, Release::R2007)) {
       StreamWriters sw(r_);
       sw.data().useStreams(&sw.strings(), &sw.handles());

@@ -76,6 +76,10 @@ struct EncodedSections {
   std::string objects;
   std::vector<ObjectLocation> map;  // in increasing handle order
   std::vector<SecondHeaderHandle> keyHandles;  // R13 to 2000: for the second file header
+  // Header values that the auxiliary header of paged releases repeats.
+  std::uint64_t handseed = 0;
+  std::int32_t tdcreate[2] = {0, 0};
+  std::int32_t tdupdate[2] = {0, 0};
 };
 
 // Encodes the drawing for a release of R13 and later.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "kit/dwg_header.h"
 #include "kit/dwg_r2004_bytes.h"
 #include "kit/dwg_r2004_container.h"
 #include "kit/dwg_r2007_container.h"
@@ -138,6 +139,40 @@ TEST(DwgStreams, SampleClassesReadThroughTheStreams) {
     EXPECT_FALSE(d.readB());  // not a zombie
     EXPECT_EQ(d.readBS(), 0x1F3);
     EXPECT_FALSE(rd.failed());
+  }
+}
+
+// The header texts of 2007 and later files: the menu name comes first after
+// the four unnamed ones, as in earlier releases, so the texts after it (the
+// dimension texts, the two GUIDs) keep their places.
+TEST(DwgStreams, SampleHeaderTextsKeepTheirPlaces) {
+  TRELVIN_REQUIRE_SAMPLES();
+  for (const char* name : {"2007/acs_sample.dwg", "2010/acs_sample.dwg", "2013/acs_sample.dwg", "2018/acs_sample.dwg",
+                           "2018/ldwg_Line.dwg"}) {
+    SCOPED_TRACE(name);
+    const std::string file = readAll(testsupport::samples_dir() / "dwg" / name);
+    const std::string version = file.substr(0, 6);
+    DwgContainer c;
+    ASSERT_TRUE(version == "AC1021" ? readR2007Container(file, c) : readR2004Container(file, c));
+    const std::string& header = c.find("AcDb:Header")->data;
+    const bool extra = version == "AC1032" || (version != "AC1021" && static_cast<unsigned char>(file[0x0B]) > 3);
+    const std::size_t at = extra ? 24 : 20;
+    const Release r = version == "AC1021"   ? Release::R2007
+                      : version == "AC1024" ? Release::R2010
+                      : version == "AC1027" ? Release::R2013
+                                            : Release::R2018;
+    StreamReaders rd(header, r, (at + 4) * 8, (at - 16) * 8 + 128 + le32(header.data() + at));
+    ASSERT_TRUE(rd.ok());
+    rd.data().useStreams(&rd.strings(), &rd.handles());
+    HeaderData h;
+    fields(rd.data(), h);
+    EXPECT_FALSE(rd.failed());
+    EXPECT_EQ(h.menuname, ".");
+    EXPECT_EQ(h.dimpost, "");
+    for (const std::string& guid : {h.fingerprintguid, h.versionguid}) {
+      EXPECT_EQ(guid.size(), 38u) << guid;
+      EXPECT_EQ(guid.front(), '{') << guid;
+    }
   }
 }
 

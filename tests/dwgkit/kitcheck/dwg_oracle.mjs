@@ -10,9 +10,13 @@ import { pathToFileURL } from 'url';
 
 const [kitdump, work, modules, samples] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const moduleUrl = (p) => pathToFileURL(path.join(modules, 'node_modules/@mlightcad', p)).href;
-const { LibreDwg, Dwg_File_Type } = await import(moduleUrl('libredwg-web/dist/libredwg-web.js'));
+const { LibreDwg } = await import(moduleUrl('libredwg-web/dist/libredwg-web.js'));
 const createDxfrw = (await import(moduleUrl('libdxfrw-web/dist/libdxfrw.js'))).default;
 const libredwg = await LibreDwg.create();
+if (process.env.ORACLE_ERROR_OF) {
+  console.log(String(readLibreDwg(process.env.ORACLE_ERROR_OF).error));
+  process.exit(0);
+}
 const dxfrw = await createDxfrw();
 fs.mkdirSync(work, { recursive: true });
 
@@ -57,28 +61,45 @@ const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
 const libreDwgReleases = new Set(['2000', '14', '13', '2004', '2007', '2010', '2013']);
 const dxfrwReleases = new Set(['2000', '14', '13']);
 
-// LibreDWG's read reports its error bits as a warning (1: a CRC that does
-// not match, the second file header's among them). R13 to 2000 files must
-// read without any; from 2004 on it reports sections it looks for in vain.
-const cleanReadReleases = new Set(['2000', '14', '13']);
-function readWithLibreDwg(file) {
-  const warn = console.warn;
-  let error = 0;
-  console.warn = (...args) => {
-    if (String(args[0]).startsWith('Open dwg file with error code')) error = Number(args[1]);
-    else warn(...args);
-  };
+// LibreDWG's error bits (below 128 the ones it reads on past) for a file.
+function readLibreDwg(file) {
+  libredwg.FS.writeFile('oracle.dwg', fs.readFileSync(file));
   try {
-    return { dwg: libredwg.dwg_read_data(fs.readFileSync(file), Dwg_File_Type.DWG), error };
+    return libredwg.dwg_read_file('oracle.dwg');
   } finally {
-    console.warn = warn;
+    libredwg.FS.unlink('oracle.dwg');
   }
 }
+const critical = 128;
+// The bits LibreDWG sets on the originating program's own file of a
+// release (a value out of bounds, unhandled classes...): our files of that
+// release may give those, and no others; R13 to 2000 files none at all
+// (1, for one, is a CRC that does not match, the second file header's among
+// them).
+const sampleBits = new Map();
+function allowedBits(release) {
+  if (!['2004', '2007', '2010', '2013'].includes(release)) return 0;
+  if (!sampleBits.has(release)) {
+    const file = samples && path.join(samples, `dwg/${release}/acs_sample.dwg`);
+    let bits = critical - 1;
+    // In a process of its own: the module is not to be trusted after a file
+    // with errors.
+    if (file && fs.existsSync(file)) {
+      const code = execFileSync(process.execPath, [process.argv[1], kitdump, work, modules],
+                                { encoding: 'utf8', env: { ...process.env, ORACLE_ERROR_OF: file } });
+      bits = Number(code) & (critical - 1);
+    }
+    sampleBits.set(release, bits);
+  }
+  return sampleBits.get(release);
+}
+const guid = /^\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\}$/;
 
 function checkLibreDwg(file, release, ours, label, fail) {
-  const { dwg, error } = readWithLibreDwg(file);
-  if (!dwg) return fail(`${label}: LibreDWG cannot read the file`);
-  if (error && cleanReadReleases.has(release)) fail(`${label}: LibreDWG reports error code ${error}`);
+  const { data: dwg, error } = readLibreDwg(file);
+  if (!dwg) return fail(`${label}: LibreDWG cannot read the file (error ${error})`);
+  const extra = error & ~allowedBits(release);
+  if (extra) fail(`${label}: LibreDWG error ${error}, bits ${extra} beyond those of the originating program's files`);
   const db = libredwg.convert(dwg);
   const model = db.tables.BLOCK_RECORD.entries.find((b) => b.name.toUpperCase() === '*MODEL_SPACE');
   const theirs = new Map();
@@ -116,6 +137,11 @@ function checkLibreDwg(file, release, ours, label, fail) {
   const active = db.tables.VPORT.entries.find((v) => v.name === '*Active');
   if (!active || !(active.viewHeight > 0) || !near(active.center.x, ours.viewCenter[0]) || !near(active.center.y, ours.viewCenter[1]))
     fail(`${label}: LibreDWG finds no active viewport on the limits`);
+  // The header texts in their places: the GUIDs after the menu name and
+  // the dimension texts.
+  if (!['13', '14'].includes(release))
+    for (const name of ['FINGERPRINTGUID', 'VERSIONGUID'])
+      if (!guid.test(db.header[name] ?? '')) fail(`${label}: LibreDWG reads ${name} ${JSON.stringify(db.header[name])}`);
   libredwg.dwg_free(dwg);
 }
 
