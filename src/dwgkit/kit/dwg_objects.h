@@ -537,10 +537,19 @@ void fields(IO& io, Text& e) {
   entityHead(io, e);
   textData(io, e);
   if (e.kind() != EntityKind::Text) {
+    const Release r = io.release();
+    int version = 0, type = 1;  // type 1: a single-line attribute, the only kind kept
+    bool lockPosition = false;
+    if (atLeast(r, Release::R2010)) io.RC(version);
+    if (atLeast(r, Release::R2018)) io.RC(type);
     io.TV(e.tag);
     io.BS(e.fieldLength);
     io.RC(e.attributeFlags);
-    if (e.kind() == EntityKind::AttributeDefinition) io.TV(e.prompt);
+    if (atLeast(r, Release::R2007)) io.B(lockPosition);
+    if (e.kind() == EntityKind::AttributeDefinition) {
+      if (atLeast(r, Release::R2010)) io.RC(version);
+      io.TV(e.prompt);
+    }
   }
   entityHandles(io, e);
   io.name(e.style, Table::Style, 5);

@@ -614,13 +614,18 @@ class Decoder {
     BlockRecord* model = blocks.count(hd_.modelSpaceBlock) ? blocks[hd_.modelSpaceBlock] : db_.modelSpace();
     BlockRecord* paper = blocks.count(hd_.paperSpaceBlock) ? blocks[hd_.paperSpaceBlock] : db_.paperSpace();
 
-    // Sub-entities join their owners first.
+    // Sub-entities join their owners first. Only entities that are no
+    // sub-entities can own: a damaged file may name a sub-entity (moved or
+    // dropped below) as the owner of another.
+    auto isSub = [](const Entity& e) {
+      return e.kind() == EntityKind::Vertex || e.kind() == EntityKind::Attribute || e.kind() == EntityKind::SequenceEnd;
+    };
     std::unordered_map<Handle, Entity*> byHandle;
-    for (auto& p : entities_) byHandle[p.entity->handle] = p.entity.get();
+    for (auto& p : entities_)
+      if (!isSub(*p.entity)) byHandle[p.entity->handle] = p.entity.get();
     for (auto& p : entities_) {
       Entity& e = *p.entity;
-      if (e.kind() != EntityKind::Vertex && e.kind() != EntityKind::Attribute && e.kind() != EntityKind::SequenceEnd)
-        continue;
+      if (!isSub(e)) continue;
       auto it = byHandle.find(p.owner);
       Entity* owner = it == byHandle.end() ? nullptr : it->second;
       if (auto* pl = dynamic_cast<Polyline*>(owner); pl && e.kind() == EntityKind::Vertex) {

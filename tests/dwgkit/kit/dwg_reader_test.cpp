@@ -299,3 +299,30 @@ TEST(DwgReader, SampleLeadersViewportsTolerancesAndMultilinesMatchTheTwin) {
 }
 
 }  // namespace
+
+// Attribute definitions carry fields by release (a lock flag from 2007, a
+// version byte before the tag and another before the prompt from 2010):
+// every release of the sample gives the definitions the 2004 file gives,
+// and the flags its DXF twin names.
+TEST(DwgReader, SampleAttributeDefinitionsAgreeAcrossReleases) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const auto dir = testsupport::samples_dir() / "dwg";
+  auto definitions = [&](const char* release) {
+    std::map<std::string, std::string> out;
+    auto db = load((dir / release / "acs_sample.dwg").string());
+    if (!db) return out;
+    for (const auto& b : db->blocks())
+      for (const auto& e : b->entities)
+        if (auto* d = dynamic_cast<const AttributeDefinition*>(e.get()); d && d->tag != "MULTI_LINE_ATT")
+          out[d->tag] = std::to_string(d->attributeFlags) + " " + d->prompt + " " + d->text + " " +
+                        std::to_string(d->position.x) + " " + std::to_string(d->height);
+    return out;
+  };
+  const auto first = definitions("2004");
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first.at("CONSTANT_ATT").substr(0, 2), "2 ");
+  EXPECT_EQ(first.at("VERIFY_ATT").substr(0, 16), "4 verify_prompt ");
+  EXPECT_EQ(first.at("PRESET_ATT").substr(0, 18), "8 a preset prompt ");
+  EXPECT_EQ(first.at("ATTINFO").substr(0, 16), "0 Enter number: ");
+  for (const char* release : {"2007", "2010", "2013"}) EXPECT_EQ(definitions(release), first) << release;
+}
