@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -108,24 +109,46 @@ std::string readAll(const std::filesystem::path& p) {
   return ss.str();
 }
 
-// A classes section: sentinel, RL size, (2010 and later written with a
-// maintenance release above 3, and 2018: an RL more,) RL size in bits of
-// what follows, then the class data with its strings.
+// A section of a 2007 or later sample framed like the header and classes:
+// sentinel, RL size, (2010 and later written with a maintenance release
+// above 3, and 2018: an RL more,) RL size in bits of what follows, then the
+// data with its strings. Held with its readers of the three streams.
+struct FramedSample {
+  std::unique_ptr<std::string> data;  // stays in place for the readers
+  Release release = Release::R2007;
+  std::unique_ptr<StreamReaders> readers;
+};
+
+FramedSample framedSample(const char* name, const char* section) {
+  FramedSample out;
+  const std::string file = readAll(testsupport::samples_dir() / "dwg" / name);
+  const std::string version = file.substr(0, 6);
+  DwgContainer c;
+  if (!(version == "AC1021" ? readR2007Container(file, c) : readR2004Container(file, c)) || !c.find(section))
+    return out;
+  out.data = std::make_unique<std::string>(c.find(section)->data);
+  const bool extra = version == "AC1032" || (version != "AC1021" && static_cast<unsigned char>(file[0x0B]) > 3);
+  const std::size_t at = extra ? 24 : 20;
+  out.release = version == "AC1021"   ? Release::R2007
+                : version == "AC1024" ? Release::R2010
+                : version == "AC1027" ? Release::R2013
+                                      : Release::R2018;
+  out.readers = std::make_unique<StreamReaders>(*out.data, out.release, (at + 4) * 8,
+                                                (at - 16) * 8 + 128 + le32(out.data->data() + at));
+  return out;
+}
+
+constexpr const char* kStreamSamples[] = {"2007/acs_sample.dwg", "2010/acs_sample.dwg", "2013/acs_sample.dwg",
+                                          "2018/acs_sample.dwg", "2018/ldwg_Line.dwg"};
+
+// The classes section read through the streams.
 TEST(DwgStreams, SampleClassesReadThroughTheStreams) {
   TRELVIN_REQUIRE_SAMPLES();
-  for (const char* name : {"2007/acs_sample.dwg", "2010/acs_sample.dwg", "2013/acs_sample.dwg", "2018/acs_sample.dwg",
-                           "2018/ldwg_Line.dwg"}) {
+  for (const char* name : kStreamSamples) {
     SCOPED_TRACE(name);
-    const std::string file = readAll(testsupport::samples_dir() / "dwg" / name);
-    const std::string version = file.substr(0, 6);
-    DwgContainer c;
-    ASSERT_TRUE(version == "AC1021" ? readR2007Container(file, c) : readR2004Container(file, c));
-    const std::string& classes = c.find("AcDb:Classes")->data;
-    const bool extra = version == "AC1032" || (version != "AC1021" && static_cast<unsigned char>(file[0x0B]) > 3);
-    const std::size_t at = extra ? 24 : 20;
-    const Release r = version == "AC1021" ? Release::R2007 : Release::R2010;
-    StreamReaders rd(classes, r, (at + 4) * 8, (at - 16) * 8 + 128 + le32(classes.data() + at));
-    ASSERT_TRUE(rd.ok());
+    FramedSample sample = framedSample(name, "AcDb:Classes");
+    ASSERT_TRUE(sample.readers && sample.readers->ok());
+    StreamReaders& rd = *sample.readers;
     BitReader& d = rd.data();
     EXPECT_GT(d.readBS(), 500);  // the largest class number
     EXPECT_EQ(d.readRC(), 0);
@@ -147,22 +170,11 @@ TEST(DwgStreams, SampleClassesReadThroughTheStreams) {
 // dimension texts, the two GUIDs) keep their places.
 TEST(DwgStreams, SampleHeaderTextsKeepTheirPlaces) {
   TRELVIN_REQUIRE_SAMPLES();
-  for (const char* name : {"2007/acs_sample.dwg", "2010/acs_sample.dwg", "2013/acs_sample.dwg", "2018/acs_sample.dwg",
-                           "2018/ldwg_Line.dwg"}) {
+  for (const char* name : kStreamSamples) {
     SCOPED_TRACE(name);
-    const std::string file = readAll(testsupport::samples_dir() / "dwg" / name);
-    const std::string version = file.substr(0, 6);
-    DwgContainer c;
-    ASSERT_TRUE(version == "AC1021" ? readR2007Container(file, c) : readR2004Container(file, c));
-    const std::string& header = c.find("AcDb:Header")->data;
-    const bool extra = version == "AC1032" || (version != "AC1021" && static_cast<unsigned char>(file[0x0B]) > 3);
-    const std::size_t at = extra ? 24 : 20;
-    const Release r = version == "AC1021"   ? Release::R2007
-                      : version == "AC1024" ? Release::R2010
-                      : version == "AC1027" ? Release::R2013
-                                            : Release::R2018;
-    StreamReaders rd(header, r, (at + 4) * 8, (at - 16) * 8 + 128 + le32(header.data() + at));
-    ASSERT_TRUE(rd.ok());
+    FramedSample sample = framedSample(name, "AcDb:Header");
+    ASSERT_TRUE(sample.readers && sample.readers->ok());
+    StreamReaders& rd = *sample.readers;
     rd.data().useStreams(&rd.strings(), &rd.handles());
     HeaderData h;
     fields(rd.data(), h);
