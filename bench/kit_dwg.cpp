@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   bool peer = true;
   std::string dir = std::filesystem::temp_directory_path().string();
   std::filesystem::path oracle =
-      std::filesystem::absolute(argv[0]).parent_path().parent_path() / "tests/dwgkit/kitcheck/dwg/oracle";
+      std::filesystem::weakly_canonical(std::filesystem::absolute(argv[0])).parent_path().parent_path() /
+      "tests/dwgkit/kitcheck/dwg/oracle";
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--entities") && i + 1 < argc) entities = std::strtoul(argv[++i], nullptr, 10);
     else if (!std::strcmp(argv[i], "--no-peer")) peer = false;
