@@ -156,7 +156,7 @@ class Writer {
           break;
         case HeaderKind::Handle: w.str(info.code, v->text); break;
         case HeaderKind::Real: w.real(info.code, v->kind == HeaderKind::Int ? v->integer : v->real); break;
-        case HeaderKind::Int: w.integer(info.code, v->kind == HeaderKind::Real ? static_cast<int>(v->real) : v->integer); break;
+        case HeaderKind::Int: w.integer(info.code, v->kind == HeaderKind::Real ? real_to_int<int>(v->real, 0).value : v->integer); break;
         case HeaderKind::Point2: w.point(info.code, v->point, false); break;
         case HeaderKind::Point3: w.point(info.code, v->point, true); break;
       }
