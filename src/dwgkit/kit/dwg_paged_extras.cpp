@@ -6,11 +6,6 @@ namespace kit::dwg {
 
 namespace {
 
-void appendLe16(std::string& s, std::uint16_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8);
-}
-
 // The release codes of the auxiliary header: 25 for AC1018 ... 31 for AC1027.
 std::uint16_t releaseCode(std::string_view version) {
   if (version == "AC1021") return 27;

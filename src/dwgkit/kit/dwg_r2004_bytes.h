@@ -24,6 +24,11 @@ inline void setLe64(std::string& s, std::size_t pos, std::uint64_t v) {
   setLe32(s, pos + 4, static_cast<std::uint32_t>(v >> 32));
 }
 
+inline void appendLe16(std::string& s, std::uint16_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>(v >> 8);
+}
+
 inline void appendLe32(std::string& s, std::uint32_t v) {
   s.append(4, '\0');
   setLe32(s, s.size() - 4, v);
