@@ -438,7 +438,8 @@ struct Auditor {
       case EntityKind::AttributeDefinition:
       case EntityKind::Attribute: textStyle(static_cast<Text&>(e).style, std::string(dxfName(e.kind()))); break;
       case EntityKind::MText: textStyle(static_cast<MText&>(e).style, "MTEXT"); break;
-      case EntityKind::BlockReference: {
+      case EntityKind::BlockReference:
+      case EntityKind::Table: {
         auto& r = static_cast<BlockReference&>(e);
         for (auto& a : r.attributes) {
           common(*a);
