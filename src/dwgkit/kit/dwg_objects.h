@@ -1561,9 +1561,17 @@ struct ModelerData {
 template <class IO>
 void fields(IO& io, Entity& e, ModelerData& m) {
   entityHead(io, e);
-  // 2013 and later may keep the data in the data-store section.
-  bool empty = (m.sat.empty() && m.sab.empty()) || io.frame().dataStore;
+  const Release r = io.release();
+  bool empty = m.sat.empty() && m.sab.empty();
   io.B(empty);
+  // Without data here (2013 and later may keep it in the data-store
+  // section) the rest is not read: the handles are found without it.
+  if constexpr (!IO::writes) {
+    if (empty || io.frame().dataStore) {
+      entityHandles(io, e);
+      return;
+    }
+  }
   int version = m.sab.empty() ? 1 : 2;
   if (!empty) {
     bool unknown = true;
@@ -1594,22 +1602,37 @@ void fields(IO& io, Entity& e, ModelerData& m) {
         for (std::size_t i = 0; i < n; ++i) m.sat += static_cast<char>(io.readRC());
       }
     }
-    bool wireframe = false;
-    io.B(wireframe);
-    if constexpr (!IO::writes) {
-      if (wireframe) skipWireframe(io);
-    }
-    bool noMore = true;
-    io.B(noMore);
   }
-  const bool r2007 = atLeast(io.release(), Release::R2007);
-  if (r2007) {
-    int materials = 0;  // none written; those read are not kept
+  bool wireframe = false;
+  io.B(wireframe);
+  if constexpr (!IO::writes) {
+    if (wireframe) skipWireframe(io);
+  }
+  bool noMore = true;
+  io.B(noMore);
+  // 2007 and later: the materials of the binary form (none written; those
+  // read are not kept).
+  if (atLeast(r, Release::R2007) && version > 1) {
+    int materials = 0;
     io.BL(materials);
+  }
+  // 2013 and later: the revision of the data (none written).
+  if (atLeast(r, Release::R2013)) {
+    bool hasRevision = false;
+    int major = 0, minor1 = 0, minor2 = 0, endMarker = 0;
+    io.B(hasRevision);
+    io.BL(major);
+    io.BS(minor1);
+    io.BS(minor2);
+    for (int i = 0; i < 8; ++i) {
+      int byte = 0;
+      io.RC(byte);
+    }
+    io.BL(endMarker);
   }
   entityHandles(io, e);
   // 2007 and later: the history of a solid or body (regions keep none).
-  if (r2007 && io.frame().type != kRegion) {
+  if (atLeast(r, Release::R2007) && io.frame().type != kRegion) {
     Handle history = 0;
     io.H(history, 3);
   }
@@ -1741,6 +1764,11 @@ void fields(IO& io, LayerRecord& rec) {
     io.H(material, 5);
   }
   io.name(rec.linetype, Table::Linetype, 5);
+  // 2013 and later: the layer's visual style (none written).
+  if (atLeast(io.release(), Release::R2013)) {
+    Handle visualStyle = 0;
+    io.H(visualStyle, 5);
+  }
   (void)unknown;
 }
 
