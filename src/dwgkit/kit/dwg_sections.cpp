@@ -771,11 +771,20 @@ class Encoder {
       check(b->end.layer);
       for (const auto& e : b->entities) {
         check(e->layer);
-        if (auto* sh = dynamic_cast<const Shape*>(e.get())) shapeFile(sh->style);
-        if (auto* pl = dynamic_cast<const Polyline*>(e.get()))
-          for (const auto& v : pl->vertices) check(v->layer);
-        if (auto* ref = dynamic_cast<const BlockReference*>(e.get()))
-          for (const auto& a : ref->attributes) check(a->layer);
+        switch (e->kind()) {
+          case EntityKind::Shape: shapeFile(static_cast<const Shape&>(*e).style); break;
+          case EntityKind::Polyline2d:
+          case EntityKind::Polyline3d:
+          case EntityKind::PolygonMesh:
+          case EntityKind::PolyFaceMesh:
+            for (const auto& v : static_cast<const Polyline&>(*e).vertices) check(v->layer);
+            break;
+          case EntityKind::BlockReference:
+          case EntityKind::Table:
+            for (const auto& a : static_cast<const BlockReference&>(*e).attributes) check(a->layer);
+            break;
+          default: break;
+        }
       }
     }
     if (!madeLayers_.empty())
@@ -1151,7 +1160,7 @@ class Encoder {
       if (e.erased) continue;
       // DWG finds a shape by its number in the shape file of a text style;
       // one read from DXF has its name only.
-      if (auto* sh = dynamic_cast<const Shape*>(&e); sh && sh->style.empty()) {
+      if (e.kind() == EntityKind::Shape && static_cast<const Shape&>(e).style.empty()) {
         ++left_["SHAPE left out: named, not numbered in a shape file"];
         continue;
       }

@@ -325,12 +325,13 @@ class Writer {
     if (e.erased) return;
     // DXF names a shape; one read from DWG has the number its shape file
     // gives it only.
-    if (auto* sh = dynamic_cast<const Shape*>(&e); sh && sh->name.empty()) {
+    if (e.kind() == EntityKind::Shape && static_cast<const Shape&>(e).name.empty()) {
       ++converted_["SHAPE left out: numbered in a shape file, not named"];
       return;
     }
-    if (auto* g = dynamic_cast<const GenericEntity*>(&e); g && !g->binary.empty())
-      ++converted_[g->name + " written without its binary modeler data"];
+    if (e.kind() == EntityKind::Solid3d || e.kind() == EntityKind::Region || e.kind() == EntityKind::Body)
+      if (auto* g = dynamic_cast<const GenericEntity*>(&e); g && !g->binary.empty())
+        ++converted_[g->name + " written without its binary modeler data"];
     if (releaseHasKind(e, release_)) {
       writeEntity(w, names_, e, owner, handles_);
       return;

@@ -21,6 +21,10 @@ namespace {
 
 using namespace kit;
 
+// The releases the DWG writer writes, latest first.
+constexpr Release kWrittenReleases[] = {Release::R2013, Release::R2010, Release::R2007, Release::R2004,
+                                        Release::R2000, Release::R14,   Release::R13};
+
 // Kinds the DWG writer leaves out (and reports).
 bool leftOut(const Entity& e, Release r) {
   return r == Release::R13 && e.kind() == EntityKind::Hatch;
@@ -146,9 +150,7 @@ TEST_P(DwgRoundTrip, KeepsEntitiesValuesAndRecords) {
   EXPECT_EQ(back->header().getText("$CLAYER"), db->header().getText("$CLAYER"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, DwgRoundTrip,
-                         ::testing::Values(Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000,
-                                           Release::R14, Release::R13),
+INSTANTIATE_TEST_SUITE_P(Releases, DwgRoundTrip, ::testing::ValuesIn(kWrittenReleases),
                          [](const auto& info) { return "R" + std::to_string(static_cast<int>(info.param)); });
 
 TEST(DwgRoundTrip, R13WritesLightweightPolylinesAsPolylines) {
@@ -220,8 +222,7 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
   const auto* tolRaw = static_cast<const GenericEntity*>(source[0].get());
   const auto* mlRaw = static_cast<const GenericEntity*>(source[1].get());
   const auto* solidRaw = static_cast<const GenericEntity*>(source[2].get());
-  for (Release r : {Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000, Release::R14,
-                    Release::R13}) {
+  for (Release r : kWrittenReleases) {
     SCOPED_TRACE(releaseName(r));
     Status ws;
     std::string data;
@@ -325,8 +326,7 @@ TEST(DwgWriter, ShapesKeepTheirNumberAndShapeFile) {
   auto named = std::make_unique<Shape>();
   named->name = "BOX";  // as read from DXF
   db->appendEntity(db->modelSpace(), std::move(named));
-  for (Release r : {Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000, Release::R14,
-                    Release::R13}) {
+  for (Release r : kWrittenReleases) {
     SCOPED_TRACE(releaseName(r));
     Status ws;
     std::string data;
