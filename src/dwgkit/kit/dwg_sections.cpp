@@ -770,6 +770,7 @@ class Encoder {
       check(b->begin.layer);
       check(b->end.layer);
       for (const auto& e : b->entities) {
+        if (e->erased) continue;
         check(e->layer);
         switch (e->kind()) {
           case EntityKind::Shape: shapeFile(static_cast<const Shape&>(*e).style); break;
