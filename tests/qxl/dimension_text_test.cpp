@@ -2,6 +2,7 @@
 // lists and the value settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,12 +80,19 @@ TEST(DimensionTextExport, ValueToleranceAndSymbol) {
 }
 
 TEST(DimensionTextExport, TextPositionIsTheBoxCentre) {
-  IGES_MASS_TEXT t;
-  IGES_TEXT note = note_of({{"10", 4.0, 1.0, 2.0}});
-  note.strings[0].rahm_dick = 6.0;
-  t.set_from_text(10.0, &note);
-  EXPECT_NEAR(t.text_posi.x, 4.0, 1e-12);
-  EXPECT_NEAR(t.text_posi.y, 0.0, 1e-12);
+  // The base point is the box's lower left corner, whatever the rotation.
+  struct Case {
+    double rotation, x, y;
+  };
+  for (const Case c : {Case{0.0, 4.0, 4.0}, Case{std::acos(-1.0) / 2, -1.0, 5.0}}) {
+    IGES_MASS_TEXT t;
+    IGES_TEXT note = note_of({{"10", 4.0, 1.0, 2.0}});
+    note.strings[0].rahm_dick = 6.0;
+    note.strings[0].roti_wnkl = c.rotation;
+    t.set_from_text(10.0, &note);
+    EXPECT_NEAR(t.text_posi.x, c.x, 1e-12) << c.rotation;
+    EXPECT_NEAR(t.text_posi.y, c.y, 1e-12) << c.rotation;
+  }
 }
 
 TEST(DimensionTextExport, DeviationTexts) {
@@ -121,6 +129,10 @@ TEST(DimensionTextMtext, Cases) {
       {"{\\fArial|b0;25}", 1, "25", "<absent>", "<absent>", "<absent>", "<absent>", 0, 2},
       {"20\xb1" "0.1", 1, "20", "<absent>", "<absent>", "+0.1", "-0.1", 0, 2},
       {"20\\S\\ABOVE^BELOW;", 1, "20", "\\ABOVE", "BELOW", "<absent>", "<absent>", 0, 2},
+      // "/" and "#" stack a fraction, which stays in the text; only "^"
+      // stacks deviations
+      {"4'-0\\S1/4;\"", 1, "4'-0", "<absent>", " 1/4\"", "<absent>", "<absent>", 0, 4},
+      {"4'-0{\\H1x;\\S1#4;}\"", 1, "4'-0", "<absent>", " 1/4\"", "<absent>", "<absent>", 0, 4},
       {"\\\"quoted\\\" 7", 0, "\"", "<absent>", "quoted\" 7", "<absent>", "<absent>", 0, 1},
       // codes cut at the end of the text never read past it
       {"12\\", 1, "12", "<absent>", "<absent>", "<absent>", "<absent>", 0, 2},
@@ -145,6 +157,38 @@ TEST(DimensionTextMtext, Cases) {
   }
   IGES_MASS_TEXT t;
   EXPECT_EQ(t.parse_mtext(nullptr, 1), -1);
+}
+
+// Codes "%%" and a letter, or "%%" and exactly three digits, stay whole.
+TEST(DimensionTextMtext, PercentCodes) {
+  struct Case {
+    const char* text;
+    int placeholder;
+    const char* value;
+    const char* pre;
+    const char* post;
+    const char* symmetric;
+    int decimals;
+  };
+  const Case cases[] = {
+      {"%%1292.0000", 1, "2.0000", "%%129", "<absent>", "<absent>", 4},
+      {"%%129", 0, "<absent>", "%%129", "<absent>", "<absent>", -1},
+      {"%%12", 1, "12", "%%", "<absent>", "<absent>", 0},  // two digits are no code
+      {"%%c10", 1, "10", "%%c", "<absent>", "<absent>", 0},
+      {"30%%d", 1, "30", "<absent>", "%%d", "<absent>", 0},
+      {"10%%p0.1", 1, "10", "<absent>", "<absent>", "%%p0.1", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    IGES_MASS_TEXT t;
+    IGES_TEXT note = note_of({{c.text, 2.5}});
+    t.parse_mtext(&note, c.placeholder);
+    EXPECT_EQ(opt(t.value_text), c.value);
+    EXPECT_EQ(opt(t.pre_text), c.pre);
+    EXPECT_EQ(opt(t.post_text), c.post);
+    EXPECT_EQ(opt(t.sym_text), c.symmetric);
+    EXPECT_EQ(t.decimals, c.decimals);
+  }
 }
 
 TEST(DimensionTextMtext, FontsColourPositionAndOverlongText) {
