@@ -168,6 +168,22 @@ TEST_F(DwgInAnnotTest, EachDimensionKindFillsItsRowAndKindPart) {
   EXPECT_EQ(ignoredOf(6057), 0);
 }
 
+TEST_F(DwgInAnnotTest, TwoLineAngularArmOnTheVertexGivesWayToTheLinesOtherEnd) {
+  // Both lines end at their meeting point (0, 0).
+  auto& d = dimension(2);
+  d.p13 = {0, 10};
+  d.p14 = {0, 0};
+  d.p15 = {10, 0};
+  d.defPoint = {0, 0};
+  d.p16 = {3, 3};
+  ASSERT_EQ(read(), 0);
+  IGES_WIMA* w = mass(1).wima();
+  ASSERT_NE(w, nullptr);
+  expectPoint(w->vert, 0, 0, 0, "vertex");
+  expectPoint(w->ba, 0, 10, 0, "first arm");
+  expectPoint(w->be, 10, 0, 0, "second arm");
+}
+
 TEST_F(DwgInAnnotTest, BlockRowsGoUnderTheDimensionRowAndTheCountingPassCountsOneMore) {
   kit::BlockRecord* blk = block("*D1");
   line(blk, 0, 0, 10, 0);
