@@ -290,7 +290,7 @@ TEST_F(DwgInAnnotTest, HatchFillBySolidPredefinedAndUnknownPattern) {
   };
   const double ansi = 45 * 3.14159265 / 180;
   const Case cases[] = {
-      {"SOLID", true, 3.0, 1.0, 0, 2.0, 45.0},
+      {"SOLID", true, 3.0, 1.0, 0, 2.0, kPi / 4},  // 45 degrees, whatever the pattern angle
       {"ANSI31", false, 2.0, 0.0, 1, 0.25, ansi},
       {"ANSI31", false, 1.0, kPi / 2, 1, 0.125, kPi / 2 + ansi},
       {"HSBDR3E0", false, 1.5, 0.3, 1, 1.5, 0.3},
