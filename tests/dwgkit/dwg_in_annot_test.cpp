@@ -171,11 +171,7 @@ TEST_F(DwgInAnnotTest, EachDimensionKindFillsItsRowAndKindPart) {
 TEST_F(DwgInAnnotTest, TwoLineAngularArmOnTheVertexGivesWayToTheLinesOtherEnd) {
   // Both lines end at their meeting point (0, 0).
   auto& d = dimension(2);
-  d.p13 = {0, 10};
-  d.p14 = {0, 0};
-  d.p15 = {10, 0};
-  d.defPoint = {0, 0};
-  d.p16 = {3, 3};
+  d.p13 = {0, 10}, d.p14 = {0, 0}, d.p15 = {10, 0}, d.defPoint = {0, 0}, d.p16 = {3, 3};
   ASSERT_EQ(read(), 0);
   IGES_WIMA* w = mass(1).wima();
   ASSERT_NE(w, nullptr);

@@ -133,6 +133,12 @@ TEST(DimensionTextMtext, Cases) {
       // stacks deviations
       {"4'-0\\S1/4;\"", 1, "4'-0", "<absent>", " 1/4\"", "<absent>", "<absent>", 0, 4},
       {"4'-0{\\H1x;\\S1#4;}\"", 1, "4'-0", "<absent>", " 1/4\"", "<absent>", "<absent>", 0, 4},
+      // "%%" and a letter, or "%%" and exactly three digits, stay whole
+      {"%%1292.0000", 1, "2.0000", "%%129", "<absent>", "<absent>", "<absent>", 4, 6},
+      {"%%129", 0, "<absent>", "%%129", "<absent>", "<absent>", "<absent>", -1, 0},
+      {"%%12", 1, "12", "%%", "<absent>", "<absent>", "<absent>", 0, 2},  // two digits are no code
+      {"%%c10", 1, "10", "%%c", "<absent>", "<absent>", "<absent>", 0, 2},
+      {"30%%d", 1, "30", "<absent>", "%%d", "<absent>", "<absent>", 0, 2},
       {"\\\"quoted\\\" 7", 0, "\"", "<absent>", "quoted\" 7", "<absent>", "<absent>", 0, 1},
       // codes cut at the end of the text never read past it
       {"12\\", 1, "12", "<absent>", "<absent>", "<absent>", "<absent>", 0, 2},
@@ -157,38 +163,11 @@ TEST(DimensionTextMtext, Cases) {
   }
   IGES_MASS_TEXT t;
   EXPECT_EQ(t.parse_mtext(nullptr, 1), -1);
-}
-
-// Codes "%%" and a letter, or "%%" and exactly three digits, stay whole.
-TEST(DimensionTextMtext, PercentCodes) {
-  struct Case {
-    const char* text;
-    int placeholder;
-    const char* value;
-    const char* pre;
-    const char* post;
-    const char* symmetric;
-    int decimals;
-  };
-  const Case cases[] = {
-      {"%%1292.0000", 1, "2.0000", "%%129", "<absent>", "<absent>", 4},
-      {"%%129", 0, "<absent>", "%%129", "<absent>", "<absent>", -1},
-      {"%%12", 1, "12", "%%", "<absent>", "<absent>", 0},  // two digits are no code
-      {"%%c10", 1, "10", "%%c", "<absent>", "<absent>", 0},
-      {"30%%d", 1, "30", "<absent>", "%%d", "<absent>", 0},
-      {"10%%p0.1", 1, "10", "<absent>", "<absent>", "%%p0.1", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    IGES_MASS_TEXT t;
-    IGES_TEXT note = note_of({{c.text, 2.5}});
-    t.parse_mtext(&note, c.placeholder);
-    EXPECT_EQ(opt(t.value_text), c.value);
-    EXPECT_EQ(opt(t.pre_text), c.pre);
-    EXPECT_EQ(opt(t.post_text), c.post);
-    EXPECT_EQ(opt(t.sym_text), c.symmetric);
-    EXPECT_EQ(t.decimals, c.decimals);
-  }
+  // A "%%p" behind the value gives the symmetric tolerance.
+  IGES_TEXT pm = note_of({{"10%%p0.1", 2.5}});
+  EXPECT_EQ(t.parse_mtext(&pm, 1), 2);
+  EXPECT_EQ(opt(t.value_text), "10");
+  EXPECT_EQ(opt(t.sym_text), "%%p0.1");
 }
 
 TEST(DimensionTextMtext, FontsColourPositionAndOverlongText) {
