@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +27,13 @@ std::string g(std::initializer_list<std::pair<int, std::string>> groups) {
   std::string s;
   for (const auto& [c, v] : groups) s += std::to_string(c) + "\n" + v + "\n";
   return s;
+}
+
+// The line of the first statement that holds `start`, empty without one.
+std::string statement(const std::string& qxl, const std::string& start) {
+  const std::size_t from = qxl.find(start);
+  if (from == std::string::npos) return {};
+  return qxl.substr(from, qxl.find('\n', from) - from);
 }
 
 // A horizontal dimension of 100 whose block *D1 holds its lines and, in a
@@ -50,10 +57,8 @@ TEST(MassDxfRun, ValueTextInABlockTheDimensionInserts) {
     const Lauf l = inboundtest::lauf("nested.dxf", nested_value_drawing(), richtung, "TR_MASS true\nTR_MESS 4\n");
     EXPECT_EQ(l.code, 0) << l.protokoll;
     EXPECT_EQ(qxltest::faults_text(l.qxl), "");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(l.qxl, m, std::regex("=DTCreateLinearDimension\\(\"pointpointhor\",[^\\n]*")))
-        << l.qxl;
-    EXPECT_NE(m.str().find(", {\"1504,68\",\"\",\"\","), std::string::npos) << m.str();
+    const std::string dim = statement(l.qxl, "=DTCreateLinearDimension(\"pointpointhor\",");
+    EXPECT_NE(dim.find(", {\"1504,68\",\"\",\"\","), std::string::npos) << l.qxl;
   }
 }
 
@@ -66,12 +71,17 @@ TEST(MassDxfRun, TwoLineAngularWhoseLineEndsAtTheVertex) {
                               "0\nENDSEC\n0\nEOF\n";
   const Lauf l = inboundtest::lauf("angular.dxf", drawing, "-dxf12in", "TR_MASS true\nTR_MESS 4\n");
   EXPECT_EQ(l.code, 0) << l.protokoll;
-  std::smatch m;
-  const std::regex arms(R"(=DTCreateAngularDimension\([^\n]*\{(E\d+),(E\d+),(E\d+)\})");
-  ASSERT_TRUE(std::regex_search(l.qxl, m, arms)) << l.qxl;
-  EXPECT_NE(m[1], m[2]) << m[0];
-  EXPECT_NE(m[1], m[3]) << m[0];
-  EXPECT_NE(m[2], m[3]) << m[0];
+  // The arm list {vertex,first,second}: three different points.
+  const std::string dim = statement(l.qxl, "=DTCreateAngularDimension(");
+  const std::size_t from = dim.find(",{E"), to = dim.find('}', from);
+  ASSERT_NE(to, std::string::npos) << l.qxl;
+  std::vector<std::string> arms;
+  std::stringstream list(dim.substr(from + 2, to - from - 2));
+  for (std::string e; std::getline(list, e, ',');) arms.push_back(e);
+  ASSERT_EQ(arms.size(), 3u) << dim;
+  EXPECT_NE(arms[0], arms[1]) << dim;
+  EXPECT_NE(arms[0], arms[2]) << dim;
+  EXPECT_NE(arms[1], arms[2]) << dim;
 }
 
 // Every dimension of the sample drawings through -dxf12in, -dxfin and
