@@ -541,10 +541,13 @@ int cee681_hole_plus_symb(long row, IGES_SBFG* instance_rec, IGES_TRMT* outer, I
       ++anzl;
     }
   }
+  // The written name (a safe file name) is settled before the group's first
+  // line, so that the group opens and closes under the same name.
+  const bool known = cee870_utbi_vorh_ezgt(row, instance_rec) != 0;
   ses497_begn_utbi(row, instance_rec->name.c_str());
   int result = -1;
   if (cee150_hole_sohn_elem(row, outer, m.get(), nullptr, 0, kinder, anzl) == 0) {
-    if (cee870_utbi_vorh_ezgt(row, instance_rec) != 0) IGES_GESA_ANZ += static_cast<int>(anzl);
+    if (known) IGES_GESA_ANZ += static_cast<int>(anzl);
     if (anzl > 0) {
       ElemIds ids(static_cast<long>(kinder.size()));
       result = static_cast<int>(cee160_ezge_sohn_elem(row, outer, m.get(), kinder, anzl, &ids));
