@@ -124,6 +124,8 @@ bool OutputFile::open(const std::string& name, const char* mode) {
       errno = EISDIR;
       return false;
     }
+    // A file the run may not write is not replaced either.
+    if (::access(name.c_str(), W_OK) != 0) return false;
     // A regular file the run found is replaced by a new file beside it,
     // with its owner and mode. Written in place instead: a device or pipe,
     // a file this run created, a file with further hard links, and a file

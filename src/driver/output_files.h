@@ -27,7 +27,8 @@ void remove_created_files_at_trap();
 // created, is written directly; an existing regular file (also behind a
 // link) is written as a new file beside it that replaces it only when
 // everything was written, so that a failure leaves it as it was; a device or
-// pipe is written as it is; a directory, and a link to nothing, are refused.
+// pipe is written as it is; a directory, a link to nothing and a file the
+// run may not write are refused.
 // Every write shows in the stream's error indicator, and commit checks it
 // and the close.
 class OutputFile {

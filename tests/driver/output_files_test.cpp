@@ -134,6 +134,14 @@ TEST_F(OutputFilesTest, DirectoriesDevicesAndDanglingLinksAreNeverHarmed) {
   EXPECT_FALSE(out.open(at("dangling"), "w"));
   EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
 
+  // A write-protected file is refused, not replaced (root may write it).
+  write_file(dir_ / "protected", "old");
+  fs::permissions(dir_ / "protected", fs::perms(0444));
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(out.open(at("protected"), "w"));
+    EXPECT_EQ(read_file(dir_ / "protected"), "old");
+  }
+
   if (!device("null", 3) || !device("full", 7)) GTEST_SKIP() << "this test may not make device nodes";
   ASSERT_TRUE(out.open(at("null"), "w"));
   std::fputs("x", out.stream());

@@ -122,6 +122,7 @@ struct Place {
   bool mount = false;   // the shell may mount a small file system
   bool limit = false;   // a file size limit stands in for a full disk
   bool chmod_ro = false;  // a folder without write permission is read-only to the run
+  bool devices = false;   // the test may make device nodes
 };
 
 Place place_of_runs(const fs::path& dir) {
@@ -131,6 +132,8 @@ Place place_of_runs(const fs::path& dir) {
   p.mount = drivertest::run("unshare -rm sh -c 'mount -t tmpfs -o size=16k tmpfs \"$0\"' '" + m.string() + "'").code ==
             0;
   fs::remove_all(m);
+  p.devices = ::mknod(m.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  fs::remove(m);
   p.limit = !p.mount;
   p.chmod_ro = ::geteuid() != 0;
   return p;
@@ -172,6 +175,10 @@ TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
       std::printf("[  SKIPPED ] %s: no small file system can be mounted here\n", row.what);
       continue;
     }
+    if ((row.target == Target::full_device || row.target == Target::null_device) && !place.devices) {
+      std::printf("[  SKIPPED ] %s: this test may not make device nodes\n", row.what);
+      continue;
+    }
     if (row.target == Target::read_only && !place.mount && !place.chmod_ro) {
       std::printf("[  SKIPPED ] %s: the test runs as root and can mount nothing\n", row.what);
       continue;
@@ -191,12 +198,9 @@ TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
           break;
         case Target::full_device:
         case Target::null_device:
-          if (::mknod((dir_ / "t" / "out").c_str(), S_IFCHR | 0666,
-                      makedev(1, row.target == Target::null_device ? 3 : 7)) != 0) {
-            std::printf("[  SKIPPED ] %s: this test may not make device nodes\n", row.what);
-            fs::remove_all(dir_ / "t");
-            continue;
-          }
+          ASSERT_EQ(::mknod((dir_ / "t" / "out").c_str(), S_IFCHR | 0666,
+                            makedev(1, row.target == Target::null_device ? 3 : 7)),
+                    0);
           break;
         case Target::read_only:
           if (place.mount) {
