@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -64,7 +65,9 @@ class OutputSafety : public ::testing::Test {
       if (e.path().extension() == ".pro") fs::remove(e.path());
   }
   void TearDown() override {
-    drivertest::run("umount -l '" + (dir_ / "t").string() + "' 2>/dev/null; chmod -R u+w '" + dir_.string() + "'");
+    // A mounted file system ends with the namespace of its run; a folder
+    // made read-only is made writable again.
+    drivertest::run("chmod -R u+w '" + dir_.string() + "'");
     fs::remove_all(dir_);
   }
   drivertest::RunResult run(const std::string& arguments) {
@@ -148,27 +151,24 @@ const char* const kProbe =
     " if [ $(stat -c %s $p) -le 16 ]; then s=\"file:$(cat $p)\"; else s=file:big; fi; else s=absent; fi;"
     " echo \"state=$s\"; echo \"tmp=$( (ls -A; ls -A t) 2>/dev/null | grep -c '\\.tmp$')\"";
 
-TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
-  const Place place = place_of_runs(dir_);
-  struct Row {
-    const char* what;
-    Target target;
-    bool fails;
-    const char* state;
-    int outbound_msg, inbound_msg;  // numbered message of the road
-  };
-  const Row rows[] = {
-      {"empty folder", Target::folder, true, "directory:0", 980, 1030},
-      {"device that takes nothing", Target::full_device, true, "char:1,7", 980, 1031},
-      {"device that takes everything", Target::null_device, false, "char:1,3", 0, 0},
-      {"read-only folder", Target::read_only, true, "absent", 156, 1030},
-      {"full disk", Target::full_disk, true, "absent", 980, 1031},
-      {"full disk, a file there", Target::full_disk_with_file, true, "file:old", 980, 1031},
-      {"full protocol folder", Target::full_protocol, true, "file:big", 1111, 1111},
-  };
+// A save that fails: how, whether the run fails, the path afterwards and
+// the numbered message of the outbound and of the inbound road.
+struct SaveRow {
+  const char* what;
+  Target target;
+  bool fails;
+  const char* state;
+  int outbound_msg, inbound_msg;
+};
+
+// Runs the roads of every output kind (the join of section files, the
+// kit's save, the QXL file) into the targets of the rows, in the folder
+// of the fixture.
+void check_failed_saves(const fs::path& dir, std::initializer_list<SaveRow> rows) {
+  const Place place = place_of_runs(dir);
   const Road roads[] = {kRoads[4], kRoads[5], kRoads[6], kRoads[7], kRoads[0]};
   const std::regex numbered("(Error|Warning) \\((\\d+)\\)");
-  for (const Row& row : rows) {
+  for (const SaveRow& row : rows) {
     SCOPED_TRACE(row.what);
     const bool disk = row.target == Target::full_disk || row.target == Target::full_disk_with_file;
     if (row.target == Target::full_protocol && !place.mount) {
@@ -188,17 +188,17 @@ TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
       // The protocol is closed alike on every road: one of each direction.
       if (row.target == Target::full_protocol && road.option != kRoads[0].option && road.option != kRoads[4].option)
         continue;
-      fs::create_directories(dir_ / "t");
+      fs::create_directories(dir / "t");
       std::string cfg = "TR_LANG english\nTR_TEMP ./\n";
       std::string before, limit;
       bool namespaced = false;
       switch (row.target) {
         case Target::folder:
-          fs::create_directory(dir_ / "t" / "out");
+          fs::create_directory(dir / "t" / "out");
           break;
         case Target::full_device:
         case Target::null_device:
-          ASSERT_EQ(::mknod((dir_ / "t" / "out").c_str(), S_IFCHR | 0666,
+          ASSERT_EQ(::mknod((dir / "t" / "out").c_str(), S_IFCHR | 0666,
                             makedev(1, row.target == Target::null_device ? 3 : 7)),
                     0);
           break;
@@ -207,7 +207,7 @@ TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
             before = "mount -t tmpfs -o ro,size=16k tmpfs t && ";
             namespaced = true;
           } else {
-            fs::permissions(dir_ / "t", fs::perms(0555));
+            fs::permissions(dir / "t", fs::perms(0555));
           }
           break;
         case Target::full_disk:
@@ -226,7 +226,7 @@ TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
           break;
         }
       }
-      write_file(dir_ / "run.cfg", cfg);
+      write_file(dir / "run.cfg", cfg);
       // The protocol row writes its output beside the full folder.
       const std::string output = row.target == Target::full_protocol ? "out.x" : "t/out";
       // The console goes through a pipe, which no file size limit cuts.
@@ -235,9 +235,9 @@ TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
                                  ") 2>&1; echo $? >rc; } | cat >log; echo rc=$(cat rc); p=" + output + "; " + kProbe;
       std::string quoted;
       for (char c : script) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-      const auto r = drivertest::run("cd '" + dir_.string() + "' && " +
+      const auto r = drivertest::run("cd '" + dir.string() + "' && " +
                                      (namespaced ? "unshare -rm sh -c '" + quoted + "'" : "sh -c '" + quoted + "'"));
-      const std::string log = read_file(dir_ / "log");
+      const std::string log = read_file(dir / "log");
       std::smatch m;
       ASSERT_TRUE(std::regex_search(r.output, m, std::regex("rc=(\\d+)"))) << r.output;
       const int code = std::stoi(m[1]);
@@ -256,11 +256,28 @@ TEST_F(OutputSafety, AFailedSaveLeavesThePathAsItWas) {
       }
       EXPECT_NE(r.output.find(std::string("state=") + row.state + "\n"), std::string::npos) << r.output << log;
       EXPECT_NE(r.output.find("tmp=0\n"), std::string::npos) << r.output;
-      drivertest::run("chmod u+w '" + (dir_ / "t").string() + "'");
-      fs::remove_all(dir_ / "t");
-      fs::remove(dir_ / "out.x");
+      drivertest::run("chmod u+w '" + (dir / "t").string() + "'");
+      fs::remove_all(dir / "t");
+      fs::remove(dir / "out.x");
     }
   }
+}
+
+TEST_F(OutputSafety, AFailedSaveOnAFolderOrDeviceLeavesThePathAsItWas) {
+  check_failed_saves(dir_, {
+                               {"empty folder", Target::folder, true, "directory:0", 980, 1030},
+                               {"device that takes nothing", Target::full_device, true, "char:1,7", 980, 1031},
+                               {"device that takes everything", Target::null_device, false, "char:1,3", 0, 0},
+                               {"read-only folder", Target::read_only, true, "absent", 156, 1030},
+                           });
+}
+
+TEST_F(OutputSafety, AFailedSaveOnAFullDiskLeavesThePathAsItWas) {
+  check_failed_saves(dir_, {
+                               {"full disk", Target::full_disk, true, "absent", 980, 1031},
+                               {"full disk, a file there", Target::full_disk_with_file, true, "file:old", 980, 1031},
+                               {"full protocol folder", Target::full_protocol, true, "file:big", 1111, 1111},
+                           });
 }
 
 }  // namespace
