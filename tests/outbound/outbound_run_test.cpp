@@ -3,10 +3,13 @@
 // an export file read without a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "../driver/driver_test_util.h"
 #include "pro_meldungen.h"
@@ -25,6 +28,7 @@ struct Lauf {
   int code;
   std::string meldungen;  // numbers of the errors and warnings, in order
   std::string ausgabe;    // the output file
+  std::string protokoll;
 };
 
 Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::string& name) {
@@ -35,9 +39,11 @@ Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::str
   const std::string out = dxf ? "out.dxf" : "out.igs";
   const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() + " " + optionen + " " + out +
                                  " in.exp run.cfg");
-  Lauf l{r.code, {}, {}};
+  Lauf l{r.code, {}, {}, {}};
   l.meldungen = outtest::pro_meldungen(dir);
   if (fs::exists(dir / out)) l.ausgabe = drivertest::read_file(dir / out);
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".pro") l.protokoll = drivertest::read_file(e.path());
   fs::remove_all(dir);
   return l;
 }
@@ -61,6 +67,19 @@ TEST(OutboundRun, IgesAndDxfOfAnExportFile) {
   EXPECT_EQ(d_lines(iges.ausgabe), 10);
   EXPECT_NE(iges.ausgabe.find("110,0.0D+000,0.0D+000,0.0D+000,1.0D+001,1.0D+001,0.0D+000,0,0;"), std::string::npos);
   EXPECT_NE(iges.ausgabe.find("T      1"), std::string::npos);
+  // The file statistics show the Terminate record's counts.
+  ASSERT_GT(iges.ausgabe.size(), 81u);
+  const std::size_t t = iges.ausgabe.rfind('\n', iges.ausgabe.size() - 2);
+  ASSERT_EQ(iges.ausgabe.compare(t + 1, 1, "S"), 0);
+  const char* label[4] = {"Start section      :", "Global section     :", "Directory section  :",
+                          "Parameter section  :"};
+  for (int i = 0; i < 4; ++i) {
+    const long n = std::stol(iges.ausgabe.substr(t + 2 + 8 * static_cast<std::size_t>(i), 7));
+    char zeile[96];
+    std::snprintf(zeile, sizeof zeile, "%s %8ld  lines\n", label[i], n);
+    EXPECT_NE(iges.protokoll.find(zeile), std::string::npos) << zeile << iges.protokoll;
+  }
+  EXPECT_NE(iges.protokoll.find("Directory section  :       10  lines\n"), std::string::npos);
 
   const Lauf dxf = lauf(zeichnung(), "-dxf12out", "dxf");
   EXPECT_EQ(dxf.code, 0) << dxf.meldungen;
