@@ -38,6 +38,16 @@ bool dpe152_aufloesen(int typ);
 // pointer.
 ELEM_SOEHNE dpe153_eintrag(int row);
 
+// The blanked-son test of the son walk's curves (lines, arcs, ellipses,
+// splines): 1 when the son is written, that is when blanked elements are
+// converted (_BLAN), the son's blank byte is not 1, or the father or one
+// of its ancestors is an area or a contour (boundary curves stay even when
+// blanked); 0 when it is left out.
+int dpe_blank_sohn_ausgeben(long vater, char blank);
+// 1 when a row that references the row (a father, its fathers, and so on)
+// is an area (230) or a contour (102), else 0. Each row is looked at once.
+int dpe_vorf_flch_kont(long row);
+
 // A contour row: fetch, its curves, the composite curve. 0 written, -1 no
 // curve written or the writer failed, else the fetch result.
 int dpe700_ezge_kontur(int row, int id, DPE_ARBEIT& w);

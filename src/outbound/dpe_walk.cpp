@@ -70,12 +70,13 @@ constexpr bool RAND_KURVE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IG
 template <class R>
 constexpr bool EDX_KOPIE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IGES_KRBG>;
 
-// Blank test: a boundary curve written as the son of an area or a contour
-// stays even when blanked.
+// Blank test: a curve written as a son below an area or a contour stays
+// even when blanked; other blanked sons are left out.
 template <class R>
 bool weglassen(const R& rec, const DPE_ARBEIT& w) {
   if constexpr (RAND_KURVE<R> && !std::is_same_v<R, IGES_PNKT>)
-    if (w.eintrag) return false;
+    if (w.eintrag && !w.in_arbeit.empty())
+      return dpe_blank_sohn_ausgeben(w.in_arbeit.back(), static_cast<char>(rec.attr.status.blank)) == 0;
   return ausgeblendet(rec);
 }
 
