@@ -273,8 +273,9 @@ int dpe_blank_sohn_ausgeben(long vater, char blank) {
   return typ == 230 || typ == 102 ? 1 : dpe_vorf_flch_kont(vater);
 }
 
-bool dpe152_aufloesen(int typ) {
+bool dpe152_aufloesen(int sohn, int typ) {
   if (typ == 308) return !plus();
+  if (typ == 402 && EDX_INPUT_MODE && igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[sohn].elem.get())) return false;
   if (typ == 402 || (typ == 408 && !plus())) return iges_ausgabe();
   return false;
 }
@@ -291,7 +292,7 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
     // Rows are reached by index: a creator may add rows.
     const char vorher = IGES_ELEM_LIST[sohn].status;
     if (vorher == 'e' || vorher == 'o' || vorher == 'v') continue;
-    const bool aufloesen = dpe152_aufloesen(typ);
+    const bool aufloesen = dpe152_aufloesen(sohn, typ);
     if ((vorher == 'c' || vorher == 'd') && !(aufloesen && typ == 308)) {
       // In IGES only an entity that has a directory entry is a member.
       if (!iges_ausgabe() || IGES_ELEM_LIST[sohn].dirc_entr.seq1 > 0) kinder.push_back(eintrag_fuer(sohn));

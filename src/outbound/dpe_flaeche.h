@@ -30,9 +30,10 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
 int dpe151_ausgabe_ergebnis(int r, const char* modul);
 
 // True for a son whose members join its father's: a group (or a symbol
-// instance below PLUS) inside another element in IGES output, and a
-// symbol definition below PLUS (its instance is a group of its elements).
-bool dpe152_aufloesen(int typ);
+// instance below PLUS) of the export file inside another element in IGES
+// output, and a symbol definition below PLUS (its instance is a group of its
+// elements). A group of the element file stays a group of its own.
+bool dpe152_aufloesen(int sohn, int typ);
 
 // The son-list entry of a written row: its row, type and directory-entry
 // pointer.

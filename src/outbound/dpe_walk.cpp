@@ -66,9 +66,11 @@ constexpr bool RAND_KURVE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IG
                             std::is_same_v<R, IGES_SPLI> || std::is_same_v<R, IGES_ELBG> ||
                             std::is_same_v<R, IGES_PNKT>;
 
-// Fetchers that copy the element file's record of the row.
+// Fetchers that copy the element file's record of the row (or, for a point,
+// leave it unconverted).
 template <class R>
-constexpr bool EDX_KOPIE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IGES_KRBG>;
+constexpr bool EDX_KOPIE =
+    std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IGES_KRBG> || std::is_same_v<R, IGES_PNKT>;
 
 // Blank test: a curve written as a son below an area or a contour stays
 // even when blanked; other blanked sons are left out.
@@ -98,7 +100,8 @@ int hole_ezge(int row, int id, DPE_ARBEIT& w) {
   R& rec = w.*FELD;
   dpe_attr_vorbelegen(rec, w);
   // With the element file, the line and arc fetchers copy the row's own
-  // record themselves after naming the row (type, form, label).
+  // record themselves after naming the row (type, form, label); the point
+  // fetcher leaves a point of the element file unconverted.
   const bool holer_kopiert = EDX_INPUT_MODE && EDX_KOPIE<R>;
   if (holer_kopiert || !eigener_satz(row, rec))
     if (const int r = HOLE(row, IGES_ELEM_LIST[row].velm_numm, &rec); r != 0) return r;
