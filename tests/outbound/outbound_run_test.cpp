@@ -88,6 +88,41 @@ TEST(OutboundRun, IgesAndDxfOfAnExportFile) {
   EXPECT_NE(dxf.ausgabe.find("L1S29"), std::string::npos);  // width 0.29: weight 29 in the layer name
 }
 
+// Every copious-data record becomes one anonymous block with its reference
+// in DXF release 12: paths joined point to point, section lines (multiline,
+// hatch) two points a line.
+TEST(OutboundRun, EveryCopiousDataRecordIsABlockInDxf12) {
+  const std::string farbe = "#visible\n#1 0 0 0 a\n";
+  const std::string vier = "#4\n#0\n#0\n#1\n#0\n#0\n#1\n#1\n#1\n";
+  const std::string rechteck = farbe + "#2\n#3\n#4\n#-1\n#1\n#0.5\n";
+  const std::string dreieck = farbe + "#0\n#0\n#1\n#0\n#0\n#1\n#1\n#0.5\n";
+  const std::string f = "@fileversion 0\n#0\n#V1\n#Brannox\n" + kopf() + "@d_multiline 1\n" + farbe + "#1\n#0.5\n" +
+                        vier + "@d_polyline 2\n" + farbe + "#1\n#0.5\n#3\n#0\n#0\n#10\n#0\n#10\n#5\n" +
+                        "@d_fill_polygon 3\n" + farbe + "#7\n#3\n#0\n#0\n#10\n#0\n#10\n#5\n" + "@d_rectangle 4\n" +
+                        rechteck + "@d_fill_rectangle 5\n" + rechteck + "@d_triangle 6\n" + dreieck +
+                        "@d_nonfill_triangle 7\n" + dreieck + "@hatch 8\n" + farbe + "#0.0\n#1\n#0.5\n" + vier;
+  const Lauf l = lauf(f, "-dxf12out", "copd");
+  EXPECT_EQ(l.code, 0) << l.meldungen;
+  const std::size_t blocks = l.ausgabe.find("\nBLOCKS\n"), entities = l.ausgabe.find("\nENTITIES\n");
+  ASSERT_NE(blocks, std::string::npos);
+  ASSERT_NE(entities, std::string::npos);
+  const std::string ents = l.ausgabe.substr(entities);
+  auto zaehle = [](const std::string& s, const std::string& w) {
+    int n = 0;
+    for (std::size_t i = s.find(w); i != std::string::npos; i = s.find(w, i + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(zaehle(ents, "\nINSERT\n"), 8);
+  EXPECT_EQ(zaehle(ents, "\nLINE\n"), 0);
+  // The LINEs of each block, in block order.
+  std::vector<int> linien;
+  const std::string bl = l.ausgabe.substr(blocks, entities - blocks);
+  for (std::size_t b = bl.find("\nBLOCK\n"); b != std::string::npos; b = bl.find("\nBLOCK\n", b + 1))
+    linien.push_back(zaehle(bl.substr(b, bl.find("\nENDBLK\n", b) - b), "\nLINE\n"));
+  std::sort(linien.begin(), linien.end());
+  EXPECT_EQ(linien, (std::vector<int>{2, 2, 2, 3, 3, 3, 4, 4}));
+}
+
 TEST(OutboundRun, BrokenFilesEndWithTheirMessages) {
   const std::string gut = zeichnung();
   std::string crlf;

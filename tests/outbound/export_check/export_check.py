@@ -150,12 +150,12 @@ def main():
 
     dxf = run(exe, work, ["-dxf12out"], "plain.dxf")
     # Conics and splines have no entity of their own here; every copious-data
-    # path is one block of connected segments with all its points.
-    # Hatch lines are single lines, two points each.
-    doc = dxf_check(dxf, ["LINE"] * 4 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"] + ["INSERT"] * 3,
+    # record is one block: a path of connected segments with all its points,
+    # hatch lines two points a line.
+    doc = dxf_check(dxf, ["LINE"] * 2 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"] + ["INSERT"] * 4,
                     ["L1S29", "L1S50", "L1S25"])
     sizes = sorted(len(doc.blocks.get(i.dxf.name)) for i in doc.modelspace().query("INSERT"))
-    assert sizes == [3, 3, 4], sizes
+    assert sizes == [2, 3, 3, 4], sizes
     arcs = [e for e in doc.modelspace() if e.dxftype() == "ARC"]
     angles = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in arcs)
     assert angles == [(0, 90), (90, 0)] or angles == [(0, 90), (90, 360)], angles
