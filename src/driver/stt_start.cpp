@@ -291,7 +291,11 @@ int start(const char* richtung, const char* stufe, const char* firma, const char
   }
 
   // Closing.
-  if (result == 0 && h.sta_prnt_statistik) h.sta_prnt_statistik(IGES_STAT_PROT);
+  if (result == 0 && h.sta_prnt_statistik) {
+    long lines[4] = {0, 0, 0, 0};
+    if (h.sect_zeil_anzahl) h.sect_zeil_anzahl(lines);
+    h.sta_prnt_statistik(IGES_STAT_PROT, lines);
+  }
   trc010_ini_trc(1);
   const int counts[3] = {static_cast<int>(IGES_ERRO_ANZ), static_cast<int>(IGES_WARN_ANZ),
                          static_cast<int>(IGES_MESS_ANZ)};

@@ -18,6 +18,7 @@
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_directory.h"
 #include "igesmodel/egr_vec.h"
+#include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
 #include "inbound/cee160_ezge_sohn_elem.h"
@@ -511,7 +512,9 @@ int cee681_hole_plus_symb(long row, IGES_SBFG* instance_rec, IGES_TRMT* outer, I
 
   long anzl = 0;
   for (const ATTR_DEFN* d = def->attr_list.first.get(); d; d = d->next.get()) {
+    // The instance's value, else one the drawing holds outside references.
     const ATTR_DEFN* f = instance_rec->attr_list.lookup(d->tag.c_str());
+    if (!f) f = IGES_GLOB_STRC.attr_list.lookup(d->tag.c_str());
     const ATTR_DEFN* q = f ? f : d;
     const int neu = ldv125_get_next_free_index();
     if (neu <= 0) break;
