@@ -1,0 +1,121 @@
+// Fields that came or went with a DWG release, in their places among their
+// neighbours as the published layout has them (through the object dump),
+// and the same fields read from the originating program's files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/dwg_objects.h"
+#include "kit/kit.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace kit;
+
+template <class T, class... Extra>
+std::string dumpOf(T& obj, Release r, int type, Extra&... extra) {
+  dwg::ObjectDump dump(r);
+  dump.frame().type = type;
+  dwg::fields(dump, obj, extra...);
+  return dump.text();
+}
+
+// A 2-D vertex has an id before its tangent direction from 2010 on; a
+// leader's data ends with its arrowhead flag from 2010 on (the sample's
+// leaders of 2010 and later have bits for no more); a layout counts its
+// viewports from 2004 on and names its plot view (2004 on) and visual
+// style (2007 on) before its block record.
+TEST(DwgReleaseFields, StandInTheirPlaces) {
+  Vertex v;
+  v.bulge = 0.5;
+  v.tangent = 1.25;
+  Leader leader;
+  leader.vertices = {{0, 0, 0}, {5, 5, 0}};
+  leader.horizontalDirection = {1, 0, 0};
+  leader.textHeight = 2.5;
+  Layout layout;
+  Handle block = 0x1F;
+  struct Case {
+    Release r;
+    const char* vertex;
+    const char* leader;
+    const char* layout;
+  };
+  const Case cases[] = {
+      {Release::R14, "BD 0.5\nBD 1.25\n", "BD 0.089999999999999997\nBD 2.5\nBD 0\nB 1\nB 1\nBS 0\n",
+       "TV -- handles\nH 4.0\nH 3.0\nH 4.31\n"},
+      {Release::R2000, "BD 0.5\nBD 1.25\n", "3BD 0 0 0\nBD 2.5\nBD 0\nB 1\nB 1\nBS 0\nB 0\nB 0\nTV -- handles\n",
+       "TV -- handles\nH 4.0\nH 3.0\nH 4.31\n"},
+      {Release::R2004, "BD 0.5\nBD 1.25\n", "3BD 0 0 0\nBD 2.5\nBD 0\nB 1\nB 1\nBS 0\nB 0\nB 0\nTV -- handles\n",
+       "BL 0\nTV -- handles\nH 4.0\nH 5.0\nH 4.31\n"},
+      {Release::R2007, "BD 0.5\nBD 1.25\n", "3BD 0 0 0\nBD 2.5\nBD 0\nB 1\nB 1\nBS 0\nB 0\nB 0\nTV -- handles\n",
+       "BL 0\nTV -- handles\nH 4.0\nH 5.0\nH 4.0\nH 4.31\n"},
+      {Release::R2010, "BD 0.5\nBL 0\nBD 1.25\n", "3BD 0 0 0\nBD 2.5\nBD 0\nB 1\nB 1\nTV -- handles\n",
+       "BL 0\nTV -- handles\nH 4.0\nH 5.0\nH 4.0\nH 4.31\n"},
+      {Release::R2013, "BD 0.5\nBL 0\nBD 1.25\n", "3BD 0 0 0\nBD 2.5\nBD 0\nB 1\nB 1\nTV -- handles\n",
+       "BL 0\nTV -- handles\nH 4.0\nH 5.0\nH 4.0\nH 4.31\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(releaseName(c.r));
+    const std::string vertex = dumpOf(v, c.r, dwg::kVertex2d);
+    EXPECT_NE(vertex.find(c.vertex), std::string::npos) << vertex;
+    const std::string lead = dumpOf(leader, c.r, dwg::kLeader);
+    EXPECT_NE(lead.find(c.leader), std::string::npos) << lead;
+    const std::string lay = dumpOf(layout, c.r, dwg::kLayoutFixed, block);
+    EXPECT_NE(lay.find(c.layout), std::string::npos) << lay;
+  }
+}
+
+// Every layout of the originating program's files of 2004 and later is
+// linked to the block record that names it as its layout.
+TEST(DwgReleaseFields, SampleLayoutsKeepTheirBlockRecords) {
+  TRELVIN_REQUIRE_SAMPLES();
+  for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
+    SCOPED_TRACE(release);
+    std::unique_ptr<Database> db;
+    ASSERT_TRUE(readFile((testsupport::samples_dir() / "dwg" / release / "acs_sample.dwg").string(), db).ok);
+    int linked = 0;
+    for (const auto& b : db->blocks()) {
+      if (!b->isLayout()) continue;
+      const Layout* l = db->layoutOf(*b);
+      ASSERT_NE(l, nullptr) << b->name;
+      EXPECT_EQ(l->blockRecord, b->handle) << b->name;
+      ++linked;
+    }
+    EXPECT_GE(linked, 2);
+  }
+}
+
+// The sample drawing's leader path and 2-D polyline vertices read the same
+// from every release as from 2000 (files of 2010 and later hold other
+// values for a leader's annotation box).
+TEST(DwgReleaseFields, SampleLeadersAndVerticesReadTheSameInEveryRelease) {
+  TRELVIN_REQUIRE_SAMPLES();
+  auto valuesOf = [](const char* release) {
+    std::vector<std::string> out;
+    std::unique_ptr<Database> db;
+    Status st = readFile((testsupport::samples_dir() / "dwg" / release / "acs_sample.dwg").string(), db);
+    EXPECT_TRUE(st.ok) << st.message;
+    if (!db) return out;
+    for (const auto& note : st.notes) EXPECT_EQ(note.find("damaged"), std::string::npos) << note;
+    auto num = [](double v) { return std::to_string(v); };
+    for (const auto& e : db->modelSpace()->entities) {
+      if (auto* l = dynamic_cast<const Leader*>(e.get())) {
+        std::string s = "LEADER";
+        for (const Vec3& p : l->vertices) s += " " + num(p.x) + "," + num(p.y) + "," + num(p.z);
+        out.push_back(s);
+      }
+      if (auto* pl = dynamic_cast<const Polyline*>(e.get()); pl && pl->kind() == EntityKind::Polyline2d)
+        for (const auto& v : pl->vertices)
+          out.push_back("VERTEX " + num(v->position.x) + "," + num(v->position.y) + " " + num(v->startWidth) + " " +
+                        num(v->endWidth) + " " + num(v->bulge) + " " + num(v->tangent) + " " + std::to_string(v->flags));
+    }
+    return out;
+  };
+  const auto first = valuesOf("2000");
+  ASSERT_FALSE(first.empty());
+  for (const char* release : {"2004", "2007", "2010", "2013", "2018"}) EXPECT_EQ(valuesOf(release), first) << release;
+}
+
+}  // namespace
