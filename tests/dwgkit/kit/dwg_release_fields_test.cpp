@@ -68,8 +68,10 @@ TEST(DwgReleaseFields, StandInTheirPlaces) {
 }
 
 // Every layout of the originating program's files of 2004 and later is
-// linked to the block record that names it as its layout.
-TEST(DwgReleaseFields, SampleLayoutsKeepTheirBlockRecords) {
+// linked to the block record that names it as its layout; the multiline
+// style "Standard" the multilines name is there (the kit keeps no style
+// objects of DWG files: the default one takes the file's place).
+TEST(DwgReleaseFields, SampleLayoutsAndMultilineStyleResolve) {
   TRELVIN_REQUIRE_SAMPLES();
   for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
     SCOPED_TRACE(release);
@@ -84,6 +86,11 @@ TEST(DwgReleaseFields, SampleLayoutsKeepTheirBlockRecords) {
       ++linked;
     }
     EXPECT_GE(linked, 2);
+    const Dictionary* styles = db->namedDictionary("ACAD_MLINESTYLE");
+    ASSERT_NE(styles, nullptr);
+    auto* standard = db->openAs<PlainObject>(ObjectId{styles->find("Standard")});
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(standard->name, "MLINESTYLE");
   }
 }
 
