@@ -3,9 +3,13 @@
 // and the same fields read from the originating program's files.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "kit/dwg_objects.h"
+#include "kit/dwg_r2004_container.h"
+#include "kit/dwg_r2007_container.h"
 #include "kit/kit.h"
 #include "test_support.h"
 
@@ -123,6 +127,42 @@ TEST(DwgReleaseFields, SampleLeadersAndVerticesReadTheSameInEveryRelease) {
   const auto first = valuesOf("2000");
   ASSERT_FALSE(first.empty());
   for (const char* release : {"2004", "2007", "2010", "2013", "2018"}) EXPECT_EQ(valuesOf(release), first) << release;
+}
+
+// The classes section framed as the originating program frames it, in its
+// files and in ours: from 2004 on eight zero bytes follow the end sentinel
+// (a reader looks one byte beyond the check value); 2010 and 2013 files
+// carry a maintenance release above 3 and so the size's high long (a
+// reader takes the place of the class names from there in any 2010 file).
+TEST(DwgReleaseFields, ClassesSectionIsFramedAsTheOriginatingProgramFramesIt) {
+  auto check = [](const std::string& file, const std::string& what) {
+    SCOPED_TRACE(what);
+    dwg::DwgContainer c;
+    ASSERT_TRUE(file.substr(0, 6) == "AC1021" ? dwg::readR2007Container(file, c) : dwg::readR2004Container(file, c));
+    const dwg::DwgNamedSection* classes = c.find("AcDb:Classes");
+    ASSERT_NE(classes, nullptr);
+    const std::string& d = classes->data;
+    ASSERT_GT(d.size(), 24u + 16 + 8);
+    EXPECT_EQ(d.substr(d.size() - 8), std::string(8, '\0'));
+    EXPECT_EQ(static_cast<unsigned char>(d[d.size() - 24]), 0x72);  // the end sentinel's first byte
+    if (file.substr(0, 6) == "AC1024" || file.substr(0, 6) == "AC1027") {
+      EXPECT_GT(static_cast<unsigned char>(file[0x0B]), 3);
+      EXPECT_EQ(d.substr(20, 4), std::string(4, '\0'));  // the high long
+    }
+  };
+  auto db = createDatabase();
+  for (Release r : {Release::R2004, Release::R2007, Release::R2010, Release::R2013}) {
+    std::string data;
+    ASSERT_TRUE(writeData(*db, FileType::Dwg, r, data).ok);
+    check(data, std::string("written ") + std::string(releaseName(r)));
+  }
+  TRELVIN_REQUIRE_SAMPLES();
+  for (const char* release : {"2004", "2007", "2010", "2013"}) {
+    std::ifstream in(testsupport::samples_dir() / "dwg" / release / "acs_sample.dwg", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    check(ss.str(), std::string("sample ") + release);
+  }
 }
 
 }  // namespace
