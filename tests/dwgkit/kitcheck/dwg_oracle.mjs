@@ -55,11 +55,12 @@ function textOf(e) {
 }
 const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
 
-// LibreDWG reads every release the kit writes; libdxfrw none from 2004 on:
-// it is not run on those, since what it finds could only be a note and
-// reading costs most of the check's time.
+// Both read every release the kit writes (libdxfrw gives up at the end of
+// files from 2004 on, the originating program's as well, after reading
+// their entities).
 const libreDwgReleases = new Set(['2000', '14', '13', '2004', '2007', '2010', '2013']);
-const dxfrwReleases = new Set(['2000', '14', '13']);
+const dxfrwReleases = libreDwgReleases;
+const dxfrwReadsToTheEnd = new Set(['2000', '14', '13']);
 
 // LibreDWG's error bits (below 128 the ones it reads on past) for a file.
 function readLibreDwg(file) {
@@ -148,13 +149,13 @@ function checkLibreDwg(file, release, ours, label, fail) {
 // libdxfrw reads no multilines, tolerances or modeler entities: those are
 // not looked for.
 const dxfrwKinds = (o) => !['MLINE', 'TOLERANCE', '3DSOLID', 'REGION', 'BODY'].includes(o.type);
-function checkDxfrw(file, oursAll, label, fail) {
+function checkDxfrw(file, release, oursAll, label, fail) {
   const ours = { ...oursAll, entities: oursAll.entities.filter(dxfrwKinds) };
   const database = new dxfrw.DRW_Database();
   const handler = new dxfrw.DRW_FileHandler();
   handler.database = database;
   const reader = new dxfrw.DRW_DwgR(fs.readFileSync(file));
-  const ok = reader.read(handler, false);
+  const ok = reader.read(handler, false) || !dxfrwReadsToTheEnd.has(release);
   reader.delete();
   if (!ok) {
     fail(`${label}: libdxfrw cannot read the file`);
@@ -201,7 +202,7 @@ for (const c of cases) {
     if (all) check(note);
   };
   run(libreDwgReleases, (f) => checkLibreDwg(c.file, c.release, ours, c.label, f));
-  run(dxfrwReleases, (f) => checkDxfrw(c.file, ours, c.label, f));
+  run(dxfrwReleases, (f) => checkDxfrw(c.file, c.release, ours, c.label, f));
   console.log(`checked ${c.label}: ${ours.entities.length} entities`);
 }
 console.log(failures ? `${failures} failures` : `all checks passed (${notes} notes)`);
