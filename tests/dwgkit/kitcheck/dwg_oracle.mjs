@@ -60,7 +60,7 @@ const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
 // their entities).
 const libreDwgReleases = new Set(['2000', '14', '13', '2004', '2007', '2010', '2013']);
 const dxfrwReleases = libreDwgReleases;
-const dxfrwReadsToTheEnd = new Set(['2000', '14', '13']);
+const dxfrwReadsToTheEnd = new Set(['AC1015', 'AC1014', 'AC1012']);  // as kitdump names the releases
 
 // LibreDWG's error bits (below 128 the ones it reads on past) for a file.
 function readLibreDwg(file) {
@@ -149,13 +149,13 @@ function checkLibreDwg(file, release, ours, label, fail) {
 // libdxfrw reads no multilines, tolerances or modeler entities: those are
 // not looked for.
 const dxfrwKinds = (o) => !['MLINE', 'TOLERANCE', '3DSOLID', 'REGION', 'BODY'].includes(o.type);
-function checkDxfrw(file, release, oursAll, label, fail) {
+function checkDxfrw(file, oursAll, label, fail) {
   const ours = { ...oursAll, entities: oursAll.entities.filter(dxfrwKinds) };
   const database = new dxfrw.DRW_Database();
   const handler = new dxfrw.DRW_FileHandler();
   handler.database = database;
   const reader = new dxfrw.DRW_DwgR(fs.readFileSync(file));
-  const ok = reader.read(handler, false) || !dxfrwReadsToTheEnd.has(release);
+  const ok = reader.read(handler, false) || !dxfrwReadsToTheEnd.has(oursAll.release);
   reader.delete();
   if (!ok) {
     fail(`${label}: libdxfrw cannot read the file`);
@@ -202,7 +202,7 @@ for (const c of cases) {
     if (all) check(note);
   };
   run(libreDwgReleases, (f) => checkLibreDwg(c.file, c.release, ours, c.label, f));
-  run(dxfrwReleases, (f) => checkDxfrw(c.file, c.release, ours, c.label, f));
+  run(dxfrwReleases, (f) => checkDxfrw(c.file, ours, c.label, f));
   console.log(`checked ${c.label}: ${ours.entities.length} entities`);
 }
 console.log(failures ? `${failures} failures` : `all checks passed (${notes} notes)`);
