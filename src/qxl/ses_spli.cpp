@@ -179,7 +179,7 @@ int ses955_bez_bsp(SPLI_ARBEIT& w) {
 int ses956_ezge_kontrollpkte(std::vector<std::vector<PUNKT>>& stuecke, IGES_TRMT* m,
                              std::vector<std::vector<long>>& numm) {
   TrcScope trc("ses956");
-  static const IGES_PNKT leer;
+  static const IGES_PNKT no_point;
   try {
     numm.assign(stuecke.size(), {});
     for (std::size_t s = 0; s < stuecke.size(); ++s) {
@@ -187,7 +187,7 @@ int ses956_ezge_kontrollpkte(std::vector<std::vector<PUNKT>>& stuecke, IGES_TRMT
       numm[s].reserve(p.size());
       for (std::size_t k = 0; k < p.size(); ++k) {
         p[k].transform(m);
-        const long e = ses1001_create_point(0, &leer, k == 0 ? nullptr : &p[0], &p[k]);
+        const long e = ses1001_create_point(0, &no_point, k == 0 ? nullptr : &p[0], &p[k]);
         if (e < 0) return -1;
         numm[s].push_back(e);
       }

@@ -155,8 +155,8 @@ long ses103_setz_layr_name(const char* name) {
 
 long ses104_ezge_sub_layr(long, const LayerRow* layer) {
   TrcScope trc("ses104");
-  static const LayerRow leer;
-  if (!layer) layer = &leer;
+  static const LayerRow no_layer;
+  if (!layer) layer = &no_layer;
   glob_qxl << "AKTLAYER=DTCreateSubLayer ( ";
   if (IGES_LAYR_ART == 1) {
     glob_qxl << qxl_quoted(layer->name);
