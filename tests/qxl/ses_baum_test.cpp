@@ -96,29 +96,34 @@ TEST(PointTree, SameMatchesAsThePlainTree) {
   }
 }
 
+std::uint32_t next_random(std::uint64_t& s) {
+  s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+  return static_cast<std::uint32_t>(s >> 33);
+}
+
 // Drawings as they come: positions on a grid, some of them repeated with a
 // small error (as points computed from arcs are), in several worlds, with
-// searches between. Every answer agrees with the plain tree, whether the
-// index answers to the end or hands over to the tree on the way.
+// searches between. Every answer agrees with the plain tree; positions
+// chained within the tolerance over more than the tolerance are answered by
+// trees of their chains, all others without any tree.
 TEST(PointTree, IndexAnswersAsTheTreeWould) {
-  enum class Expect { index, tree };
   struct Case {
     const char* name;
     double t;
-    double near;    // error of a repeated position, in tolerances
-    int repeat;     // one position in `repeat` is an earlier one repeated
-    int columns;    // distinct x on the grid (few: positions crowd a strip)
+    double near;      // error of a repeated position, in tolerances
+    int repeat;       // one position in `repeat` is an earlier one repeated
+    int columns;      // distinct x on the grid (few: positions crowd a strip)
     int worlds;
-    Expect expect;  // who answers at the end
+    bool wide_chains;  // whether chains wider than the tolerance occur
   };
   const Case cases[] = {
-      {"exact repeats", 0.0001, 0.0, 3, 20000, 3, Expect::index},
-      {"repeats within the tolerance", 0.0001, 0.45, 3, 20000, 1, Expect::index},
-      {"repeats within the tolerance, three worlds", 0.0001, 0.45, 3, 20000, 3, Expect::index},
-      {"no tolerance", 0.0, 0.0, 3, 20000, 3, Expect::index},
-      {"repeats around the tolerance", 0.0001, 1.6, 2, 20000, 2, Expect::tree},
-      {"crowded columns", 0.0001, 0.45, 3, 4, 1, Expect::tree},
-      {"columns of some dozen positions", 0.0001, 0.45, 3, 600, 2, Expect::tree},
+      {"exact repeats", 0.0001, 0.0, 3, 20000, 3, false},
+      {"repeats within the tolerance", 0.0001, 0.45, 3, 20000, 1, false},
+      {"repeats within the tolerance, three worlds", 0.0001, 0.45, 3, 20000, 3, false},
+      {"no tolerance", 0.0, 0.0, 3, 20000, 3, false},
+      {"repeats around the tolerance", 0.0001, 1.6, 2, 20000, 2, true},
+      {"crowded columns", 0.0001, 0.45, 3, 4, 1, false},
+      {"crowded columns, repeats around the tolerance", 0.0001, 1.6, 3, 4, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,32 +133,99 @@ TEST(PointTree, IndexAnswersAsTheTreeWould) {
     ASSERT_EQ(tree.insert(0.0, 0.0, 1, 1), plain.insert(0.0, 0.0, 1, 1, 0.0));
     ASSERT_EQ(tree.set_toleranz(c.t), 1);
     std::uint64_t s = 11;
-    auto next = [&s] {
-      s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-      return static_cast<std::uint32_t>(s >> 33);
-    };
-    auto error = [&] { return (static_cast<double>(next() % 2001) / 1000.0 - 1.0) * c.near * c.t; };
+    auto error = [&] { return (static_cast<double>(next_random(s) % 2001) / 1000.0 - 1.0) * c.near * c.t; };
     std::vector<std::pair<double, double>> seen;
     for (long n = 2; n <= 30000; ++n) {
       double x, y;
-      if (!seen.empty() && next() % static_cast<std::uint32_t>(c.repeat) == 0) {
-        const auto& p = seen[next() % seen.size()];
+      if (!seen.empty() && next_random(s) % static_cast<std::uint32_t>(c.repeat) == 0) {
+        const auto& p = seen[next_random(s) % seen.size()];
         x = p.first + error();
         y = p.second + error();
       } else {
-        x = (static_cast<double>(next() % static_cast<std::uint32_t>(c.columns)) - c.columns / 2.0) / 100.0;
-        y = (static_cast<double>(next() % 3000) - 1500.0) / 100.0;
+        x = (static_cast<double>(next_random(s) % static_cast<std::uint32_t>(c.columns)) - c.columns / 2.0) / 100.0;
+        y = (static_cast<double>(next_random(s) % 3000) - 1500.0) / 100.0;
         seen.emplace_back(x, y);
       }
-      const long world = 1 + static_cast<long>(next() % static_cast<std::uint32_t>(c.worlds));
-      if (next() % 4 == 0) {
+      const long world = 1 + static_cast<long>(next_random(s) % static_cast<std::uint32_t>(c.worlds));
+      if (next_random(s) % 4 == 0) {
         ASSERT_EQ(tree.find(x, y, world), plain.find(x, y, world, c.t)) << n;
       } else {
         ASSERT_EQ(tree.insert(x, y, world, n), plain.insert(x, y, world, n, c.t)) << n;
       }
     }
-    EXPECT_EQ(tree.tree_built(), c.expect == Expect::tree);
+    ASSERT_FALSE(tree.tree_built());
+    EXPECT_EQ(tree.index()->chain_trees() > 0, c.wide_chains);
   }
+}
+
+// Sets that shape the plain tree badly or crowd the tolerance: every answer
+// agrees with the plain tree read node by node.
+TEST(PointTree, AdversarialSetsAnswerAsTheTree) {
+  struct Case {
+    const char* name;
+    double t;
+    // The n-th position (the random numbers for variety).
+    double (*x)(long n, std::uint32_t r);
+    double (*y)(long n, std::uint32_t r);
+    bool wide_chains;
+  };
+  const Case cases[] = {
+      {"sorted by x", 0.001, [](long n, std::uint32_t) { return n * 0.01; },
+       [](long, std::uint32_t r) { return (r % 5) * 0.01; }, false},
+      {"sorted, a chain within the tolerance", 0.001, [](long n, std::uint32_t) { return n * 0.0009; },
+       [](long, std::uint32_t r) { return (r % 7) * 0.0009; }, true},
+      {"equal x, y sorted", 0.001, [](long, std::uint32_t) { return 0.5; },
+       [](long n, std::uint32_t) { return n * 0.01; }, false},
+      {"equal x, y crowded", 0.001, [](long, std::uint32_t) { return 0.5; },
+       [](long, std::uint32_t r) { return (r % 2000) * 0.0006; }, true},
+      {"clusters within the tolerance", 0.001,
+       [](long, std::uint32_t r) { return (r % 20) * 0.1 + (r / 20 % 3) * 0.0004; },
+       [](long, std::uint32_t r) { return (r / 60 % 20) * 0.1 + (r / 1200 % 3) * 0.0004; }, false},
+      {"clusters around the tolerance", 0.001,
+       [](long, std::uint32_t r) { return (r % 10) * 0.1 + (r / 10 % 9) * 0.00037; },
+       [](long, std::uint32_t r) { return (r / 90 % 10) * 0.1 + (r / 900 % 9) * 0.00037; }, true},
+      {"one square of three tolerances", 0.001, [](long, std::uint32_t r) { return (r % 1001) * 3e-6; },
+       [](long, std::uint32_t r) { return (r / 1001 % 1001) * 3e-6; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pkt_baum tree;
+    PlainTree plain;
+    ASSERT_EQ(tree.set_toleranz(c.t), 1);
+    std::uint64_t s = 3;
+    for (long n = 1; n <= 6000; ++n) {
+      const std::uint32_t r = next_random(s);
+      const double x = c.x(n, r), y = c.y(n, r);
+      const long world = 1 + static_cast<long>(next_random(s) % 3);
+      if (next_random(s) % 4 == 0) {
+        ASSERT_EQ(tree.find(x, y, world), plain.find(x, y, world, c.t)) << n;
+      } else {
+        ASSERT_EQ(tree.insert(x, y, world, n), plain.insert(x, y, world, n, c.t)) << n;
+      }
+    }
+    ASSERT_FALSE(tree.tree_built());
+    EXPECT_EQ(tree.index()->chain_trees() > 0, c.wide_chains);
+  }
+}
+
+// The work does not follow the plain tree's shape: sorted positions, which
+// make the plain tree a list, and a drawing laid twice within the tolerance
+// need no tree at all.
+TEST(PointTree, SortedAndOverlaidDrawingsNeedNoTree) {
+  pkt_baum tree;
+  ASSERT_EQ(tree.set_toleranz(0.0001), 1);
+  long elem = 1;
+  for (int layer = 0; layer < 2; ++layer)
+    for (long n = 0; n < 200000; ++n) {
+      const double x = static_cast<double>(n) * 0.5 + layer * 0.00004;
+      const double y = static_cast<double>(n % 7) + layer * 0.00003;
+      const long found = tree.insert(x, y, 1, ++elem);
+      // The second layer meets the first one's positions.
+      ASSERT_EQ(found, layer == 0 ? 0 : n + 2) << n;
+    }
+  EXPECT_FALSE(tree.tree_built());
+  EXPECT_EQ(tree.index()->chain_tree_nodes(), 0u);
+  EXPECT_EQ(tree.index()->size(), 200000u);
 }
 
 // Positions the index leaves to the tree, after some thousand it answered.
@@ -166,15 +238,11 @@ TEST(PointTree, TreeTakesOverMidway) {
     const double t = 0.0001;
     ASSERT_EQ(tree.set_toleranz(t), 1);
     std::uint64_t s = 5;
-    auto next = [&s] {
-      s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-      return static_cast<std::uint32_t>(s >> 33);
-    };
     for (long n = 1; n <= 8000; ++n) {
-      double x = (static_cast<double>(next() % 500) - 250.0) / 100.0;
-      double y = (static_cast<double>(next() % 500) - 250.0) / 100.0;
+      double x = (static_cast<double>(next_random(s) % 500) - 250.0) / 100.0;
+      double y = (static_cast<double>(next_random(s) % 500) - 250.0) / 100.0;
       long elem = n;
-      bool search = next() % 4 == 0;
+      bool search = next_random(s) % 4 == 0;
       if (n == 4000) {
         ASSERT_FALSE(tree.tree_built());
         switch (kind) {
@@ -182,7 +250,8 @@ TEST(PointTree, TreeTakesOverMidway) {
           case Break::not_a_number: y = NAN; break;
           case Break::huge: x = 1e30; break;
           case Break::near_search: {
-            // Two positions of one world within the tolerance of the search.
+            // Two positions of one world within the tolerance of the search:
+            // the index answers (a chain of its own).
             ASSERT_EQ(tree.insert(7.0, 7.0, 1, 90001), plain.insert(7.0, 7.0, 1, 90001, t));
             ASSERT_EQ(tree.insert(7.0 + 1.5 * t, 7.0, 1, 90002), plain.insert(7.0 + 1.5 * t, 7.0, 1, 90002, t));
             x = 7.0 + 0.75 * t, y = 7.0, search = true;
@@ -196,7 +265,7 @@ TEST(PointTree, TreeTakesOverMidway) {
         ASSERT_EQ(tree.insert(x, y, 1, elem), plain.insert(x, y, 1, elem, t)) << n;
       }
     }
-    EXPECT_TRUE(tree.tree_built());
+    EXPECT_EQ(tree.tree_built(), kind != Break::near_search);
   }
 }
 
