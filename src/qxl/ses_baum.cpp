@@ -24,11 +24,14 @@ void pkt_baum::leeren() {
 }
 
 void pkt_baum::vorhalten(std::size_t n) {
-  // The index grows in pieces that never move; only the plain tree takes
-  // its room at once.
+  // The index's positions grow in pieces that never move; its hash slots
+  // and the plain tree take their room at once.
   room_ = std::max(room_, n);
   try {
-    if (!index_ && n > knot_.capacity()) knot_.reserve(n);
+    if (index_)
+      index_->reserve(n);
+    else if (n > knot_.capacity())
+      knot_.reserve(n);
   } catch (const std::exception&) {
     // Without the room the tree grows as it goes.
   }
@@ -74,8 +77,7 @@ inline bool fits32(long v) { return v == static_cast<std::int32_t>(v); }
 }  // namespace
 
 bool pkt_baum::index_takes(double x, double y, long world, long elem) const {
-  return toleranz == index_->tolerance() && fits32(world) && fits32(elem) &&
-         PositionIndex::can_take(x, y, toleranz);
+  return toleranz == index_->tolerance() && fits32(world) && fits32(elem) && index_->takes(x, y);
 }
 
 void pkt_baum::build_tree() {

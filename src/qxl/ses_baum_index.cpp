@@ -70,6 +70,7 @@ std::int32_t PositionIndex::Pieces<T>::push_back(const T& v) {
 
 PositionIndex::PositionIndex(double t)
     : t_(t),
+      limit_(t == 0.0 ? std::numeric_limits<double>::max() : can_take(0.0, 0.0, t) ? std::ldexp(t, 40) : -1.0),
       per_strip_(t > 0.0 ? 1.0 / (STREIFEN * t) : 0.0),
       strip_slots_(ERSTE_SLOTS),
       cell_slots_(ERSTE_SLOTS),
@@ -83,6 +84,19 @@ bool PositionIndex::can_take(double x, double y, double t) {
   if (!(t > 0.0) || !std::isfinite(t) || !std::isfinite(1.0 / (STREIFEN * t))) return false;
   const double limit = std::ldexp(t, 40);
   return std::fabs(x) <= limit && std::fabs(y) <= limit;
+}
+
+void PositionIndex::reserve(std::size_t n) {
+  if (nodes_.size() > 0) return;
+  std::size_t slots = ERSTE_SLOTS;
+  while (slots < n && slots < (std::size_t{1} << 30)) slots *= 2;
+  if (slots > strip_slots_.size()) {
+    try {
+      strip_slots_.assign(slots, Slot{});
+    } catch (const std::bad_alloc&) {
+      // The slots grow as they go.
+    }
+  }
 }
 
 std::size_t PositionIndex::chain_trees() const {

@@ -31,6 +31,7 @@
 // node, every later walk of the same position and world ends there too.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -47,12 +48,19 @@ class PositionIndex {
   // Whether the index can take a position under tolerance t (finite
   // coordinates and tolerance, coordinates within 2^40 tolerances).
   static bool can_take(double x, double y, double t);
+  // The same under this index's tolerance.
+  bool takes(double x, double y) const {
+    return std::fabs(x) <= limit_ && std::fabs(y) <= limit_;  // false for NaN
+  }
 
   // The element number the plain tree finds at (x, y, world), or 0; with
   // `enter` a position not found is entered with elem (not 0).
   std::int32_t answer(double x, double y, std::int32_t world, std::int32_t elem, bool enter);
 
   double tolerance() const { return t_; }
+  // Room for about n positions in the hash slots, taken at once while the
+  // index is empty.
+  void reserve(std::size_t n);
   std::size_t size() const { return static_cast<std::size_t>(nodes_.size()); }
   // Calls f(x, y, world, elem) for each position in entry order.
   template <class F>
@@ -154,6 +162,7 @@ class PositionIndex {
   Recent& recent(double x, double y, std::int32_t world);
 
   double t_;
+  double limit_;      // largest coordinate taken
   double per_strip_;  // 1 / strip width; 0: one strip per x
   Pieces<Node> nodes_;
   Pieces<Group> groups_;
