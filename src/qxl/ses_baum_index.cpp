@@ -208,16 +208,18 @@ bool meet(std::vector<std::int32_t>& chains, std::int32_t c) {
 }
 }  // namespace
 
-// The groups chained to x, their extent (x included) and the wide chains
-// among them. Strips inside a wide chain met hold only its own groups and
-// are not looked at.
-void PositionIndex::chain_by_x(double x, Gathered& g) {
+// Gathers into g the items chained to v and their extent (v included):
+// look(s) lists the items of strip s into pending_ (with `scan` false all
+// items are listed beforehand), value(i) is an item's coordinate, chain(i)
+// the wide chain it belongs to (-1: none). A wide chain met brings its whole
+// extent; the strips inside it hold only its own items and are passed over.
+template <class Look, class Value, class ChainOf>
+void PositionIndex::gather(double v, Gathered& g, bool scan, Look&& look, Value&& value, ChainOf&& chain) {
   const double reach = REICHWEITE * t_;
-  g.lo = g.hi = x;
+  g.lo = g.hi = v;
   g.items.clear();
   g.chains.clear();
-  pending_.clear();
-  auto look = [&](std::int64_t a, std::int64_t b) {
+  auto look_all = [&](std::int64_t a, std::int64_t b) {
     for (std::int64_t s = a; s <= b; ++s) {
       bool inside = false;
       for (const std::int32_t c : g.chains) {
@@ -229,51 +231,59 @@ void PositionIndex::chain_by_x(double x, Gathered& g) {
           break;
         }
       }
-      if (inside) continue;
-      for (std::int32_t i = strip_first(s); i >= 0; i = groups_[i].next_in_strip) pending_.push_back(i);
+      if (!inside) look(s);
     }
   };
-  std::int64_t sa = strip(x - reach), sb = strip(x + reach);
-  look(sa, sb);
+  std::int64_t sa = strip(v - reach), sb = strip(v + reach);
+  if (scan) look_all(sa, sb);
   for (;;) {
     bool more = false;
     for (std::size_t i = 0; i < pending_.size();) {
-      const Group& k = groups_[pending_[i]];
-      if (k.x < g.lo - reach || k.x > g.hi + reach) {
+      const std::int32_t item = pending_[i];
+      const double w = value(item);
+      if (w < g.lo - reach || w > g.hi + reach) {
         ++i;
         continue;
       }
-      g.items.push_back(pending_[i]);
-      g.lo = std::min(g.lo, k.x);
-      g.hi = std::max(g.hi, k.x);
-      if (k.chain >= 0) {
-        const std::int32_t c = top(k.chain);
-        if (meet(g.chains, c)) {
-          g.lo = std::min(g.lo, chains_[static_cast<std::size_t>(c)].lo);
-          g.hi = std::max(g.hi, chains_[static_cast<std::size_t>(c)].hi);
-        }
+      g.items.push_back(item);
+      g.lo = std::min(g.lo, w);
+      g.hi = std::max(g.hi, w);
+      const std::int32_t c = chain(item);
+      if (c >= 0 && meet(g.chains, c)) {
+        g.lo = std::min(g.lo, chains_[static_cast<std::size_t>(c)].lo);
+        g.hi = std::max(g.hi, chains_[static_cast<std::size_t>(c)].hi);
       }
       pending_[i] = pending_.back();
       pending_.pop_back();
       more = true;
     }
-    const std::int64_t na = strip(g.lo - reach), nb = strip(g.hi + reach);
-    if (na < sa) look(na, sa - 1), sa = na, more = true;
-    if (nb > sb) look(sb + 1, nb), sb = nb, more = true;
+    if (scan) {
+      const std::int64_t na = strip(g.lo - reach), nb = strip(g.hi + reach);
+      if (na < sa) look_all(na, sa - 1), sa = na, more = true;
+      if (nb > sb) look_all(sb + 1, nb), sb = nb, more = true;
+    }
     if (!more) break;
   }
 }
 
+// The groups chained to x, their extent and the wide chains among them.
+void PositionIndex::chain_by_x(double x, Gathered& g) {
+  pending_.clear();
+  gather(
+      x, g, true,
+      [&](std::int64_t s) {
+        for (std::int32_t i = strip_first(s); i >= 0; i = groups_[i].next_in_strip) pending_.push_back(i);
+      },
+      [&](std::int32_t i) { return groups_[i].x; },
+      [&](std::int32_t i) { return groups_[i].chain >= 0 ? top(groups_[i].chain) : -1; });
+}
+
 // The positions of the narrow chain by x [xlo, xhi] (its groups given)
-// chained to y, their extent in y (y included) and the wide chains by y
-// among them. The positions of small groups are read from the groups, those
-// of large ones from the cells around y.
+// chained to y, their extent in y and the wide chains by y among them. The
+// positions of small groups are read from the groups, those of large ones
+// from the cells around y.
 void PositionIndex::chain_by_y(double xlo, double xhi, double y, const std::vector<std::int32_t>& groups,
                                Gathered& g) {
-  const double reach = REICHWEITE * t_;
-  g.lo = g.hi = y;
-  g.items.clear();
-  g.chains.clear();
   pending_.clear();
   bool large = false;
   for (const std::int32_t gi : groups) {
@@ -285,60 +295,21 @@ void PositionIndex::chain_by_y(double xlo, double xhi, double y, const std::vect
     for (std::int32_t n = k.first; n >= 0; n = nodes_[n].next_in_group) pending_.push_back(n);
   }
   const std::int64_t xa = strip(xlo), xb = strip(xhi);
-  auto look = [&](std::int64_t a, std::int64_t b) {
-    for (std::int64_t s = a; s <= b; ++s) {
-      bool inside = false;
-      for (const std::int32_t c : g.chains) {
-        const Chain& k = chains_[static_cast<std::size_t>(c)];
-        const std::int64_t last = strip(k.hi);
-        if (s > strip(k.lo) && s < last) {
-          s = last - 1;
-          inside = true;
-          break;
-        }
-      }
-      if (inside) continue;
-      for (std::int64_t sx = xa; sx <= xb; ++sx)
-        for (std::int32_t n = cell_first(sx, s); n >= 0; n = nodes_[n].next_in_cell) {
-          const double nx = nodes_[n].x;
-          if (nx >= xlo && nx <= xhi) pending_.push_back(n);
-        }
-    }
-  };
-  std::int64_t sa = strip(y - reach), sb = strip(y + reach);
-  if (large) look(sa, sb);
-  for (;;) {
-    bool more = false;
-    for (std::size_t i = 0; i < pending_.size();) {
-      const Node& k = nodes_[pending_[i]];
-      if (k.y < g.lo - reach || k.y > g.hi + reach) {
-        ++i;
-        continue;
-      }
-      g.items.push_back(pending_[i]);
-      g.lo = std::min(g.lo, k.y);
-      g.hi = std::max(g.hi, k.y);
-      if (!chain_of_.empty()) {
-        const auto it = chain_of_.find(pending_[i]);
-        if (it != chain_of_.end()) {
-          const std::int32_t c = top(it->second);
-          if (meet(g.chains, c)) {
-            g.lo = std::min(g.lo, chains_[static_cast<std::size_t>(c)].lo);
-            g.hi = std::max(g.hi, chains_[static_cast<std::size_t>(c)].hi);
+  gather(
+      y, g, large,
+      [&](std::int64_t s) {
+        for (std::int64_t sx = xa; sx <= xb; ++sx)
+          for (std::int32_t n = cell_first(sx, s); n >= 0; n = nodes_[n].next_in_cell) {
+            const double nx = nodes_[n].x;
+            if (nx >= xlo && nx <= xhi) pending_.push_back(n);
           }
-        }
-      }
-      pending_[i] = pending_.back();
-      pending_.pop_back();
-      more = true;
-    }
-    if (large) {
-      const std::int64_t na = strip(g.lo - reach), nb = strip(g.hi + reach);
-      if (na < sa) look(na, sa - 1), sa = na, more = true;
-      if (nb > sb) look(sb + 1, nb), sb = nb, more = true;
-    }
-    if (!more) break;
-  }
+      },
+      [&](std::int32_t n) { return nodes_[n].y; },
+      [&](std::int32_t n) {
+        if (chain_of_.empty()) return -1;
+        const auto it = chain_of_.find(n);
+        return it == chain_of_.end() ? -1 : top(it->second);
+      });
 }
 
 // One wide chain of the positions gathered: the chains met merged with the

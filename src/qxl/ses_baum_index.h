@@ -151,6 +151,8 @@ class PositionIndex {
   void enter_cell(std::int32_t n);
 
   std::int32_t top(std::int32_t chain);
+  template <class Look, class Value, class ChainOf>
+  void gather(double v, Gathered& g, bool scan, Look&& look, Value&& value, ChainOf&& chain);
   void chain_by_x(double x, Gathered& g);
   void chain_by_y(double xlo, double xhi, double y, const std::vector<std::int32_t>& groups, Gathered& g);
   std::int32_t merged_chain(const Gathered& g, bool by_x);

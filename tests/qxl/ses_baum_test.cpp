@@ -96,6 +96,25 @@ TEST(PointTree, SameMatchesAsThePlainTree) {
   }
 }
 
+// The point tree beside the plain tree: every step asked of both.
+struct BothTrees {
+  pkt_baum tree;
+  PlainTree plain;
+  double t = 0.0;
+  // A search, or the insertion of element n; the answers compared.
+  void step(bool search, double x, double y, long world, long n) {
+    if (search)
+      ASSERT_EQ(tree.find(x, y, world), plain.find(x, y, world, t)) << n;
+    else
+      ASSERT_EQ(tree.insert(x, y, world, n), plain.insert(x, y, world, n, t)) << n;
+  }
+  // The index answered to the end, with trees of wide chains or without.
+  void index_answered(bool wide_chains) const {
+    ASSERT_FALSE(tree.tree_built());
+    EXPECT_EQ(tree.index()->chain_trees() > 0, wide_chains);
+  }
+};
+
 std::uint32_t next_random(std::uint64_t& s) {
   s = s * 6364136223846793005ULL + 1442695040888963407ULL;
   return static_cast<std::uint32_t>(s >> 33);
@@ -127,11 +146,11 @@ TEST(PointTree, IndexAnswersAsTheTreeWould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pkt_baum tree;
-    PlainTree plain;
+    BothTrees both;
     // As the writer starts: the origin at tolerance 0, then the tolerance.
-    ASSERT_EQ(tree.insert(0.0, 0.0, 1, 1), plain.insert(0.0, 0.0, 1, 1, 0.0));
-    ASSERT_EQ(tree.set_toleranz(c.t), 1);
+    ASSERT_NO_FATAL_FAILURE(both.step(false, 0.0, 0.0, 1, 1));
+    ASSERT_EQ(both.tree.set_toleranz(c.t), 1);
+    both.t = c.t;
     std::uint64_t s = 11;
     auto error = [&] { return (static_cast<double>(next_random(s) % 2001) / 1000.0 - 1.0) * c.near * c.t; };
     std::vector<std::pair<double, double>> seen;
@@ -147,14 +166,9 @@ TEST(PointTree, IndexAnswersAsTheTreeWould) {
         seen.emplace_back(x, y);
       }
       const long world = 1 + static_cast<long>(next_random(s) % static_cast<std::uint32_t>(c.worlds));
-      if (next_random(s) % 4 == 0) {
-        ASSERT_EQ(tree.find(x, y, world), plain.find(x, y, world, c.t)) << n;
-      } else {
-        ASSERT_EQ(tree.insert(x, y, world, n), plain.insert(x, y, world, n, c.t)) << n;
-      }
+      ASSERT_NO_FATAL_FAILURE(both.step(next_random(s) % 4 == 0, x, y, world, n));
     }
-    ASSERT_FALSE(tree.tree_built());
-    EXPECT_EQ(tree.index()->chain_trees() > 0, c.wide_chains);
+    both.index_answered(c.wide_chains);
   }
 }
 
@@ -189,22 +203,16 @@ TEST(PointTree, AdversarialSetsAnswerAsTheTree) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pkt_baum tree;
-    PlainTree plain;
-    ASSERT_EQ(tree.set_toleranz(c.t), 1);
+    BothTrees both;
+    ASSERT_EQ(both.tree.set_toleranz(c.t), 1);
+    both.t = c.t;
     std::uint64_t s = 3;
     for (long n = 1; n <= 6000; ++n) {
       const std::uint32_t r = next_random(s);
-      const double x = c.x(n, r), y = c.y(n, r);
       const long world = 1 + static_cast<long>(next_random(s) % 3);
-      if (next_random(s) % 4 == 0) {
-        ASSERT_EQ(tree.find(x, y, world), plain.find(x, y, world, c.t)) << n;
-      } else {
-        ASSERT_EQ(tree.insert(x, y, world, n), plain.insert(x, y, world, n, c.t)) << n;
-      }
+      ASSERT_NO_FATAL_FAILURE(both.step(next_random(s) % 4 == 0, c.x(n, r), c.y(n, r), world, n));
     }
-    ASSERT_FALSE(tree.tree_built());
-    EXPECT_EQ(tree.index()->chain_trees() > 0, c.wide_chains);
+    both.index_answered(c.wide_chains);
   }
 }
 
