@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs two trelvin binaries on every shared sample drawing through each
-# inbound road, with a plain configuration and with data/sample.config, and
-# compares the QXL files and exit codes byte for byte. Extra drawings (for
+# inbound road, with a plain configuration, with data/sample.config and with
+# points written through length variables, and compares the QXL files and
+# exit codes byte for byte. Extra drawings (for
 # example tiled ones) may follow the two binaries.
 #
 #   bash bench/roads/compare_binaries.sh OLD_TRELVIN NEW_TRELVIN [DRAWING...]
@@ -14,6 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '/* plain */\n' > "$work/plain.config"
 cp "$here/data/sample.config" "$work/sample.config"
+printf 'TR_POIN length\n' > "$work/lengths.config"
 roads_of() {
   case "$1" in
     *.igs|*.iges|*.IGS) echo "-igesin|-igesin -plus" ;;
@@ -28,7 +30,7 @@ while IFS= read -r f; do
   [ -n "$f" ] || continue
   IFS='|' read -ra roads <<< "$(roads_of "$f")"
   for road in "${roads[@]}"; do
-    for cfg in plain sample; do
+    for cfg in plain sample lengths; do
       for which in old new; do
         bin=$old; [ $which = new ] && bin=$new
         mkdir -p "$work/$which"

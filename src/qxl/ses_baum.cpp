@@ -148,6 +148,88 @@ long pkt_baum::find(double x, double y, long world) {
 
 len_baum::len_baum() : knot_(1) {}
 
+namespace {
+constexpr std::size_t ERSTE_LAENGEN_SLOTS = 256;
+// Magnitudes beyond this many strips are not put into slots.
+const double GROESSTER_STREIFEN = std::ldexp(1.0, 60);
+inline std::size_t slot_of(std::int64_t s, std::size_t mask) {
+  std::uint64_t k = static_cast<std::uint64_t>(s) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<std::size_t>(k ^ (k >> 29)) & mask;
+}
+}  // namespace
+
+std::int64_t len_baum::strip(double m) const { return static_cast<std::int64_t>(std::floor(m * per_strip_)); }
+
+void len_baum::place(std::int32_t i) {
+  if (!(knot_[static_cast<std::size_t>(i)].value * per_strip_ < GROESSTER_STREIFEN)) {
+    far_.push_back(i);  // beyond the strips
+    return;
+  }
+  if ((strips_ + 1) * 2 > slots_.size()) {
+    // Twice the slots, every strip placed anew.
+    slots_.assign(std::max(ERSTE_LAENGEN_SLOTS, 2 * slots_.size()), -1);
+    strips_ = 0;
+    far_.clear();
+    for (std::int32_t j = 0; j < i; ++j) place(j);
+  }
+  const std::int64_t s = strip(knot_[static_cast<std::size_t>(i)].value);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t h = slot_of(s, mask);; h = (h + 1) & mask) {
+    std::int32_t& slot = slots_[h];
+    if (slot < 0) ++strips_;
+    if (slot < 0 || strip(knot_[static_cast<std::size_t>(slot)].value) == s) {
+      knot_[static_cast<std::size_t>(i)].next = slot;
+      slot = i;
+      return;
+    }
+  }
+}
+
+// Slots made anew for the tolerance e (strips 4 e wide). Without a
+// tolerance no two magnitudes meet and no slots are needed; where a
+// magnitude lies beyond the strips the nodes are read in turn.
+void len_baum::regroup(double e) {
+  slots_e_ = e;
+  made_ = true;
+  slots_.clear();
+  strips_ = 0;
+  for (Knot& k : knot_) k.next = -1;
+  far_.clear();
+  per_strip_ = e > 0.0 ? 1.0 / (4.0 * e) : 0.0;
+  if (per_strip_ > 0.0 && !std::isfinite(per_strip_)) per_strip_ = -1.0;
+  if (per_strip_ > 0.0)
+    for (std::size_t i = 0; i < knot_.size(); ++i) place(static_cast<std::int32_t>(i));
+}
+
+std::int32_t len_baum::earliest(double m, double e) {
+  std::int32_t best = -1;
+  auto see = [&](std::int32_t i) {
+    if (std::fabs(m - knot_[static_cast<std::size_t>(i)].value) < e && (best < 0 || i < best)) best = i;
+  };
+  if (per_strip_ == 0.0) return -1;  // nothing lies within 0 (or within NaN)
+  if (per_strip_ < 0.0) {
+    for (std::size_t i = 0; i < knot_.size(); ++i) see(static_cast<std::int32_t>(i));
+    return best;
+  }
+  // Magnitudes beyond the strips lie far from those within half of them.
+  if (!(m * per_strip_ < GROESSTER_STREIFEN / 2)) {
+    for (const std::int32_t i : far_) see(i);
+    if (!(m * per_strip_ < GROESSTER_STREIFEN)) return best;
+  }
+  if (slots_.empty()) return best;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::int64_t s = strip(m - 2 * e), last = strip(m + 2 * e); s <= last; ++s) {
+    for (std::size_t h = slot_of(s, mask);; h = (h + 1) & mask) {
+      const std::int32_t slot = slots_[h];
+      if (slot < 0) break;
+      if (strip(knot_[static_cast<std::size_t>(slot)].value) != s) continue;
+      for (std::int32_t i = slot; i >= 0; i = knot_[static_cast<std::size_t>(i)].next) see(i);
+      break;
+    }
+  }
+  return best;
+}
+
 void len_baum::output(QxlStream& out, const Knot& k, bool plus) {
   if (plus) {
     if (k.minus)
@@ -166,28 +248,23 @@ long len_baum::insert(double v, long k, QxlStream& out) {
   const bool plus = v > 0;
   const double m = std::fabs(v);
   const double e = ALLG_SYST_EPSL / 100.0;
-  std::size_t i = 0;
   try {
-    for (;;) {
-      Knot& n = knot_[i];
-      if (std::fabs(m - n.value) < e) {
-        long& slot = plus ? n.plus : n.minus;
-        if (slot) return slot;
-        slot = k;
-        output(out, n, plus);
-        return 0;
-      }
-      const bool links = m < n.value;
-      const std::int32_t next = links ? n.left : n.right;
-      if (next < 0) {
-        Knot neu{m, plus ? k : 0, plus ? 0 : k, -1, -1};
-        knot_.push_back(neu);
-        (links ? knot_[i].left : knot_[i].right) = static_cast<std::int32_t>(knot_.size() - 1);
-        output(out, neu, plus);
-        return 0;
-      }
-      i = static_cast<std::size_t>(next);
+    // Slots for this tolerance (at first, and when it changed since).
+    if (!made_ || std::memcmp(&e, &slots_e_, sizeof e) != 0) regroup(e);
+    const std::int32_t found = earliest(m, e);
+    if (found >= 0) {
+      Knot& n = knot_[static_cast<std::size_t>(found)];
+      long& slot = plus ? n.plus : n.minus;
+      if (slot) return slot;
+      slot = k;
+      output(out, n, plus);
+      return 0;
     }
+    knot_.push_back(Knot{m, plus ? k : 0, plus ? 0 : k, -1});
+    const auto i = static_cast<std::int32_t>(knot_.size() - 1);
+    if (per_strip_ > 0.0) place(i);
+    output(out, knot_.back(), plus);
+    return 0;
   } catch (const std::bad_alloc&) {
     return -1;
   }

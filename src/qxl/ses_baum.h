@@ -71,6 +71,15 @@ class pkt_baum {
 
 // Length tree: magnitudes of length values with the numbers of the variables
 // that hold +value and -value.
+//
+// A walk down the plain tree built in entry order (the root holds 0) stops
+// at the first node whose magnitude lies within the tolerance e of the one
+// sought, and goes left or right by comparing the two otherwise. Every node
+// entered before the earliest such node lies at least e away from the
+// magnitude sought, and so on the same side of it as of that node: the
+// walk follows the way that entered that node and ends there. The answer is
+// the earliest node within e, whatever the tree's shape; the nodes are kept
+// in hash slots by their strip of magnitudes (4 e wide) to find it.
 class len_baum {
  public:
   len_baum();  // an all-zero root
@@ -82,10 +91,21 @@ class len_baum {
   struct Knot {
     double value = 0.0;
     long plus = 0, minus = 0;
-    std::int32_t left = -1, right = -1;
+    std::int32_t next = -1;  // next node of the same strip
   };
   static void output(QxlStream& out, const Knot& k, bool plus);
+  std::int64_t strip(double m) const;
+  // The earliest node within e of m, or -1.
+  std::int32_t earliest(double m, double e);
+  void place(std::int32_t i);
+  void regroup(double e);
   std::vector<Knot> knot_;
+  std::vector<std::int32_t> slots_;  // newest node of a strip, -1: free
+  std::size_t strips_ = 0;           // slots taken
+  std::vector<std::int32_t> far_;    // nodes beyond the strips
+  double slots_e_ = 0.0;             // the tolerance the slots were made for
+  bool made_ = false;
+  double per_strip_ = 0.0;  // 1 / strip width; 0: no tolerance (no slots), -1: no slots (nodes read in turn)
 };
 
 // Layer tree: distinct levels. Only the root, filled by its creator, can

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "driver/globals.h"
 #include "qxl/ses_baum.h"
+#include "qxl/ses_stream.h"
 
 namespace {
 
@@ -292,4 +295,96 @@ TEST(PointTree, EmptiedTreeStartsAgain) {
   EXPECT_EQ(pkt_baum::get_toleranz(), 0.001);
 }
 
+// The length tree as the plain tree reads it node by node: the statements
+// it writes and the numbers it returns.
+class PlainLengths {
+ public:
+  long insert(double v, long k, double e, std::string& out) {
+    const bool plus = v > 0;
+    const double m = std::fabs(v);
+    std::size_t i = 0;
+    for (;;) {
+      Node& n = nodes_[i];
+      if (std::fabs(m - n.value) < e) {
+        long& slot = plus ? n.plus : n.minus;
+        if (slot) return slot;
+        slot = k;
+        write(n, plus, out);
+        return 0;
+      }
+      const bool left = m < n.value;
+      const std::int32_t next = left ? n.left : n.right;
+      if (next < 0) {
+        nodes_.push_back({m, plus ? k : 0, plus ? 0 : k, -1, -1});
+        (left ? nodes_[i].left : nodes_[i].right) = static_cast<std::int32_t>(nodes_.size() - 1);
+        write(nodes_.back(), plus, out);
+        return 0;
+      }
+      i = static_cast<std::size_t>(next);
+    }
+  }
+
+ private:
+  struct Node {
+    double value = 0;
+    long plus = 0, minus = 0;
+    std::int32_t left = -1, right = -1;
+  };
+  static void write(const Node& n, bool plus, std::string& out) {
+    QxlStream s;
+    s.open_memory();
+    const long own = plus ? n.plus : n.minus, other = plus ? n.minus : n.plus;
+    if (other)
+      s << "L" << own << "=length_inverse(L" << other << ")\n";
+    else
+      s << "L" << own << "=DTCreateLengthAbsolute(" << (plus ? "" : "-") << n.value << ",\"\")\n";
+    out += s.text();
+  }
+  std::vector<Node> nodes_{Node{}};
+};
+
+// Lengths sorted, crowded within the tolerance, around it, of both signs and
+// under a tolerance changed on the way: the same numbers and statements as
+// the plain tree.
+TEST(LengthTree, AnswersAsThePlainTree) {
+  struct Case {
+    const char* name;
+    double epsl;                          // the system tolerance (lengths: a hundredth of it)
+    double (*value)(long n, std::uint32_t r);
+  };
+  const Case cases[] = {
+      {"sorted", 0.0001, [](long n, std::uint32_t r) { return (r % 2 ? 1 : -1) * n * 0.25; }},
+      {"repeated exactly", 0.0001, [](long, std::uint32_t r) { return (r % 3 ? 1.0 : -1.0) * (r / 3 % 400) * 0.5; }},
+      {"crowded within the tolerance", 0.0001,
+       [](long, std::uint32_t r) { return (r % 2 ? 1 : -1) * ((r / 2 % 300) * 0.01 + (r / 600 % 7) * 3e-7); }},
+      {"chained around the tolerance", 0.0001,
+       [](long, std::uint32_t r) { return (r % 2 ? 1 : -1) * ((r / 2 % 50) * 0.01 + (r / 100 % 40) * 7e-7); }},
+      {"near zero", 0.0001, [](long, std::uint32_t r) { return ((r % 2001) - 1000.0) * 2e-9; }},
+      {"no tolerance", 0.0, [](long, std::uint32_t r) { return (r % 2 ? 1 : -1) * (r / 2 % 500) * 0.125; }},
+      {"beyond the strips", 0.0001, [](long n, std::uint32_t r) { return (r % 2 ? 1 : -1) * (n % 3 ? n : 1e200 * (r % 5)); }},
+  };
+  const double epsl = ALLG_SYST_EPSL;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    len_baum tree;
+    PlainLengths plain;
+    QxlStream out;
+    out.open_memory();
+    std::string expected;
+    std::uint64_t s = 9;
+    long k = 1;
+    for (long n = 1; n <= 5000; ++n) {
+      // The tolerance changes once on the way.
+      ALLG_SYST_EPSL = n < 3000 ? c.epsl : c.epsl * 3;
+      const double v = c.value(n, next_random(s));
+      const long a = tree.insert(v, k, out), b = plain.insert(v, k, ALLG_SYST_EPSL / 100.0, expected);
+      ASSERT_EQ(a, b) << n;
+      if (a == 0) ++k;
+    }
+    EXPECT_EQ(out.text(), expected);
+  }
+  ALLG_SYST_EPSL = epsl;
+}
+
 }  // namespace
+
