@@ -153,8 +153,13 @@ constexpr std::size_t ERSTE_LAENGEN_SLOTS = 256;
 // Magnitudes beyond this many strips are not put into slots.
 const double GROESSTER_STREIFEN = std::ldexp(1.0, 60);
 inline std::size_t slot_of(std::int64_t s, std::size_t mask) {
-  std::uint64_t k = static_cast<std::uint64_t>(s) * 0x9E3779B97F4A7C15ULL;
-  return static_cast<std::size_t>(k ^ (k >> 29)) & mask;
+  std::uint64_t k = static_cast<std::uint64_t>(s);
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdULL;
+  k ^= k >> 33;
+  k *= 0xc4ceb9fe1a85ec53ULL;
+  k ^= k >> 33;
+  return static_cast<std::size_t>(k) & mask;
 }
 }  // namespace
 
