@@ -47,11 +47,14 @@ int main(int argc, char** argv) {
   road.switches = {"-dwgin"};
   road.extension = ".dwg";
   road.make = [&](double mb, bool overlaid, const std::string& path, std::string& why) {
-    // DWG bytes per copy from a small drawing first.
+    // DWG bytes per copy and those of the rest from two small drawings.
     const long probe = overlaid ? 8 : 4;
-    TiledFile small = dwg_of(sample, probe, overlaid, path, why);
-    if (small.path.empty()) return small;
-    const long copies = std::max(1L, static_cast<long>(std::ceil(mb / small.megabytes * static_cast<double>(probe))));
+    const TiledFile one = dwg_of(sample, probe, overlaid, path, why);
+    const TiledFile two = one.path.empty() ? one : dwg_of(sample, 2 * probe, overlaid, path, why);
+    if (two.path.empty()) return two;
+    const double per_copy = std::max(1e-6, (two.megabytes - one.megabytes) / static_cast<double>(probe));
+    const double rest = std::max(0.0, one.megabytes - per_copy * static_cast<double>(probe));
+    const long copies = std::max(1L, static_cast<long>(std::ceil((mb - rest) / per_copy)));
     return dwg_of(sample, copies, overlaid, path, why);
   };
   const std::string dwgread = find_program("LIBREDWG_BIN", "dwgread");

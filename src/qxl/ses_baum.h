@@ -1,9 +1,10 @@
 // The search trees of the QXL command writer: the point tree (positions
 // already written as point elements), the length tree (length variables
 // already written) and the layer tree (distinct levels of the drawing).
-// Nodes live in one array per tree and are linked by index, so that
-// insertion and freeing never recurse, however deep sorted input makes the
-// tree; the search order is that of a plain unbalanced binary tree.
+// Each answers as a plain unbalanced binary tree built in entry order
+// would; the point and length trees find those answers without walking such
+// a tree, so that sorted or crowded input costs no more than any other.
+// Nodes live in arrays and are linked by index, so that nothing recurses.
 #pragma once
 
 #include <cmath>
