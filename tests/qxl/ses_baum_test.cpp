@@ -239,6 +239,48 @@ TEST(PointTree, SortedAndOverlaidDrawingsNeedNoTree) {
   EXPECT_EQ(tree.index()->size(), 200000u);
 }
 
+// Several positions within the tolerance of the one sought: the plain tree
+// answers with the first of them on the walk, which depends on the order
+// the positions came in, not always the earliest; the index gives that
+// same answer. Z = (0, 0) sends (0.5, -2) left by y and (1.2, -2) right by
+// x, so the walk of (1.2, -2) never meets (0.5, -2) once Z is the root.
+TEST(PointTree, ShapeDecidesAmongNearPositions) {
+  struct Position {
+    double x, y;
+    long world;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Position> entered;  // elements 1, 2, ... in this order
+    Position sought;
+    long expected;  // the element the plain tree finds
+  };
+  const Position z{0.0, 0.0, 1}, a{0.5, -2.0, 1}, b{1.6, -2.5, 1};
+  const Case cases[] = {
+      {"the earliest near one off the walk", {z, a, b}, {1.2, -2.0, 1}, 3},
+      {"the later near one entered first", {z, b, a}, {1.2, -2.0, 1}, 2},
+      {"the earliest near one at the root", {a, z, b}, {1.2, -2.0, 1}, 1},
+      {"near positions of another world", {z, a, b}, {1.2, -2.0, 2}, 0},
+      {"three near ones, the middle on the walk", {z, a, b, {1.9, -1.2, 1}}, {1.3, -1.9, 1}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool search : {true, false}) {
+      BothTrees both;
+      ASSERT_EQ(both.tree.set_toleranz(1.0), 1);
+      both.t = 1.0;
+      long n = 0;
+      for (const Position& p : c.entered) ASSERT_NO_FATAL_FAILURE(both.step(false, p.x, p.y, p.world, ++n));
+      const Position& q = c.sought;
+      const long plain = search ? both.plain.find(q.x, q.y, q.world, 1.0) : both.plain.insert(q.x, q.y, q.world, n + 1, 1.0);
+      const long ours = search ? both.tree.find(q.x, q.y, q.world) : both.tree.insert(q.x, q.y, q.world, n + 1);
+      EXPECT_EQ(plain, c.expected);
+      EXPECT_EQ(ours, c.expected) << (search ? "search" : "insertion");
+      EXPECT_FALSE(both.tree.tree_built());
+    }
+  }
+}
+
 // Positions the index leaves to the tree, after some thousand it answered.
 TEST(PointTree, TreeTakesOverMidway) {
   enum class Break { free_node, not_a_number, huge, near_search };
