@@ -162,7 +162,7 @@ void enableHatchLayer() {
 int saveFile(const char* path) {
   const std::string target = path ? path : "";
   dwgMsg("DwgOut::saveFile_1", "Writing file ") << target;
-  dwgMsgFlush(kMsgNote);
+  dwgMsgFlush(kMsgNote, kNumSave);
   kit::Database* db = database();
   kit::Status st;
   // A file with contents that was there before is never removed on failure
@@ -174,23 +174,22 @@ int saveFile(const char* path) {
   } else {
     AuditInfo audit;
     db->audit(audit);
-    const auto release = kit::releaseFromCode(DwgBase::outputVersion());
     const auto type = DwgBase::outputType() == 0 ? kit::FileType::Dwg : kit::FileType::Dxf;
-    st = kit::writeFile(*db, target, type, release == kit::Release::Unknown ? kit::Release::R2000 : release);
+    st = kit::writeFile(*db, target, type, DwgBase::outputRelease());
     if (st) {
       // Each kind the release lacks was converted: one warning per kind.
       for (const std::string& note : st.notes) {
         dwgMsg("DwgOut::saveFile_4", "Converted for the release: ") << note;
-        dwgMsgFlush(kMsgWarning);
+        dwgMsgFlush(kMsgWarning, kNumSave);
       }
       dwgMsg("DwgOut::saveFile_2", "Writing file finished");
-      dwgMsgFlush(kMsgMore);
+      dwgMsgMore();
     }
   }
   if (st) return 0;
   if (!existed) std::remove(target.c_str());
   dwgMsg("DwgOut::saveFile_3", "The drawing could not be written: ") << st.message << " (" << target << ")";
-  dwgMsgFlush(kMsgError);
+  dwgMsgFlush(kMsgError, kNumSave);
   return -1;
 }
 
