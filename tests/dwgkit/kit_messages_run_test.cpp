@@ -55,10 +55,11 @@ class KitMessagesRunTest : public dwgtest::ReaderTest {
 };
 
 TEST_F(KitMessagesRunTest, MessagesNumberedNamedAndInTheProtocol) {
+  // Each further reference of a block already made adds its rows to the
+  // total while the drawing is converted.
   kit::BlockRecord* part = block("Part 1");
-  line(part, 0, 0, 1, 1);
-  line(part, 1, 1, 2, 0);
-  for (double x : {0.0, 20.0, 40.0}) insert(db_->modelSpace(), "Part 1", {x, 50, 0});
+  for (int i = 0; i < 30; ++i) line(part, i, 0, i + 1, 1);
+  for (double x : {0.0, 40.0, 80.0, 120.0}) insert(db_->modelSpace(), "Part 1", {x, 50, 0});
   for (double x : {0.0, 30.0, 60.0}) dimension(("*D" + std::to_string(static_cast<int>(x))).c_str(), x);
   for (double x : {1.0, 2.0}) {
     auto p = std::make_unique<kit::Point>();
