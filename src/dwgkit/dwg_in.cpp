@@ -597,6 +597,8 @@ std::int64_t Walk::convert(const kit::Entity& e, int parent, bool make) {
       return hatch(static_cast<const kit::Hatch&>(e), parent);
     default:
       if (e.isKindOf(EntityKind::Dimension)) return dimension(static_cast<const kit::Dimension&>(e), parent);
+      // A table is the reference of the anonymous block that draws it.
+      if (e.isKindOf(EntityKind::BlockReference)) return blockReference(static_cast<const kit::BlockReference&>(e), parent);
       if (const auto* g = dynamic_cast<const kit::GenericEntity*>(&e); g && isDimensionClass(g->name)) {
         // Kept by the kit with its groups; group 2 names its block.
         std::string block;
