@@ -55,40 +55,49 @@ bool id_array::insert(const char* text, long offset) {
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return false;
-  KNOTEN& k = baum_.try_emplace(n, KNOTEN{offset, {}}).first->second;
-  return !rest || k.list.insert(rest, offset) != nullptr;
+  KNOTEN* k = insert(n, offset);
+  return !rest || k->list.insert(rest, offset) != nullptr;
+}
+
+id_array::KNOTEN* id_array::insert(long number, long offset) {
+  return &baum_.try_emplace(number, KNOTEN{offset, {}}).first->second;
+}
+
+id_array::KNOTEN* id_array::search(long number) {
+  auto it = baum_.find(number);
+  return it == baum_.end() ? nullptr : &it->second;
 }
 
 long id_array::search(const char* text) {
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return 0;
-  auto it = baum_.find(n);
-  if (it == baum_.end()) return 0;
-  if (!rest) return it->second.offset;
-  LISTE* k = it->second.list.search(rest);
+  KNOTEN* t = search(n);
+  if (!t) return 0;
+  if (!rest) return t->offset;
+  LISTE* k = t->search_e(rest);
   return k ? k->offset : 0;
 }
 
 void id_array::inison(const char* text) {
-  sohn_kopf_ = nullptr;
+  sohn_kopf = nullptr;
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return;
-  auto it = baum_.find(n);
-  if (it == baum_.end()) return;
+  KNOTEN* t = search(n);
+  if (!t) return;
   if (!rest) {
-    sohn_kopf_ = &it->second.list;
+    sohn_kopf = &t->list;
   } else {
-    LISTE* k = it->second.list.search(rest);
-    sohn_kopf_ = k ? k->son.get() : nullptr;
+    LISTE* k = t->search_e(rest);
+    sohn_kopf = k ? k->son.get() : nullptr;
   }
-  if (sohn_kopf_) sohn_kopf_->set_top();
+  if (sohn_kopf) sohn_kopf->set_top();
 }
 
-long id_array::son() { return sohn_kopf_ ? sohn_kopf_->son() : 0; }
+long id_array::son() { return sohn_kopf ? sohn_kopf->son() : 0; }
 
 void id_array::leeren() {
-  sohn_kopf_ = nullptr;
+  sohn_kopf = nullptr;
   std::map<long, KNOTEN>().swap(baum_);
 }

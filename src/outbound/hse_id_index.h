@@ -46,6 +46,20 @@ class LKOPF {
 
 class id_array {
  public:
+  // The node of a first number: the record position of the element with
+  // that id and the list of the second numbers.
+  struct KNOTEN {
+    long offset = 0;
+    LKOPF list;
+    // The node of the rest of an id text in the list, or null.
+    LISTE* search_e(const char* rest) { return list.search(rest); }
+  };
+
+  // The node of the number, made with the record position when missing (an
+  // existing node keeps its first position).
+  KNOTEN* insert(long number, long offset);
+  // The node of the number, or null.
+  KNOTEN* search(long number);
   // Registers an id with its record position. An existing first number
   // keeps its first position. False when nothing was stored.
   bool insert(const char* text, long offset);
@@ -60,12 +74,9 @@ class id_array {
   bool leer() const { return baum_.empty(); }
 
  private:
-  struct KNOTEN {
-    long offset = 0;
-    LKOPF list;
-  };
   std::map<long, KNOTEN> baum_;
-  LKOPF* sohn_kopf_ = nullptr;
+  // The list the son iteration walks.
+  LKOPF* sohn_kopf = nullptr;
 };
 
 // The index of the run.

@@ -105,8 +105,8 @@ long ses1000_create_point(const VEKTOR* ref, const VEKTOR* p) {
 
 long ses1001_create_point(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) {
   TrcScope trc("ses1001");
-  static const VELM_ATTR leer;
-  return punkt(row, attr ? attr : &leer, ref, p);
+  static const VELM_ATTR no_attributes;
+  return punkt(row, attr ? attr : &no_attributes, ref, p);
 }
 
 long ses1001_create_point(long row, const IGES_PNKT* point, const VEKTOR* ref, const VEKTOR* p) {
