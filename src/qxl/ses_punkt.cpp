@@ -32,11 +32,6 @@ std::string differenz(double d) {
 }
 
 long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) {
-  std::string farbe, attr_text;
-  if (attr) {
-    farbe = ses870_hole_farb_text(attr->farb_numm);
-    attr_text = ses900_hole_attr_text(row, nullptr);
-  }
   if (!glob_origin) ses621_ende_grup_all();
   if (!glob_origin || !glob_pkt) return -1;
   glob_origin_rec& o = *glob_origin;
@@ -72,6 +67,13 @@ long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) 
   if (fx <= e && fy <= e) {
     glob_qxl << "E" << n << "=E" << a << "\n";
     return glob_elem_id++;
+  }
+  // The colour and attribute texts (no messages, no output) are made only
+  // for a point written with them.
+  std::string farbe, attr_text;
+  if (attr) {
+    farbe = ses870_hole_farb_text(attr->farb_numm);
+    attr_text = ses900_hole_attr_text(row, nullptr);
   }
   std::string args;
   const char* form;
