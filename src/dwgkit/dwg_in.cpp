@@ -386,16 +386,7 @@ std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
     for (const auto& a : ref.attributes)
       if (a && (a->visible)) attribute(*a, instance);
   }
-  if (!block) return rows;
-  bool loop = depth_ >= kMaxNesting;
-  for (const kit::BlockRecord* o : open_) loop |= o == block;
-  if (loop) {
-    if (!countOnly_ && reportedLoops_.insert(block->name).second) {
-      dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block->name;
-      dwgMsgFlush(kMsgWarning);
-    }
-    return rows;
-  }
+  if (!block || notExpanded(*block)) return rows;
   int definition = 0;
   if (!countOnly_) {
     definition = definitionRow(*block, instance);
@@ -408,6 +399,20 @@ std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
   --depth_;
   open_.pop_back();
   return rows;
+}
+
+bool Walk::notExpanded(const kit::BlockRecord& block) {
+  bool loop = false;
+  for (const kit::BlockRecord* o : open_) loop |= o == &block;
+  if (!loop && depth_ < kMaxNesting) return false;
+  if (!countOnly_ && reportedLoops_.insert(block.name).second) {
+    if (loop)
+      dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block.name;
+    else
+      dwgMsg("DwgIn::convertBlockReference_2", "Blocks nested too deep, not expanded further: ") << block.name;
+    dwgMsgFlush(kMsgWarning);
+  }
+  return true;
 }
 
 std::int64_t Walk::entity(const kit::Entity& e, int parent) {
@@ -589,7 +594,7 @@ std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
   for (const auto& e : block.entities) {
     if (!e || e->erased) continue;
     rows += entity(*e, parent);
-    if (failed_ || rows > kMaxRows) {
+    if (failed_ || rows > limit_) {
       failed_ = true;
       return rows;
     }
@@ -727,11 +732,17 @@ int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, doubl
 }
 
 std::int64_t CountItems(const kit::Database& db) {
+  // The entities of the drawing as stored, every block once.
+  std::int64_t stored = 0;
+  for (const auto& b : db.blocks())
+    if (b && !b->erased) stored += static_cast<std::int64_t>(b->entities.size());
+  const std::int64_t limit = std::min(kMaxRows, expansion_limit(stored));
   Walk w(db, true);
+  w.limit(limit);
   std::int64_t total = 0;
   for (std::string_view name : {kit::kPaperSpace, kit::kModelSpace})
     for (const kit::BlockRecord* b : layouts(db, name)) total += w.entities(*b, 0);
-  return w.failed() || total > kMaxRows ? -1 : total;
+  return w.failed() || total > limit ? -1 : total;
 }
 
 int GenerateItems(const kit::Database& db) {
