@@ -1,6 +1,7 @@
 #include "outbound/hse_id_index.h"
 
 #include <cstdlib>
+#include <iterator>
 
 id_array glob_id_array;
 
@@ -24,10 +25,11 @@ LISTE* LKOPF::insert(const char* text, long offset) {
     cursor_ = it;
     return &it->second;
   }
-  LISTE* vater = search(n);
-  if (!vater) return nullptr;
-  if (!vater->son) vater->son = std::make_unique<LKOPF>();
-  return vater->son->insert(rest, offset);
+  const auto [von, bis] = knoten_.equal_range(n);
+  if (von == bis) return nullptr;
+  LISTE& vater = std::prev(bis)->second;
+  if (!vater.son) vater.son = std::make_unique<LKOPF>();
+  return vater.son->insert(rest, offset);
 }
 
 LISTE* LKOPF::search(long id) {
@@ -41,9 +43,27 @@ LISTE* LKOPF::search(const char* text) {
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return nullptr;
-  LISTE* k = search(n);
-  if (!k || !rest) return k;
-  return k->son ? k->son->search(rest) : nullptr;
+  if (!rest) return search(n);
+  const auto [von, bis] = knoten_.equal_range(n);
+  for (auto it = von; it != bis; ++it)
+    if (it->second.son)
+      if (LISTE* k = it->second.son->search(rest)) return k;
+  return nullptr;
+}
+
+LISTE* LKOPF::search(const char* text, long offset) {
+  const char* rest = nullptr;
+  const long n = hse_id_teil(text, &rest);
+  if (n == 0) return nullptr;
+  const auto [von, bis] = knoten_.equal_range(n);
+  for (auto it = von; it != bis; ++it) {
+    if (!rest) {
+      if (it->second.offset == offset) return &it->second;
+    } else if (it->second.son) {
+      if (LISTE* k = it->second.son->search(rest, offset)) return k;
+    }
+  }
+  return nullptr;
 }
 
 long LKOPF::son() {
@@ -55,32 +75,47 @@ bool id_array::insert(const char* text, long offset) {
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return false;
-  KNOTEN& k = baum_.try_emplace(n, KNOTEN{offset, {}}).first->second;
-  return !rest || k.list.insert(rest, offset) != nullptr;
+  const auto [von, bis] = baum_.equal_range(n);
+  if (!rest) {
+    // The record of a number that sub-elements named first takes their
+    // registration (which keeps its offset); any other is one of its own.
+    if (von != bis && std::prev(bis)->second.satz == 0)
+      std::prev(bis)->second.satz = offset;
+    else
+      baum_.emplace_hint(bis, n, KNOTEN{offset, offset, {}});
+    return true;
+  }
+  auto k = von != bis ? std::prev(bis) : baum_.emplace_hint(bis, n, KNOTEN{offset, 0, {}});
+  return k->second.list.insert(rest, offset) != nullptr;
 }
 
 long id_array::search(const char* text) {
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return 0;
-  auto it = baum_.find(n);
-  if (it == baum_.end()) return 0;
-  if (!rest) return it->second.offset;
-  LISTE* k = it->second.list.search(rest);
-  return k ? k->offset : 0;
+  const auto [von, bis] = baum_.equal_range(n);
+  if (von == bis) return 0;
+  if (!rest) return von->second.offset;
+  for (auto it = von; it != bis; ++it)
+    if (LISTE* k = it->second.list.search(rest)) return k->offset;
+  return 0;
 }
 
-void id_array::inison(const char* text) {
+void id_array::inison(const char* text, long offset) {
   sohn_kopf_ = nullptr;
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return;
-  auto it = baum_.find(n);
-  if (it == baum_.end()) return;
+  const auto [von, bis] = baum_.equal_range(n);
+  if (von == bis) return;
   if (!rest) {
-    sohn_kopf_ = &it->second.list;
+    sohn_kopf_ = &von->second.list;
+    for (auto it = von; it != bis; ++it)
+      if (offset != 0 && it->second.satz == offset) sohn_kopf_ = &it->second.list;
   } else {
-    LISTE* k = it->second.list.search(rest);
+    LISTE* k = nullptr;
+    for (auto it = von; it != bis && !k && offset != 0; ++it) k = it->second.list.search(rest, offset);
+    for (auto it = von; it != bis && !k; ++it) k = it->second.list.search(rest);
     sohn_kopf_ = k ? k->son.get() : nullptr;
   }
   if (sohn_kopf_) sohn_kopf_->set_top();
@@ -90,5 +125,5 @@ long id_array::son() { return sohn_kopf_ ? sohn_kopf_->son() : 0; }
 
 void id_array::leeren() {
   sohn_kopf_ = nullptr;
-  std::map<long, KNOTEN>().swap(baum_);
+  std::multimap<long, KNOTEN>().swap(baum_);
 }
