@@ -99,6 +99,16 @@ std::string gleiche_ids_export(int n) {
   return s;
 }
 
+// An element file of n groups, each holding the next (the hierarchy given
+// from the innermost link out); the last holds a line.
+std::string kette_edx(int n) {
+  std::string s = "{";
+  for (int k = 0; k + 1 < n; ++k) s += "{0:\"G" + std::to_string(k) + "\"}";
+  s += "{0:\"G" + std::to_string(n - 1) + "\"{.L((0,0,0),(1,0,0))}}}\n{0:\"ELSgroup\"";
+  for (int k = n - 2; k >= 0; --k) s += "{(G" + std::to_string(k + 1) + ",G" + std::to_string(k) + ",0)}";
+  return s + "}\n";
+}
+
 struct Strasse {
   const char* road;
   const char* name;
@@ -111,7 +121,8 @@ const Strasse AUSGEHEND[] = {{"-igesout", "out.igs"},
 
 TEST(WorkBoundsRun, ChainedGroupsOnEveryOutboundRoad) {
   // 20,000 groups, each holding the next: the walks go 64 levels deep and
-  // write what lies deeper outside the group holding it (warning 1121).
+  // write what lies deeper outside the group holding it (warning 1121). The
+  // element file's reader links the chain in linear time.
   const std::string f = kette_export(20000);
   for (const Strasse& s : AUSGEHEND) {
     SCOPED_TRACE(s.road);
@@ -126,6 +137,11 @@ TEST(WorkBoundsRun, ChainedGroupsOnEveryOutboundRoad) {
       EXPECT_EQ(anzahl(l.ausgabe, "\nBLOCK\n"), 20002u);
     }
   }
+  // The same chain from an element file (the walk is the one above).
+  const Lauf e = lauf("-edxin -dxf12out", "out.dxf", kette_edx(20000));
+  EXPECT_EQ(e.code, 0) << e.meldungen;
+  EXPECT_TRUE(gemeldet(e, 1121)) << e.meldungen;
+  EXPECT_LT(e.sekunden, 20.0);
 }
 
 TEST(WorkBoundsRun, GroupsPlacedTwiceAreWrittenOnce) {
@@ -187,6 +203,14 @@ std::string kette_iges(int n) {
     else
       e.push_back({110, 0, "0.,0.,0.,1.,0.,0.;", ABHAENGIG});
   }
+  return igestest::datei(e);
+}
+
+// n groups, each holding the next; the last holds a line.
+std::string gruppen_iges(int n) {
+  std::vector<Entity> e;
+  for (int k = 0; k < n; ++k) e.push_back({402, 7, "1," + std::to_string(de(k + 1)) + ";", k ? ABHAENGIG : "00000000"});
+  e.push_back({110, 0, "0.,0.,0.,1.,0.,0.;", ABHAENGIG});
   return igestest::datei(e);
 }
 
@@ -253,21 +277,25 @@ std::string raster_dxf(int n) { return dxf(dxf_block("B0", dxf_line()), dxf_inse
 
 const std::string PLATZIEREN = "I_USER neu\n";
 
+// An inbound run: the road, the drawing, its file name and the further
+// configuration.
+struct Eingang {
+  const char* road;
+  const std::string* text;
+  const char* name;
+  std::string config;
+};
+
 TEST(WorkBoundsRun, NestedSubfiguresAndBlocksAreCut) {
-  // 20,000 nested subfigures (dissolved and placed) and blocks: the walks
-  // follow 64 levels and report the rest as not converted (1122).
-  const std::string i = kette_iges(20000), d = kette_dxf(20000);
-  struct Fall {
-    const char* road;
-    const std::string* text;
-    const char* name;
-    std::string config;
-  };
-  const Fall faelle[] = {{"-igesin -plus", &i, "in.igs", ""},
-                         {"-igesin -plus", &i, "in.igs", PLATZIEREN},
-                         {"-dxf12in", &d, "in.dxf", ""},
-                         {"-dxfin", &d, "in.dxf", ""}};
-  for (const Fall& f : faelle) {
+  // 20,000 nested subfigures (dissolved and placed), groups and blocks: the
+  // walks follow 64 levels and report the rest as not converted (1122).
+  const std::string i = kette_iges(20000), d = kette_dxf(20000), g = gruppen_iges(20000);
+  const Eingang faelle[] = {{"-igesin -plus", &i, "in.igs", ""},
+                            {"-igesin -plus", &i, "in.igs", PLATZIEREN},
+                            {"-igesin", &g, "in.igs", ""},
+                            {"-dxf12in", &d, "in.dxf", ""},
+                            {"-dxfin", &d, "in.dxf", ""}};
+  for (const Eingang& f : faelle) {
     SCOPED_TRACE(std::string(f.road) + " " + f.config);
     const Lauf l = lauf(f.road, f.name, *f.text, f.config);
     EXPECT_EQ(l.code, 0) << l.meldungen << l.konsole.substr(0, 2000);
@@ -285,15 +313,10 @@ TEST(WorkBoundsRun, DoublePlacementStopsAsTooLarge) {
   // drawing would expand to 2^40 elements. Every road stops at its bound
   // with the kit's exit code and error 1120 (the kit: its own message).
   const std::string i = doppelt_iges(40), d = doppelt_dxf(40);
-  struct Fall {
-    const char* road;
-    const std::string* text;
-    const char* name;
-  };
-  const Fall faelle[] = {{"-igesin -plus", &i, "in.igs"}, {"-dxf12in", &d, "in.dxf"}, {"-dxfin", &d, "in.dxf"}};
-  for (const Fall& f : faelle) {
+  const Eingang faelle[] = {{"-igesin -plus", &i, "in.igs", ""}, {"-dxf12in", &d, "in.dxf", ""}, {"-dxfin", &d, "in.dxf", ""}};
+  for (const Eingang& f : faelle) {
     SCOPED_TRACE(f.road);
-    const Lauf l = lauf(f.road, f.name, *f.text);
+    const Lauf l = lauf(f.road, f.name, *f.text, f.config);
     EXPECT_EQ(l.code, 38) << l.meldungen;
     EXPECT_LT(l.sekunden, 10.0);
     if (std::string(f.road) == "-dxfin") {
