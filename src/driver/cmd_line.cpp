@@ -307,7 +307,7 @@ int trelvin_main(int argc, char** argv, bool& end_at_once) {
   const bool de = german(p.sprache);
   const char* program = argc > 0 && argv[0] ? argv[0] : "trelvin";
 
-  if (p.anz_richtung > 0 && p.anz_datei >= 3) {
+  if (p.anz_richtung > 0 && p.anz_datei == 3) {
     DTEI_NAME& dn = DTEI_NAME_STRC;
     dn.prot_prfx = p.prot_prfx;
     dn.prot_extn = ".pro";
@@ -339,6 +339,17 @@ int trelvin_main(int argc, char** argv, bool& end_at_once) {
     if (p.version) print_version(p.sprache);
     if (p.usage) print_usage(program, p.sprache);
     return 1;
+  }
+  // More file names than a direction takes would shift them into other
+  // roles (the second input becoming the output): refused like too few.
+  if (p.anz_richtung > 0 && p.anz_datei > 3) {
+    std::printf(de ? "-> %s kennt mehr Dateinamen als benoetigt,\n" : "-> %s sees more filenames than it needs,\n",
+                program);
+    std::printf("%s", de ? "   bitte geben Sie nur die Austauschdatei, die QXL- oder Inputdatei und die\n"
+                           "   Konfigurationsdatei an !!\n\n"
+                         : "   please give only the exchange file, the QXL or input file and the config file !!\n\n");
+    print_usage(program, p.sprache);
+    return 2;
   }
   if (p.anz_richtung > 0) {
     std::printf(de ? "-> %s kennt nicht alle benoetigten Dateinamen,\n" : "-> %s doesn't see all necessary filenames,\n",

@@ -33,7 +33,7 @@ bool inserts_text(int n) {
   switch (n) {
     case 121: case 122: case 123: case 124: case 126: case 150: case 156: case 157: case 158:
     case 461: case 860: case 870: case 891: case 892: case 895: case 896: case 897: case 935:
-    case 955: case 965: case 980: case 1031: case 7201: case 7202:
+    case 955: case 965: case 980: case 1031: case 1110: case 1111: case 7201: case 7202:
     case 1080: case 1081: case 1082: case 1083: case 1084: case 1085: case 1086: case 1087: case 1088: case 1089:
       return true;
     default:

@@ -162,17 +162,26 @@ struct DTEI_DATEI {
     fp = std::fopen(name.c_str(), mode);
     return fp != nullptr;
   }
-  // Flushes and closes the stream; harmless when it is closed.
-  void close() {
-    if (fp) {
-      std::fclose(fp);
-      fp = nullptr;
-    }
+  // Flushes and closes the stream; harmless when it is closed. False when
+  // a write failed since the stream was opened, or the close failed.
+  bool close() {
+    if (!fp) return true;
+    const bool written = std::ferror(fp) == 0;
+    const bool closed = std::fclose(fp) == 0;
+    fp = nullptr;
+    return written && closed;
   }
   void reset() {
     close();
     std::string().swap(name);
   }
+};
+
+// A file this run created: its name, device and inode.
+struct CreatedFile {
+  std::string name;
+  unsigned long long dev = 0;
+  unsigned long long ino = 0;
 };
 
 // The file record of the run.
@@ -201,6 +210,8 @@ struct DTEI_NAME {
   std::string prog_verz;   // program directory
   std::string para_verz;   // kit parameter file directory (_PARA)
   std::string qxli_verz;   // QXL include directory (_QXLI)
+  // The files this run created: the only ones a failed run removes.
+  std::vector<CreatedFile> created;
 
   // The five section temp files in section order, joined into the exchange
   // file (the list ends with a null entry).
@@ -220,6 +231,7 @@ struct DTEI_NAME {
     for (std::string* s : {&prot_prfx, &prot_extn, &bild_extn, &medi_verz, &frei_name, &path_verz, &ubbl_verz,
                            &prot_verz, &temp_verz, &zuor_basis, &zuor_verz, &prog_verz, &para_verz, &qxli_verz})
       std::string().swap(*s);
+    std::vector<CreatedFile>().swap(created);
   }
 };
 

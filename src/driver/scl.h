@@ -15,7 +15,10 @@
 // --- files ---------------------------------------------------------------
 // Joins the parts (a list ending with a null entry) line by line into the
 // output file, deleting each part that was copied (or was empty). -1 when the
-// output cannot be opened, else the number of parts that could not be opened.
+// output cannot be opened; -2 when a part could not be read or the output
+// not written (every part is deleted, and the output is taken back: a file
+// it replaces stays as it was, one this run created is removed); else the
+// number of parts that could not be opened.
 int scl200_FIL_con_cat_fil(const char* const* parts, const char* output);
 // Size of a file in bytes; -1 when its status cannot be read, -2 for a directory.
 long scl250_FIL_get_fil_siz(const char* name);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "driver/output_files.h"
 #include "driver/scl.h"
 #include "driver/trc_hooks.h"
 
@@ -24,9 +25,10 @@ long scl250_FIL_get_fil_siz(const char* name) {
 
 int scl200_FIL_con_cat_fil(const char* const* parts, const char* output) {
   TrcScope trc("scl200");
-  std::FILE* out = output ? std::fopen(output, "w") : nullptr;
-  if (!out) return -1;
+  OutputFile out;
+  if (!output || !out.open(output, "w")) return -1;
   int failed = 0;
+  bool broken = false;
   std::vector<char> buf(1 << 16);
   for (const char* const* p = parts; p && *p; ++p) {
     std::FILE* in = std::fopen(*p, "r");
@@ -34,13 +36,22 @@ int scl200_FIL_con_cat_fil(const char* const* parts, const char* output) {
       ++failed;
       continue;
     }
-    if (scl250_FIL_get_fil_siz(*p) > 0) {
+    // After a failed write the remaining parts are only deleted.
+    if (!broken && scl250_FIL_get_fil_siz(*p) > 0) {
       std::size_t n;
-      while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0) std::fwrite(buf.data(), 1, n, out);
+      while ((n = std::fread(buf.data(), 1, buf.size(), in)) > 0)
+        if (std::fwrite(buf.data(), 1, n, out.stream()) != n) {
+          broken = true;
+          break;
+        }
+      if (std::ferror(in)) broken = true;
     }
     std::fclose(in);
     std::remove(*p);
   }
-  std::fclose(out);
-  return failed;
+  if (broken) {
+    out.abandon();
+    return -2;
+  }
+  return out.commit() ? failed : -2;
 }

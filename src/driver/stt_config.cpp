@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "driver/path_name.h"
 #include "driver/scl.h"
 #include "driver/mfa_meld.h"
+#include "driver/output_files.h"
 #include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 
@@ -235,6 +237,42 @@ bool kit() { return TOOLKIT_MODE != 0 && (is_dxf() || is_dwg()); }
 bool exists(const std::string& name) {
   struct stat st;
   return ::stat(name.c_str(), &st) == 0;
+}
+
+// The files a run reads (the input and the configuration) and the one it
+// writes (the exchange file outbound, the QXL file inbound).
+struct RunFiles {
+  std::vector<std::string> inputs;
+  std::string output;
+
+  bool is_one(const std::string& name) const {
+    if (same_file(name, output)) return true;
+    for (const std::string& in : inputs)
+      if (same_file(name, in)) return true;
+    return false;
+  }
+  bool output_is_input() const {
+    for (const std::string& in : inputs)
+      if (same_file(output, in)) return true;
+    return false;
+  }
+};
+
+RunFiles run_files(const DTEI_NAME& names) {
+  RunFiles f;
+  const std::string& exchange = names.iges.name;
+  if (SYST_MODE & 0x2) {
+    f.output = exchange;
+    f.inputs.push_back(ZIEL_DATEI_NAME);
+  } else {
+    f.output = ZIEL_DATEI_NAME.empty() || !EDX_OUTPUT_MODE ? ZIEL_DATEI_NAME : ZIEL_DATEI_NAME + ".qxl";
+    // The driver opens the exchange file in the search directory; the kit
+    // reads it by the name as given.
+    f.inputs.push_back(exchange);
+    if (!names.path_verz.empty() && !PathName::isAbsolute(exchange)) f.inputs.push_back(names.path_verz + exchange);
+  }
+  f.inputs.push_back(names.conf.name);
+  return f;
 }
 
 std::string lower(std::string s) {
@@ -571,14 +609,23 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names) {
                        std::to_string(PROZ_LAUF_ANZL) + ".tmp";
   }
 
-  // Step 6: exchange file.
+  // Step 6: exchange file. Before anything is opened for writing, an
+  // output that is the input or the configuration file is refused.
   names->iges.name = parm->text(EP_IGES);
+  const RunFiles files = run_files(*names);
+  if (files.output_is_input()) {
+    FEHL_MELD_STRC.text = files.output;
+    mfa100_meld_fehl("stt500", 1110, 8);
+    FEHL_MELD_STRC.clear();
+    return (SYST_MODE & 0x2) ? 203 : 37;
+  }
   if ((SYST_MODE & 0x2) && !names->iges.name.empty()) {
     std::string buf = names->iges.name;
     PathName out;
     errno = 0;
     int r = out.testFile(buf, 2);
     int e = errno;
+    if (r == 2) note_created_file(names->iges.name);
     if (r < 1 && (e == EACCES || e == EBUSY || e == ENOSPC || e == EROFS)) {
       warn(156, names->iges.name);
       return 203;
@@ -596,7 +643,9 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names) {
     }
     names->prot.name = names->prot_verz + lower(names->prot_prfx + base + "_" + std::to_string(PROZ_LAUF_ANZL) +
                                                 names->prot_extn);
-    if (!exists(names->prot.name) || ::access(names->prot.name.c_str(), W_OK) == 0 || errno == ENOENT) break;
+    // A protocol never replaces a file the run reads or writes.
+    const bool free = !files.is_one(names->prot.name);
+    if (free && (!exists(names->prot.name) || ::access(names->prot.name.c_str(), W_OK) == 0 || errno == ENOENT)) break;
     ++PROZ_LAUF_ANZL;
   }
 

@@ -26,8 +26,11 @@ extern KitConfigHooks KIT_CONFIG_HOOKS;
 
 // Reads the configuration. 0 success; 13 no protocol name could be found;
 // 17 no readable assignment or (inbound) QXL include directory; 36 no
-// memory for a value; 203 the output exchange file cannot be written.
-// Messages: 115, 120, 156, 157, 158, 370, 870, 880.
+// memory for a value; 203 the output exchange file cannot be written, or
+// (1110) is the input or the configuration file; 37 the QXL file is the
+// input or the configuration file (1110). A protocol name that is one of
+// these files is passed over like one that cannot be written.
+// Messages: 115, 120, 156, 157, 158, 370, 870, 880, 1110.
 int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names);
 
 // Switch defaults of a run (step 1 of the reader), by the mode word and the

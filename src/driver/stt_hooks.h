@@ -13,9 +13,10 @@
 struct SttHooks {
   // Statistics and the parameter index.
   void (*sta100_init_statistik)() = nullptr;
-  // Counts the entity table when needed and prints the statistics into the
-  // protocol file, and to standard output when asked (step of the closing).
-  void (*sta_prnt_statistik)(int to_stdout) = nullptr;
+  // Copies the S, G, D and P line counts into the statistics, counts the
+  // entity table when needed and prints the statistics into the protocol
+  // file, and to standard output when asked (step of the closing).
+  void (*sta_prnt_statistik)(int to_stdout, const long lines[4]) = nullptr;
   void (*sta154_free_statistik)() = nullptr;
   void (*sta800_strt_parm_indx)(const char* section) = nullptr;
   // Rows done and rows in all, for the test print at the end.
@@ -25,6 +26,9 @@ struct SttHooks {
   void (*sect_zeil_vorb)() = nullptr;
   // Final P and D counts of an outbound run.
   void (*sect_zeil_final)() = nullptr;
+  // Lines of the Start, Global, Directory and Parameter sections of the
+  // IGES file read or written.
+  void (*sect_zeil_anzahl)(long lines[4]) = nullptr;
 
   // IGES Start and Global sections.
   int (*stt810_vorb_glob_sect)() = nullptr;

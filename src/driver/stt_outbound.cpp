@@ -6,6 +6,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/output_files.h"
 #include "driver/scl.h"
 #include "driver/stt_hooks.h"
 #include "driver/stt_roads.h"
@@ -16,7 +17,12 @@ std::FILE* stt030_oeffne_neu(const char* name) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (fd < 0) return nullptr;
   std::FILE* f = ::fdopen(fd, "w");
-  if (!f) ::close(fd);
+  if (!f) {
+    ::close(fd);
+    ::unlink(name);
+    return nullptr;
+  }
+  note_created_file(name);
   return f;
 }
 
@@ -55,17 +61,18 @@ int prep_proz();
 }  // namespace
 
 // On a failed road the section temp files are of no further use: they are
-// closed and removed, so that no stale part stands in the way of a later run.
+// closed and removed, so that no stale part stands in the way of a later run,
+// and so is an exchange file this run created and did not complete.
 int stt100_strt_prep_proz() {
   TrcScope trc("stt100");
   int r = prep_proz();
   if (r != 0) {
     DTEI_NAME& dn = DTEI_NAME_STRC;
     for (DTEI_DATEI* d : {&dn.strt, &dn.glob, &dn.dirc, &dn.parm, &dn.term}) {
-      bool mine = d->fp != nullptr;
       d->close();
-      if (mine) std::remove(d->name.c_str());
+      remove_created_file(d->name);
     }
+    remove_created_file(dn.iges.name);
   }
   return r;
 }
@@ -166,7 +173,14 @@ int prep_proz() {
       }
     }
 
-    for (DTEI_DATEI* d : parts) d->close();
+    // A part whose writing failed (a full disk) would cut the output.
+    for (DTEI_DATEI* d : parts) {
+      if (d->close()) continue;
+      FEHL_MELD_STRC.text = d->name;
+      mfa100_meld_fehl("stt100", 980, 0);
+      FEHL_MELD_STRC.clear();
+      return -4;
+    }
     if (!kit_run()) {
       auto list = dn.teil_list();
       // A part that could not be opened leaves the output incomplete.

@@ -18,8 +18,10 @@ extern int DXF_SECT_ANZ;
 // DWG/DXF through the kit. 0, or -1 a temp file not opened (140) or the
 // element selection not reset (355); -2 conversion failed (320) or DXF
 // opening part not written (340); -3 HEADER or Start section not written
-// (340); -4 TABLES not written (340) or the join failed (980); -6 entity
-// table not allocated (370).
+// (340); -4 TABLES not written (340), a section temp file not written
+// completely or the join or the kit's save failed (980); -6 entity table not
+// allocated (370). A failed road removes its temp files and an exchange
+// file the run created.
 int stt100_strt_prep_proz();
 
 // Inbound road: IGES, DXF or DWG into a QXL file. 0, or -1 work file (140);

@@ -12,6 +12,7 @@
 #include "driver/build_info.h"
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/output_files.h"
 #include "driver/path_name.h"
 #include "driver/scl.h"
 #include "driver/stt_config.h"
@@ -174,12 +175,29 @@ int inbound_prepare() {
   return 0;
 }
 
+// At every end of a run: the temp files are removed, and so is an exchange
+// file the run created but never completed; then the run's notes of the
+// files it created are forgotten.
+struct RunFileCleanup {
+  ~RunFileCleanup() {
+    DTEI_NAME& dn = DTEI_NAME_STRC;
+    for (DTEI_DATEI* d : {&dn.strt, &dn.glob, &dn.dirc, &dn.parm, &dn.term}) {
+      d->close();
+      remove_created_file(d->name);
+    }
+    if (SYST_MODE & 0x2) remove_created_file(dn.iges.name);
+    forget_created_files();
+  }
+};
+
 }  // namespace
 
 int start(const char* richtung, const char* stufe, const char* firma, const char* aspr, const char* tel,
           const char* adrs, const char* datei, const char* proj, const char* prok, const char* vari,
           const char* vert, const char* gdat, const char* auth, const char* efa, const char* ena) {
   TrcScope trc("stt000");
+  forget_created_files();
+  const RunFileCleanup cleanup;
   stt001_verbinde_schritte();
   SttHooks& h = STT_HOOKS;
   EING_PARM& ep = EING_PARM_STRC;
@@ -273,7 +291,11 @@ int start(const char* richtung, const char* stufe, const char* firma, const char
   }
 
   // Closing.
-  if (result == 0 && h.sta_prnt_statistik) h.sta_prnt_statistik(IGES_STAT_PROT);
+  if (result == 0 && h.sta_prnt_statistik) {
+    long lines[4] = {0, 0, 0, 0};
+    if (h.sect_zeil_anzahl) h.sect_zeil_anzahl(lines);
+    h.sta_prnt_statistik(IGES_STAT_PROT, lines);
+  }
   trc010_ini_trc(1);
   const int counts[3] = {static_cast<int>(IGES_ERRO_ANZ), static_cast<int>(IGES_WARN_ANZ),
                          static_cast<int>(IGES_MESS_ANZ)};
@@ -303,9 +325,16 @@ int start(const char* richtung, const char* stufe, const char* firma, const char
   if (h.sta154_free_statistik) h.sta154_free_statistik();
   if (h.run_listen_frei) h.run_listen_frei();
   if (h.ldv135_free_lokl_datn_strc) h.ldv135_free_lokl_datn_strc();
+  // A protocol that could not be written completely (a full disk) fails a
+  // run that went well otherwise.
+  if (!dn.prot.close()) {
+    FEHL_MELD_STRC.text = dn.prot.name;
+    mfa100_meld_fehl("stt000", 1111, 8);
+    FEHL_MELD_STRC.clear();
+    if (result == 0) result = 13;
+  }
   mfa900_free_text();
   RGB_TABELLE.clear();
   RGB_TABELLE.shrink_to_fit();
-  dn.prot.close();
   return result;
 }

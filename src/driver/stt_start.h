@@ -5,7 +5,10 @@
 // "DXFI", "DXFO", "DWGI" or "DWGO" (any case). Every text may be null; a text
 // that is given and not empty replaces the input-parameter slot it feeds.
 // Returns the run result: 0 success, a positive result is the exit code as it
-// stands, a negative result r becomes the exit code 10 - r.
+// stands, a negative result r becomes the exit code 10 - r. A protocol file
+// that could not be written completely (1111) makes a successful run 13.
+// Whatever way the run ends, its temp files are removed, and so is an
+// exchange file it created but did not complete.
 int start(const char* richtung,  // direction code
           const char* stufe,     // efficiency text
           const char* firma,     // company

@@ -12,6 +12,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/output_files.h"
 #include "driver/scl.h"
 
 namespace {
@@ -117,6 +118,8 @@ std::size_t date_text(char* buf, std::time_t now) {
         put(fd, t.rest, t.rest_len);
       }
     }
+    // Temp files and outputs this run created are incomplete: taken back.
+    remove_created_files_at_trap();
   }
   _exit(TRAP_EXIT_CODE);
 }

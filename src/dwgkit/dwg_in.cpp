@@ -239,15 +239,16 @@ void Walk::attributeDefinition(const kit::AttributeDefinition& a, int parent) {
 void Walk::attribute(const kit::Attribute& a, int owner) {
   if (countOnly_) return;
   sta155_insert_element(&STATISTIK, 6051, 0, 0x1000, 'd', 0, 0);
+  // An attribute without an owning reference goes to the program-wide list.
   auto* s = owner > 0 ? igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[owner].elem.get()) : nullptr;
-  if (!s) return;
+  ATTR_LIST& list = s ? s->attr_list : IGES_GLOB_STRC.attr_list;
   const bool aligned = a.horizontalMode != 0 || a.verticalMode != 0;
   const kit::Vec3 p = aligned ? kit::Vec3(a.alignment.x, a.alignment.y, a.position.z) : a.position;
   IGES_FONT font;
   if (const kit::TextStyleRecord* st = db_.textStyles().find(a.style))
     font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
-  const std::string tag = s->attr_list.unique_name(a.tag.c_str());
-  s->attr_list.add_attrib(tag.c_str(), a.text.c_str(), &font, placement(a, p));
+  const std::string tag = list.unique_name(a.tag.c_str());
+  list.add_attrib(tag.c_str(), a.text.c_str(), &font, placement(a, p));
 }
 
 std::int64_t Walk::lwPolyline(const kit::LwPolyline& pl, int parent) {
@@ -772,6 +773,7 @@ int ConvertDrawing(const kit::Database& db, const std::string& name) {
     // The new table's rows start at 1, whatever the old one held.
     ldv060_vorb_ldst_vars();
     IGES_GLOB_STRC.model_scale = 1.0;
+    IGES_GLOB_STRC.attr_list.reset();
     const int used = GenerateItems(db);
     std::printf("GenerateItems: %d\n", used - 1);
     if (used >= 0 && layerRows() == 0) {

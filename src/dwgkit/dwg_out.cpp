@@ -1,11 +1,14 @@
 #include "dwgkit/dwg_out.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "driver/output_files.h"
 #include "driver/stt_hooks.h"
 #include "dwgkit/audit_info.h"
 #include "dwgkit/dwg_base.h"
@@ -165,10 +168,6 @@ int saveFile(const char* path) {
   dwgMsgFlush(kMsgNote);
   kit::Database* db = database();
   kit::Status st;
-  // A file with contents that was there before is never removed on failure
-  // (the empty one the start-up's path check leaves is).
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(target, ec) && std::filesystem::file_size(target, ec) > 0 && !ec;
   if (!db) {
     st = kit::Status::failure("no drawing");
   } else {
@@ -176,7 +175,17 @@ int saveFile(const char* path) {
     db->audit(audit);
     const auto release = kit::releaseFromCode(DwgBase::outputVersion());
     const auto type = DwgBase::outputType() == 0 ? kit::FileType::Dwg : kit::FileType::Dxf;
-    st = kit::writeFile(*db, target, type, release == kit::Release::Unknown ? kit::Release::R2000 : release);
+    std::string bytes;
+    st = kit::writeData(*db, type, release == kit::Release::Unknown ? kit::Release::R2000 : release, bytes);
+    // A failure takes back only what this run wrote: a directory, a device
+    // or a file that was there before stays as it was.
+    if (st) {
+      OutputFile out;
+      if (!out.open(target, "wb"))
+        st = kit::Status::failure(std::string("cannot create: ") + std::strerror(errno));
+      else if (std::fwrite(bytes.data(), 1, bytes.size(), out.stream()) != bytes.size() || !out.commit())
+        st = kit::Status::failure(std::string("cannot write: ") + std::strerror(errno));
+    }
     if (st) {
       // Each kind the release lacks was converted: one warning per kind.
       for (const std::string& note : st.notes) {
@@ -188,7 +197,6 @@ int saveFile(const char* path) {
     }
   }
   if (st) return 0;
-  if (!existed) std::remove(target.c_str());
   dwgMsg("DwgOut::saveFile_3", "The drawing could not be written: ") << st.message << " (" << target << ")";
   dwgMsgFlush(kMsgError);
   return -1;

@@ -80,8 +80,9 @@ int applyAttributes(VELM_ATTR* attr, kit::Database& db, kit::Entity& entity);
 void enableHatchLayer();
 // Audits the drawing into the report beside the protocol and writes it with
 // the type and release of DwgBase. 0, or -1 when the file could not be
-// written (error "DwgOut::saveFile_3" with the reason and the path; no file
-// is left behind).
+// written (error "DwgOut::saveFile_3" with the reason and the path): a file
+// this run created is removed; a directory, a device or a file that was
+// there before is left as it was.
 int saveFile(const char* path);
 
 // Geometry builders.

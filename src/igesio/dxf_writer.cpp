@@ -229,7 +229,7 @@ int vds280_ezge_dxf_krbg_satz(IGES_KRBG* rec) {
   return ergebnis(fp);
 }
 
-int vds710_dxf_ezge_copd_satz(IGES_COPD* rec) {
+int vds710_dxf_ezge_copd_satz(IGES_COPD* rec, bool schnittlinien) {
   TrcScope trc("vds710");
   std::FILE* bl = blocks_teil();
   std::FILE* en = entities_teil();
@@ -243,8 +243,8 @@ int vds710_dxf_ezge_copd_satz(IGES_COPD* rec) {
   gruppe(bl, 10, "0.0");
   gruppe(bl, 20, "0.0");
   gruppe(bl, 30, "0");
-  // The path as connected segments: every point joins the next.
-  for (std::size_t i = 0; i + 1 < rec->pnkt.size(); ++i) {
+  const std::size_t schritt = schnittlinien ? 2 : 1;
+  for (std::size_t i = 0; i + 1 < rec->pnkt.size(); i += schritt) {
     gruppe(bl, 0, "LINE");
     dxf105_write_optionals(bl, a.line_form, a.farb_numm, a.line_dick);
     gruppe_real(bl, 10, rec->pnkt[i].x);

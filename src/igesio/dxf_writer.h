@@ -32,7 +32,11 @@ int dxf105_write_optionals(std::FILE* fp, int line_form, int farbe, double line_
 int vds200_dxf_ezge_pnkt_satz(IGES_PNKT* rec);
 int vds240_ezge_dxf_line_satz(IGES_LINE* rec);
 int vds280_ezge_dxf_krbg_satz(IGES_KRBG* rec);
-int vds710_dxf_ezge_copd_satz(IGES_COPD* rec);
+// Copious data: an anonymous block "*X<n>" of LINEs in the blocks part and
+// its INSERT in the entities part. Section lines take the points two by two
+// (a last point without partner is left); a path joins every point to the
+// next, so that no segment of a polyline or a closed curve is lost.
+int vds710_dxf_ezge_copd_satz(IGES_COPD* rec, bool schnittlinien);
 
 // Forgets the writer's layers and block count (a new run).
 void dxf900_reset_writer();

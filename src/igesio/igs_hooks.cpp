@@ -44,6 +44,13 @@ void igs000_verbinde_schritte(SttHooks& h) {
     sse001_slots_init();
   };
   h.sect_zeil_final = igs011_ende_sect_zeil;
+  h.sect_zeil_anzahl = [](long lines[4]) {
+    const SECT_ZEIL& z = SECT_ZEIL_STRC;
+    lines[0] = z.S;
+    lines[1] = z.G;
+    lines[2] = z.D;
+    lines[3] = z.P;
+  };
   h.stt810_vorb_glob_sect = [] {
     stt810_vorb_glob_sect();
     return 0;

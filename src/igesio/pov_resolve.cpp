@@ -98,8 +98,10 @@ bool anzahl_ok(std::int32_t n, int werte_je) {
   return false;
 }
 
-int fehler370() {
-  mfa100_meld_fehl("pov000", 370, 2);
+// A record, or a value of it, that cannot be read: error 760 (the reader
+// has reported the cause where it found one).
+int unlesbar() {
+  mfa100_meld_fehl("pov000", 760, 1);
   return -1;
 }
 
@@ -133,9 +135,9 @@ bool zeiger_sortiert(int row, int n) {
 
 // Surfaces kept as unknown records: their curve pointers.
 int unbekannt(int row, int zeiger) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_UNKNOWN* rec = neuer_satz<IGES_UNKNOWN>(row);
-  if (!zeiger_sortiert(row, zeiger)) return fehler370();
+  if (!zeiger_sortiert(row, zeiger)) return unlesbar();
   attribute_und_matrix(row, rec);
   return 0;
 }
@@ -235,30 +237,40 @@ int ldv966_post_setz_verw_parm() {
 }
 
 int pov100_verw_comp_curv(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_KONTUR* rec = neuer_satz<IGES_KONTUR>(row);
   std::int32_t n = 0;
-  if (!intg(&n)) return fehler370();
+  if (!intg(&n)) return unlesbar();
   if (!anzahl_ok(n, 2)) return -1;
-  if (!zeiger_sortiert(row, n)) return fehler370();
+  if (!zeiger_sortiert(row, n)) return unlesbar();
   attribute_und_matrix(row, rec);
   rec->attr.line_form = zeile(row).dirc_entr.struktur;
   return 0;
 }
 
 int pov110_verw_plan(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_PLANE* rec = neuer_satz<IGES_PLANE>(row);
+  // Values the record leaves out at its end take their defaults (0), each
+  // with the reader's warning of a missing value.
   for (double* v : {&rec->A, &rec->B, &rec->C, &rec->D})
-    if (!real(v)) return fehler370();
+    if (!real(v)) {
+      if (!(flag & HVD_ENDE)) return unlesbar();
+      *v = 0.0;
+      mfa110_meld_warn("pov110", 220, 1);
+    }
   std::int32_t d = 0;
-  if (!intg(&d)) return fehler370();
+  if (!intg(&d)) {
+    if (!(flag & HVD_ENDE)) return unlesbar();
+    d = 0;
+    mfa110_meld_warn("pov110", 580, 1);
+  }
   const bool am_ende = (flag & HVD_ENDE) != 0;
   if (!am_ende) {
     for (double* v : {&rec->pnkt.x, &rec->pnkt.y, &rec->pnkt.z, &rec->size})
       if (!real(v)) {
         if (flag & HVD_ENDE) break;
-        return fehler370();
+        return unlesbar();
       }
   }
   IGES_LIST& z = zeile(row);
@@ -283,11 +295,11 @@ int pov130_verw_sore(int row) { return unbekannt(row, 2); }
 int pov140_verw_tacl(int row) { return unbekannt(row, 1); }
 
 int pov145_verw_flash(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_FLASH* rec = neuer_satz<IGES_FLASH>(row);
   for (double* v : {&rec->pnkt.x, &rec->pnkt.y, &rec->real1, &rec->real2, &rec->real3})
-    if (!real(v)) return fehler370();
-  if (!zeiger_sortiert(row, 1)) return fehler370();
+    if (!real(v)) return unlesbar();
+  if (!zeiger_sortiert(row, 1)) return unlesbar();
   attribute_und_matrix(row, rec);
   return 0;
 }
@@ -300,34 +312,34 @@ int pov170_verw_puma(int row) { return bemassung(row, {false, false, false}); }
 int pov190_verw_rama(int row) { return bemassung(row, {false, false}); }
 
 int pov150_verw_glab(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_GLAB* rec = neuer_satz<IGES_GLAB>(row);
-  if (!zeiger_sortiert(row, 1)) return fehler370();
+  if (!zeiger_sortiert(row, 1)) return unlesbar();
   std::int32_t n = 0;
-  if (!intg(&n)) return fehler370();
+  if (!intg(&n)) return unlesbar();
   if (!anzahl_ok(n, 2)) return -1;
-  if (!zeiger_sortiert(row, n)) return fehler370();
+  if (!zeiger_sortiert(row, n)) return unlesbar();
   attribute_und_matrix(row, rec);
   return 0;
 }
 
 int pov225_verw_symb(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_SYMBOL* rec = neuer_satz<IGES_SYMBOL>(row);
   std::int32_t d = 0;
-  if (!intg(&d)) return fehler370();
+  if (!intg(&d)) return unlesbar();
   link_unsortiert(row, d);
   std::int32_t n = 0, m = 0;
-  if (!intg(&n)) return fehler370();
+  if (!intg(&n)) return unlesbar();
   if (!anzahl_ok(n, 2)) return -1;
   for (int i = 0; i < n; ++i) {
-    if (!intg(&d)) return fehler370();
+    if (!intg(&d)) return unlesbar();
     link_unsortiert(row, d);
   }
-  if (!intg(&m)) return fehler370();
+  if (!intg(&m)) return unlesbar();
   if (!anzahl_ok(m, 2)) return -1;
   for (int i = 0; i < m; ++i) {
-    if (!intg(&d)) return fehler370();
+    if (!intg(&d)) return unlesbar();
     link_unsortiert(row, d);
   }
   // One note, N geometry entities, M leaders.
@@ -339,22 +351,22 @@ int pov225_verw_symb(int row) {
 }
 
 int pov220_verw_flch(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_FLAECHE* rec = neuer_satz<IGES_FLAECHE>(row);
-  if (!zeiger_sortiert(row, 1)) return fehler370();
-  if (!intg(&rec->pattern)) return fehler370();
+  if (!zeiger_sortiert(row, 1)) return unlesbar();
+  if (!intg(&rec->pattern)) return unlesbar();
   for (double* v : {&rec->srff_pnkt.x, &rec->srff_pnkt.y, &rec->srff_pnkt.z, &rec->abst, &rec->wnkl})
-    if (!real(v)) return fehler370();
+    if (!real(v)) return unlesbar();
   std::int32_t n = 0;
-  if (!intg(&n)) return fehler370();
+  if (!intg(&n)) return unlesbar();
   if (!anzahl_ok(n, 2)) return -1;
-  if (!zeiger_sortiert(row, n)) return fehler370();
+  if (!zeiger_sortiert(row, n)) return unlesbar();
   attribute_und_matrix(row, rec);
   return 0;
 }
 
 int pov230_verw_sbfg(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_SBFG* rec = neuer_satz<IGES_SBFG>(row);
   if (!intg(&rec->depth)) return -1;
   std::string name;
@@ -479,14 +491,14 @@ int pov240_verw_grup(int row) {
 }
 
 int pov250_verw_draw(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_DRAW* rec = neuer_satz<IGES_DRAW>(row);
   if (DRAW_ANZ >= DRAW_GROESSE) {
     DRAW_GROESSE += 3;
     LISTE_DRAW = DRAW_LIST::realloc(LISTE_DRAW, DRAW_ANZ, DRAW_GROESSE);
   }
   std::int32_t n = 0;
-  if (!intg(&n)) return fehler370();
+  if (!intg(&n)) return unlesbar();
   if (!anzahl_ok(n, 6)) return -1;
   DRAW_LIST draw;
   draw.views.reserve(static_cast<std::size_t>(n));
@@ -494,7 +506,7 @@ int pov250_verw_draw(int row) {
   IGES_LIST& z = zeile(row);
   for (int j = 0; j < n; ++j) {
     std::int32_t d = 0;
-    if (!intg(&d)) return fehler370();
+    if (!intg(&d)) return unlesbar();
     MELD_POSI posi;
     posi.type = z.iges_type;
     posi.pointer = z.dirc_entr.parm_ptr;
@@ -508,7 +520,7 @@ int pov250_verw_draw(int row) {
     const int v = ziel(d);
     double x = 0, y = 0;
     if (v > 0 && zeile(v).iges_type == 410) {
-      if (!real(&x) || !real(&y)) return fehler370();
+      if (!real(&x) || !real(&y)) return unlesbar();
       VIEW_LIST e;
       e.row = v;
       draw.views.push_back(std::move(e));
@@ -516,7 +528,7 @@ int pov250_verw_draw(int row) {
     } else {
       const int werte[2] = {d, v > 0 ? zeile(v).iges_type : 0};
       mfa126_iges_meld("pov250", 444, 2, 2, 2, werte, 0, nullptr, nullptr, posi);
-      if (!real(&x) || !real(&y)) return fehler370();
+      if (!real(&x) || !real(&y)) return unlesbar();
     }
   }
   draw.view_anzl = static_cast<std::int32_t>(draw.views.size());
@@ -556,11 +568,11 @@ int pov260_verw_sing_sbfg(int row) {
 }
 
 int pov270_verw_view(int row) {
-  if (!lies_satz(row)) return fehler370();
+  if (!lies_satz(row)) return unlesbar();
   IGES_VIEW* rec = neuer_satz<IGES_VIEW>(row);
   if (IGES_SPEZ_ART == 3) view_liste_anhaengen(row);
-  if (!intg(&rec->numm)) return fehler370();
-  if (!real(&rec->scale)) return fehler370();
+  if (!intg(&rec->numm)) return unlesbar();
+  if (!real(&rec->scale)) return unlesbar();
   if (rec->scale < ALLG_SYST_EPSL) rec->scale = 1.0;
   for (int i = 0; i < 6; ++i) {
     std::int32_t d = 0;
@@ -601,7 +613,7 @@ int pov900_read_addi_ptr(int row) {
   int r = gruppe(z.asso_anzl, z.asso_list);
   if (r == 0) r = gruppe(z.prop_anzl, z.prop_list);
   if (r < 0) {
-    mfa100_meld_fehl("pov900", 370, 2);
+    mfa100_meld_fehl("pov900", 760, 1);
     return -1;
   }
   return 0;

@@ -1,5 +1,7 @@
 #include "igesmodel/ldv_schritte.h"
 
+#include <cstdint>
+
 #include "driver/globals.h"
 #include "driver/stt_hooks.h"
 #include "driver/stt_roads.h"
@@ -16,12 +18,17 @@ void statistik_start() {
   sta100_init_statistik(&STATISTIK);
 }
 
-// End of the run: mode words into the record, the table counted when nothing
-// was counted yet (or in kit runs), the report into the protocol file and,
-// when asked, once more without the Global section to standard output.
-void statistik_drucken(int auch_stdout) {
+// End of the run: mode words and section line counts into the record, the
+// table counted when nothing was counted yet (or in kit runs), the report
+// into the protocol file and, when asked, once more without the Global
+// section to standard output.
+void statistik_drucken(int auch_stdout, const long zeilen[4]) {
   STATISTIK.syst_mode = SYST_MODE;
   STATISTIK.effk_mode = EFFK_MODE;
+  STATISTIK.strt_zeil = static_cast<std::int32_t>(zeilen[0]);
+  STATISTIK.glob_zeil = static_cast<std::int32_t>(zeilen[1]);
+  STATISTIK.dirc_zeil = static_cast<std::int32_t>(zeilen[2]);
+  STATISTIK.parm_zeil = static_cast<std::int32_t>(zeilen[3]);
   if (STATISTIK.elem_anzl == 0 || TOOLKIT_MODE) sta151_elem_statistik(&STATISTIK, DTEI_NAME_STRC.enty.name.c_str());
   if (DTEI_NAME_STRC.prot.fp) sta510_prnt_statistik(DTEI_NAME_STRC.prot.fp, &STATISTIK, 1);
   if (auch_stdout) sta510_prnt_statistik(stdout, &STATISTIK, 0);

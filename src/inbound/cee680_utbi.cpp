@@ -17,6 +17,7 @@
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_directory.h"
 #include "igesmodel/egr_vec.h"
+#include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
 #include "inbound/cee160_ezge_sohn_elem.h"
@@ -483,7 +484,9 @@ int cee681_hole_plus_symb(long row, IGES_SBFG* instance_rec, IGES_TRMT* outer, I
 
   long anzl = 0;
   for (const ATTR_DEFN* d = def->attr_list.first.get(); d; d = d->next.get()) {
+    // The instance's value, else one the drawing holds outside references.
     const ATTR_DEFN* f = instance_rec->attr_list.lookup(d->tag.c_str());
+    if (!f) f = IGES_GLOB_STRC.attr_list.lookup(d->tag.c_str());
     const ATTR_DEFN* q = f ? f : d;
     if (!cee_count_element()) return -1;
     const int neu = ldv125_get_next_free_index();
@@ -514,10 +517,13 @@ int cee681_hole_plus_symb(long row, IGES_SBFG* instance_rec, IGES_TRMT* outer, I
       ++anzl;
     }
   }
+  // The written name (a safe file name) is settled before the group's first
+  // line, so that the group opens and closes under the same name.
+  const bool known = cee870_utbi_vorh_ezgt(row, instance_rec) != 0;
   ses497_begn_utbi(row, instance_rec->name.c_str());
   int result = -1;
   if (cee150_hole_sohn_elem(row, outer, m.get(), nullptr, 0, kinder, anzl) == 0) {
-    if (cee870_utbi_vorh_ezgt(row, instance_rec) != 0) IGES_GESA_ANZ += static_cast<int>(anzl);
+    if (known) IGES_GESA_ANZ += static_cast<int>(anzl);
     if (anzl > 0) {
       ElemIds ids(static_cast<long>(kinder.size()));
       result = static_cast<int>(cee160_ezge_sohn_elem(row, outer, m.get(), kinder, anzl, &ids));

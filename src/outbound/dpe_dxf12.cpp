@@ -1,6 +1,6 @@
 // DXF release 12 output through the own DXF writer: lines, circles and
 // arcs, points, copious data as an anonymous block with its INSERT (the
-// section lines of form 31 as single lines).
+// section lines of form 31 two points a line, paths joined point to point).
 // Conics, splines, matrices, colour definitions, properties and hatched
 // areas have no entity of their own in this output.
 #include "igesio/dxf_writer.h"
@@ -14,18 +14,10 @@ class DXF12_AUSGABE final : public DPE_AUSGABE {
   int pnkt(long, IGES_PNKT& e) override { return vds200_dxf_ezge_pnkt_satz(&e); }
   int line(long, IGES_LINE& e) override { return vds240_ezge_dxf_line_satz(&e); }
   int krbg(long, IGES_KRBG& e) override { return vds280_ezge_dxf_krbg_satz(&e); }
+  // Every copious-data record is one anonymous block with its INSERT.
   int copd(long row, IGES_COPD& e) override {
     e.zusa_ptr.clear();
-    if (IGES_ELEM_LIST[row].form != 31) return vds710_dxf_ezge_copd_satz(&e);
-    // Section lines: every two points are one line of their own.
-    IGES_LINE l;
-    l.attr = e.attr;
-    for (std::size_t i = 0; i + 1 < e.pnkt.size(); i += 2) {
-      l.line.anfg = e.pnkt[i];
-      l.line.ende = e.pnkt[i + 1];
-      if (vds240_ezge_dxf_line_satz(&l) != 0) return -1;
-    }
-    return 0;
+    return vds710_dxf_ezge_copd_satz(&e, IGES_ELEM_LIST[row].form == 31);
   }
   // The matrix of a conic is part of the conic: nothing to write, nothing
   // missing.

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/run_limits.h"
 #include "driver/stt_roads.h"
+#include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/chk_level.h"
 #include "igesmodel/ldv_table.h"
@@ -248,8 +250,32 @@ ELEM_SOEHNE dpe153_eintrag(int row) {
   return e;
 }
 
-bool dpe152_aufloesen(int typ) {
+int dpe_vorf_flch_kont(long row) {
+  std::vector<int> offen{static_cast<int>(row)};
+  std::unordered_set<int> gesehen{static_cast<int>(row)};
+  while (!offen.empty()) {
+    const int r = offen.back();
+    offen.pop_back();
+    for (const vatr_knot* v = IGES_ELEM_LIST[r].vatr_list; v; v = v->next) {
+      if (!ldv010_zeile_gueltig(v->vatr) || !gesehen.insert(v->vatr).second) continue;
+      const int typ = IGES_ELEM_LIST[v->vatr].iges_type;
+      if (typ == 230 || typ == 102) return 1;
+      offen.push_back(v->vatr);
+    }
+  }
+  return 0;
+}
+
+int dpe_blank_sohn_ausgeben(long vater, char blank) {
+  if (IGES_BLAN_ART || blank != 1) return 1;
+  if (!ldv010_zeile_gueltig(vater)) return 0;
+  const int typ = IGES_ELEM_LIST[vater].iges_type;
+  return typ == 230 || typ == 102 ? 1 : dpe_vorf_flch_kont(vater);
+}
+
+bool dpe152_aufloesen(int sohn, int typ) {
   if (typ == 308) return !plus();
+  if (typ == 402 && EDX_INPUT_MODE && igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[sohn].elem.get())) return false;
   if (typ == 402 || (typ == 408 && !plus())) return iges_ausgabe();
   return false;
 }
@@ -281,7 +307,7 @@ int sohn_walk(long vater, std::vector<ELEM_SOEHNE>& kinder, const STATUS& status
     // Rows are reached by index: a creator may add rows.
     const char vorher = IGES_ELEM_LIST[sohn].status;
     if (vorher == 'e' || vorher == 'o' || vorher == 'v') continue;
-    const bool aufloesen = dpe152_aufloesen(typ);
+    const bool aufloesen = dpe152_aufloesen(sohn, typ);
     if ((vorher == 'c' || vorher == 'd') && !(aufloesen && typ == 308)) {
       // In IGES only an entity that has a directory entry is a member.
       if (!iges_ausgabe() || IGES_ELEM_LIST[sohn].dirc_entr.seq1 > 0) kinder.push_back(eintrag_fuer(sohn));

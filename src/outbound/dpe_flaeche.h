@@ -30,13 +30,24 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
 int dpe151_ausgabe_ergebnis(int r, const char* modul);
 
 // True for a son whose members join its father's: a group (or a symbol
-// instance below PLUS) inside another element in IGES output, and a
-// symbol definition below PLUS (its instance is a group of its elements).
-bool dpe152_aufloesen(int typ);
+// instance below PLUS) of the export file inside another element in IGES
+// output, and a symbol definition below PLUS (its instance is a group of its
+// elements). A group of the element file stays a group of its own.
+bool dpe152_aufloesen(int sohn, int typ);
 
 // The son-list entry of a written row: its row, type and directory-entry
 // pointer.
 ELEM_SOEHNE dpe153_eintrag(int row);
+
+// The blanked-son test of the son walk's curves (lines, arcs, ellipses,
+// splines): 1 when the son is written, that is when blanked elements are
+// converted (_BLAN), the son's blank byte is not 1, or the father or one
+// of its ancestors is an area or a contour (boundary curves stay even when
+// blanked); 0 when it is left out.
+int dpe_blank_sohn_ausgeben(long vater, char blank);
+// 1 when a row that references the row (a father, its fathers, and so on)
+// is an area (230) or a contour (102), else 0. Each row is looked at once.
+int dpe_vorf_flch_kont(long row);
 
 // A contour row: fetch, its curves, the composite curve. 0 written, -1 no
 // curve written or the writer failed, else the fetch result.

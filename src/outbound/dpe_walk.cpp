@@ -67,16 +67,19 @@ constexpr bool RAND_KURVE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IG
                             std::is_same_v<R, IGES_SPLI> || std::is_same_v<R, IGES_ELBG> ||
                             std::is_same_v<R, IGES_PNKT>;
 
-// Fetchers that copy the element file's record of the row.
+// Fetchers that copy the element file's record of the row (or, for a point,
+// leave it unconverted).
 template <class R>
-constexpr bool EDX_KOPIE = std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IGES_KRBG>;
+constexpr bool EDX_KOPIE =
+    std::is_same_v<R, IGES_LINE> || std::is_same_v<R, IGES_KRBG> || std::is_same_v<R, IGES_PNKT>;
 
-// Blank test: a boundary curve written as the son of an area or a contour
-// stays even when blanked.
+// Blank test: a curve written as a son below an area or a contour stays
+// even when blanked; other blanked sons are left out.
 template <class R>
 bool weglassen(const R& rec, const DPE_ARBEIT& w) {
   if constexpr (RAND_KURVE<R> && !std::is_same_v<R, IGES_PNKT>)
-    if (w.eintrag) return false;
+    if (w.eintrag && !w.in_arbeit.empty())
+      return dpe_blank_sohn_ausgeben(w.in_arbeit.back(), static_cast<char>(rec.attr.status.blank)) == 0;
   return ausgeblendet(rec);
 }
 
@@ -98,7 +101,8 @@ int hole_ezge(int row, int id, DPE_ARBEIT& w) {
   R& rec = w.*FELD;
   dpe_attr_vorbelegen(rec, w);
   // With the element file, the line and arc fetchers copy the row's own
-  // record themselves after naming the row (type, form, label).
+  // record themselves after naming the row (type, form, label); the point
+  // fetcher leaves a point of the element file unconverted.
   const bool holer_kopiert = EDX_INPUT_MODE && EDX_KOPIE<R>;
   if (holer_kopiert || !eigener_satz(row, rec))
     if (const int r = HOLE(row, IGES_ELEM_LIST[row].velm_numm, &rec); r != 0) return r;

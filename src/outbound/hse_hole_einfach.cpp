@@ -65,6 +65,10 @@ int hse200_hole_pnkt_datn(long row, long posi, IGES_PNKT* rec) {
   rec->zusa_ptr.clear();
   zeile_setzen(row, 116, "POINT   ");
   rec->attr.line_form = 1;
+  // The points of an element file are counted, not converted, also inside
+  // a group.
+  if (EDX_INPUT_MODE && ldv010_zeile_gueltig(row) && igs_recd_as<IGES_PNKT>(IGES_ELEM_LIST[row].elem.get()))
+    return -99;
   HSE_WERTE w;
   if (int r = hse190_lies_satz("hse200", posi, PNKT_ARTEN, rec->attr, w); r != 0) return r;
   rec->pnkt = PUNKT(w.r[0], w.r[1], 0.0);

@@ -9,7 +9,8 @@ class IGES_PNKT;
 class IGES_LINE;
 class IGES_KRBG;
 
-int hse200_hole_pnkt_datn(long row, long posi, IGES_PNKT* rec);  // "point", "d_point"
+// "point", "d_point"; -99 for a point of the element file (not converted).
+int hse200_hole_pnkt_datn(long row, long posi, IGES_PNKT* rec);
 int hse240_hole_line_datn(long row, long posi, IGES_LINE* rec);  // "line", "d_line"
 // "circle", "d_circle", "d_fill_arc", "d_arc_3p"
 int hse280_hole_krbg_datn(long row, long posi, IGES_KRBG* rec);

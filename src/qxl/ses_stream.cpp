@@ -23,8 +23,7 @@ bool QxlStream::open(const std::string& name) {
   memory_ = false;
   precision_ = 10;
   buf_.clear();
-  fp_ = std::fopen(name.c_str(), "wb");
-  open_ = fp_ != nullptr;
+  open_ = out_.open(name, "wb");
   static bool registered = false;
   if (open_ && !registered) {
     registered = true;
@@ -43,23 +42,27 @@ void QxlStream::open_memory() {
 }
 
 void QxlStream::drain(bool all) {
-  if (memory_ || !fp_ || buf_.empty()) return;
+  std::FILE* fp = out_.stream();
+  if (memory_ || !fp || buf_.empty()) return;
   if (!all && buf_.size() < PIECE) return;
-  if (std::fwrite(buf_.data(), 1, buf_.size(), fp_) != buf_.size()) failed_ = true;
+  if (std::fwrite(buf_.data(), 1, buf_.size(), fp) != buf_.size()) failed_ = true;
   buf_.clear();
 }
 
 bool QxlStream::flush() {
   drain(true);
-  if (fp_ && std::fflush(fp_) != 0) failed_ = true;
+  if (out_.stream() && std::fflush(out_.stream()) != 0) failed_ = true;
   return !failed_;
 }
 
 bool QxlStream::close() {
   if (!open_) return !failed_;
   flush();
-  if (fp_ && std::fclose(fp_) != 0) failed_ = true;
-  fp_ = nullptr;
+  // A file that could not be written completely is taken back.
+  if (failed_)
+    out_.abandon();
+  else if (!memory_ && !out_.commit())
+    failed_ = true;
   open_ = false;
   if (!memory_) buf_.clear();
   return !failed_;

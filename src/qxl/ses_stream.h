@@ -1,13 +1,17 @@
 // The QXL file's output stream: every statement of the QXL command writer
 // goes through glob_qxl. Lines are collected in memory and written in large
 // pieces; a write error (a full disk) is remembered, so that the run can
-// fail instead of leaving a cut file behind a success. Reals are written in
+// fail instead of leaving a cut file behind a success, and the file is then
+// taken back (removed when this run created it; a file it was to replace
+// stays as it was). Reals are written in
 // the shortest form of at most 10 significant digits (as printf's %.10g).
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "driver/output_files.h"
 
 class QxlStream {
  public:
@@ -24,8 +28,8 @@ class QxlStream {
   bool is_open() const { return open_; }
   // Writes what is buffered; false when a write failed since opening.
   bool flush();
-  // Flushes and closes; false when any write failed since opening. Harmless
-  // when closed.
+  // Flushes and closes; false when any write failed since opening (the file
+  // is then taken back). Harmless when closed.
   bool close();
   // A write failed since opening.
   bool failed() const { return failed_; }
@@ -49,7 +53,7 @@ class QxlStream {
 
  private:
   void drain(bool all);
-  std::FILE* fp_ = nullptr;
+  OutputFile out_;
   std::string buf_;
   bool open_ = false;
   bool memory_ = false;

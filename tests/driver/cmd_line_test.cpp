@@ -234,6 +234,30 @@ TEST(Program, VersionUsageAndMissingArguments) {
             std::string::npos);
 }
 
+TEST(Program, SurplusFileNamesAreAUsageError) {
+  // One name too many (a batch typed as for two inputs) would make the
+  // second input the output and the output the configuration.
+  auto scratch = testsupport::scratch_dir("surplus");
+  drivertest::write_file(scratch / "b.igs", "second input");
+  drivertest::write_file(scratch / "run.cfg", "TR_LANG english\n");
+  for (const char* line : {"-igesin a.igs b.igs x.qxl run.cfg", "-dxfout out.dxf b.igs x run.cfg",
+                           "-lang deutsch -dwgin a b.igs c d e"}) {
+    SCOPED_TRACE(line);
+    auto r = run("cd '" + scratch.string() + "' && " + trelvin() + " " + line);
+    EXPECT_EQ(r.code, 2);
+    const bool de = std::string(line).find("deutsch") != std::string::npos;
+    EXPECT_NE(r.output.find(de ? " kennt mehr Dateinamen als benoetigt,\n" : " sees more filenames than it needs,\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(de ? "-> Kommandozeilenparameter fuer" : "-> how to use"), std::string::npos);
+    EXPECT_EQ(drivertest::read_file(scratch / "b.igs"), "second input");
+    EXPECT_FALSE(std::filesystem::exists(scratch / "x.qxl"));
+  }
+  // Surplus names with a version request: the version only.
+  EXPECT_EQ(run(trelvin() + " -igesin a b c d -v").code, 1);
+  std::filesystem::remove_all(scratch);
+}
+
 TEST(Program, KitDirectionsPassKitStartUp) {
   for (const char* dir : {"-dwgin", "-dwgout", "-dxfin", "-dxfout"}) {
     auto scratch = testsupport::scratch_dir("kitstart");

@@ -51,7 +51,7 @@ class StartTest : public ::testing::Test {
     stt001_verbinde_schritte();
     SttHooks& h = STT_HOOKS;
     h = {};
-    h.sta_prnt_statistik = [](int to_stdout) {
+    h.sta_prnt_statistik = [](int to_stdout, const long*) {
       S.statistics = to_stdout + 1;
       std::fputs("-- statistics --\n", DTEI_NAME_STRC.prot.fp);
     };

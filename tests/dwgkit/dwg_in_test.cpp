@@ -199,6 +199,28 @@ TEST_F(DwgInTest, InsertAttributesGoToTheInstanceRow) {
   EXPECT_EQ(s->attr_list.first->next->tag, "NR2");
 }
 
+// An attribute that follows no reference belongs to the drawing: it goes to
+// the program-wide list, which a new drawing starts empty.
+TEST_F(DwgInTest, AttributeWithoutReferenceGoesToTheProgramWideList) {
+  IGES_GLOB_STRC.attr_list.add_attrib("OLD", "x", nullptr, ATTR_PLACEMENT{});
+  line(db_->modelSpace(), 0, 0, 1, 1);
+  for (const char* v : {"7", "8"}) {
+    auto a = std::make_unique<kit::Attribute>();
+    a->tag = "NR";
+    a->text = v;
+    add(db_->modelSpace(), std::move(a));
+  }
+  ASSERT_EQ(read(), 0);
+  const ATTR_LIST& g = IGES_GLOB_STRC.attr_list;
+  ASSERT_EQ(g.count, 2);
+  EXPECT_EQ(g.first->tag, "NR");
+  EXPECT_EQ(g.first->wert_text, "7");
+  EXPECT_EQ(g.first->next->tag, "NR2");
+  EXPECT_EQ(g.first->next->wert_text, "8");
+  EXPECT_EQ(types(), (std::vector<int>{110, 8888}));
+  IGES_GLOB_STRC.attr_list.reset();
+}
+
 TEST_F(DwgInTest, GeometryRowsOfCirclesArcsEllipsesSplinesSolidsAndLeaders) {
   kit::BlockRecord* ms = db_->modelSpace();
   auto c = std::make_unique<kit::Circle>();

@@ -104,20 +104,30 @@ TEST_F(DxfWriter, CirclesAndArcs) {
   EXPECT_EQ(s.find(" 50\n", s.find("CIRCLE")), s.find(" 50\n", s.find("ARC")));
 }
 
-TEST_F(DxfWriter, CopiousDataAsConnectedSegments) {
+// A path joins every point to the next; section lines take the points two
+// by two, a last point without partner left. Each is a block of its own.
+TEST_F(DxfWriter, CopiousDataAsAnonymousBlocks) {
   kopf();
-  IGES_COPD p, q;
+  IGES_COPD p, q, r;
   for (int i = 0; i < 5; ++i) p.pnkt.push_back(PUNKT(i, 2 * i, 0));
   q.pnkt = {PUNKT(0, 0, 0), PUNKT(1, 1, 0)};
-  ASSERT_EQ(vds710_dxf_ezge_copd_satz(&p), 0);
-  ASSERT_EQ(vds710_dxf_ezge_copd_satz(&q), 0);
-  EXPECT_EQ(DXF_HATCH_COUNT, 2);
+  r.pnkt = p.pnkt;
+  ASSERT_EQ(vds710_dxf_ezge_copd_satz(&p, false), 0);
+  ASSERT_EQ(vds710_dxf_ezge_copd_satz(&q, false), 0);
+  ASSERT_EQ(vds710_dxf_ezge_copd_satz(&r, true), 0);
+  EXPECT_EQ(DXF_HATCH_COUNT, 3);
   const std::string bl = text(DTEI_NAME_STRC.parm), en = text(DTEI_NAME_STRC.term);
-  EXPECT_EQ(zaehle(bl, "  0\nLINE\n"), 5);  // four segments, then one
+  const std::size_t x2 = bl.find("  2\n*X2\n");
+  ASSERT_NE(x2, std::string::npos);
+  EXPECT_EQ(zaehle(bl.substr(0, x2), "  0\nLINE\n"), 5);  // four segments, then one
+  EXPECT_EQ(zaehle(bl.substr(x2), "  0\nLINE\n"), 2);     // (0,0)-(1,2) and (2,4)-(3,6)
   EXPECT_NE(bl.find(" 10\n3.00000000\n 20\n6.00000000\n 11\n4.00000000\n 21\n8.00000000\n"), std::string::npos);
+  EXPECT_NE(bl.find(" 10\n2.00000000\n 20\n4.00000000\n 11\n3.00000000\n 21\n6.00000000\n", x2), std::string::npos);
+  EXPECT_EQ(bl.find(" 10\n1.00000000\n 20\n2.00000000\n", x2), std::string::npos);
   EXPECT_NE(bl.find("  2\n*X1\n"), std::string::npos);
   EXPECT_NE(en.find("  0\nINSERT\n  8\nL0S0\n  2\n*X0\n"), std::string::npos);
   EXPECT_NE(en.find("  2\n*X1\n"), std::string::npos);
+  EXPECT_NE(en.find("  2\n*X2\n"), std::string::npos);
 }
 
 TEST_F(DxfWriter, WithoutLineTypesEveryLayerNamesADefinedOne) {
@@ -144,7 +154,7 @@ TEST_F(DxfWriter, WrittenFileReadsBack) {
   c.pnkt = {PUNKT(0, 0, 0), PUNKT(1, 0, 0), PUNKT(1, 1, 0)};
   ASSERT_EQ(vds240_ezge_dxf_line_satz(&a), 0);
   ASSERT_EQ(vds280_ezge_dxf_krbg_satz(&k), 0);
-  ASSERT_EQ(vds710_dxf_ezge_copd_satz(&c), 0);
+  ASSERT_EQ(vds710_dxf_ezge_copd_satz(&c, false), 0);
   const std::string s = datei_text();
   for (DTEI_DATEI* t : teile()) t->close();
   dxf900_reset_writer();

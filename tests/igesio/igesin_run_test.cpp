@@ -1,6 +1,8 @@
 // The program on real IGES files: the IGES steps of the inbound road.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -43,12 +45,39 @@ std::string gemeldet(const std::string& protokoll) {
   return out;
 }
 
+// The file statistics of a protocol as the file holds them: the S, G, D
+// and P records (column 73) counted, in the protocol's line format.
+std::string datei_statistik(const std::filesystem::path& datei) {
+  const std::string text = drivertest::read_file(datei);
+  long n[4] = {0, 0, 0, 0};
+  std::size_t a = 0;
+  while (a < text.size()) {
+    std::size_t e = text.find_first_of("\r\n", a);
+    if (e == std::string::npos) e = text.size();
+    if (e - a >= 73)
+      if (const char* k = std::strchr("SGDP", text[a + 72]); k && *k) ++n[k - "SGDP"];
+    a = e + 1;
+  }
+  const char* label[4] = {"Start-Abschnitt    :", "Global-Abschnitt   :", "Directory-Abschnitt:",
+                          "Parameter-Abschnitt:"};
+  std::string out;
+  char zeile[96];
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(zeile, sizeof zeile, "%s %8ld  Zeilen\n", label[i], n[i]);
+    out += zeile;
+  }
+  return out;
+}
+
 TEST(IgesinRun, DrawingsPassEveryIgesStep) {
   TRELVIN_REQUIRE_SAMPLES();
   for (const char* name : {"apdwg1.igs", "cals1.igs", "ientity.igs"}) {
     const Lauf l = igesin(testsupport::samples_dir() / "iges" / name, name);
     const std::string m = gemeldet(l.protokoll);
     SCOPED_TRACE(name + std::string(": ") + m);
+    // The protocol shows the lines of each section of the file.
+    EXPECT_NE(l.protokoll.find(datei_statistik(testsupport::samples_dir() / "iges" / name)), std::string::npos)
+        << datei_statistik(testsupport::samples_dir() / "iges" / name) << l.protokoll;
     // The reader and the resolution report nothing; the run goes on to the
     // QXL writer.
     for (const char* n : {"305 ", "310 ", "325 ", "330 ", "340 ", "350 ", "900 ", "908 ", "909 ", "930 ", "7101 "})

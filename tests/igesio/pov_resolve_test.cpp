@@ -154,4 +154,52 @@ TEST_F(IgsResolveTest, PlaneConsistency) {
   EXPECT_TRUE(soehne(3).empty());
 }
 
+// Trailing values a plane leaves out take their defaults with the reader's
+// warnings of a missing value; a record that cannot be read is error 760,
+// not the allocation error 370.
+TEST_F(IgsResolveTest, PlaneWithOmittedTrailingValues) {
+  struct Fall {
+    int form;
+    const char* parm;
+    double b, d;
+    int warn220, warn580, warn912;
+  };
+  const Fall faelle[] = {
+      {0, "0.0,1.0,0.0,-1.0;", 1.0, -1.0, 0, 1, 0},
+      {0, "0.0,1.0;", 1.0, 0.0, 2, 1, 0},
+      {1, "0.0,1.0,0.0,-1.0;", 1.0, -1.0, 0, 1, 1},
+      {0, "0.0,1.0,0.0,-1.0,0;", 1.0, -1.0, 0, 0, 0},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.parm);
+    TearDown();
+    SetUp();
+    meldungen.clear();
+    ASSERT_EQ(lies({LINE, Entity{108, f.form, f.parm}}), 0);
+    const auto* p = igs_recd_as<IGES_PLANE>(IGES_ELEM_LIST[2].elem.get());
+    ASSERT_NE(p, nullptr);
+    EXPECT_DOUBLE_EQ(p->B, f.b);
+    EXPECT_DOUBLE_EQ(p->D, f.d);
+    EXPECT_EQ(IGES_ELEM_LIST[2].form, 0);
+    EXPECT_TRUE(soehne(2).empty());
+    EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 220), f.warn220);
+    EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 580), f.warn580);
+    EXPECT_EQ(std::count(meldungen.begin(), meldungen.end(), 912), f.warn912);
+    EXPECT_FALSE(gemeldet(370));
+    EXPECT_FALSE(gemeldet(760));
+  }
+  // A parameter record of another entity type (error 900 of the reader).
+  TearDown();
+  SetUp();
+  meldungen.clear();
+  std::string text = igestest::datei({LINE, Entity{108, 0, "0.0,1.0,0.0,-1.0;"}});
+  const std::size_t at = text.find("108,0.0,1.0");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 3, "110");
+  ASSERT_EQ(lese_text(text), 0);
+  EXPECT_TRUE(gemeldet(900));
+  EXPECT_TRUE(gemeldet(760));
+  EXPECT_FALSE(gemeldet(370));
+}
+
 }  // namespace

@@ -245,6 +245,20 @@ TEST(SymbolRun, SubfigureNamesBecomeSafeDistinctFileNames) {
   EXPECT_TRUE(gemeldet(l, 894));
 }
 
+TEST(SymbolRun, ElementFileGroupsOpenAndCloseUnderTheWrittenName) {
+  // With -edxout a dissolved subfigure becomes a group of the element file;
+  // a name that cannot be a file name is changed before the group opens.
+  std::string t = igestest::datei({Entity{308, 0, "0,3HA/B,1,5;"}, Entity{408, 0, "1,0.,0.,0.;"},
+                                   Entity{110, 0, "0.,0.,0.,1.,0.,0.;"}});
+  t = abhaengig(t, 5);
+  const Lauf l = inboundtest::lauf("in.igs", t, "-igesin", "I_MESS 4\n", "-plus -edxout", "out");
+  EXPECT_EQ(l.code, 0) << l.protokoll;
+  EXPECT_EQ(qxltest::faults_text(l.qxl), "");
+  EXPECT_EQ(anzahl(l.qxl, "DTStartGroup(\"A_B\")\n"), 1u) << l.qxl;
+  EXPECT_EQ(anzahl(l.qxl, "DTEndGroup(\"A_B\")\n"), 1u) << l.qxl;
+  EXPECT_EQ(anzahl(l.qxl, "A/B"), 0u);
+}
+
 TEST(SymbolRun, AFailedDefinitionEndsItsModelFile) {
   // The definition's only line is degenerate: nothing is made of it; its
   // model file is ended, the instance fails and the drawing goes on.

@@ -7,6 +7,7 @@
 
 #include "../qxl/qxl_fixture.h"
 #include "driver/stt_switches.h"
+#include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_walk.h"
 #include "inbound/cee680_utbi.h"
 #include "inbound/cee_lauf.h"
@@ -36,6 +37,7 @@ class UtbiAttr : public QxlTest {
     z.elem = std::move(def);
   }
   void TearDown() override {
+    IGES_GLOB_STRC.attr_list.reset();
     UTBI_LISTE.clear();
     UTBI_ANZ = 0;
     IGES_BLAN_ART = blan_;
@@ -84,6 +86,24 @@ TEST_F(UtbiAttr, InstanceValuesAndDefaults) {
   cee682_attr_zeilen_fertig();
   EXPECT_EQ(IGES_ELEM_LIST[2].status, 'd');
   EXPECT_EQ(IGES_ELEM_LIST[3].status, 'd');
+}
+
+// A tag the instance lacks takes the value the drawing holds outside any
+// reference (the kit reader's program-wide list) before the default.
+TEST_F(UtbiAttr, ValueOutsideReferencesBeforeTheDefault) {
+  ATTR_PLACEMENT pl;
+  pl.real4 = 0.2;
+  IGES_FONT font;
+  IGES_GLOB_STRC.attr_list.add_attrib("PARTNO", "G-5", &font, pl);
+  IGES_SBFG ohne;
+  ELEM_SOEHNE e;
+  EXPECT_EQ(cee681_hole_plus_symb(1, &ohne, nullptr, nullptr, nullptr, &e), 0);
+  ASSERT_EQ(IGES_ELEM_ANZ, 2);
+  const auto* a = igs_recd_as<IGES_TEXT>(IGES_ELEM_LIST[2].elem.get());
+  ASSERT_TRUE(a && a->anzl() == 1);
+  EXPECT_EQ(a->strings[0].string, "G-5");
+  EXPECT_DOUBLE_EQ(a->strings[0].slant, 0.2);
+  EXPECT_DOUBLE_EQ(a->strings[0].rahm_hoeh, 2.5);  // the definition's height
 }
 
 }  // namespace

@@ -87,6 +87,42 @@ TEST_F(GroupTest, NestedGroupsAndCycles) {
   EXPECT_EQ(vom_typ(110).size(), 4u);
 }
 
+// Without _BLAN a blanked line, arc, ellipse or spline of a plain group is
+// left out; a blanked curve of a contour (here a contour in the group) is a
+// boundary curve and stays.
+TEST_F(GroupTest, BlankedCurvesOfAGroupAreLeftOut) {
+  auto linie = [](const std::string& id, const char* wort, double y) {
+    char b[256];
+    std::snprintf(b, sizeof b, "@line %s\n#%s\n#1 255 0 0 red\n#0\n#%g\n#10\n#%g\n#0.0\n#1\n#0.29\n", id.c_str(),
+                  wort, y, y);
+    return std::string(b);
+  };
+  std::string kreis = circle(22, 5, 5, 2);
+  kreis.replace(kreis.find("#visible"), 8, "#deleted");
+  const std::string farbe = "#deleted\n#6 10 10 10 dark\n";
+  const std::string f = kopf() + "@group 10 G\n#20\n#21\n#22\n#23\n#24\n#25\n#end\n" + linie("20", "visible", 0) +
+                        linie("21", "deleted", 1) + kreis + "@ellips 23\n" + farbe +
+                        "#10\n#5\n#4\n#2\n#0.5\n#+\n#cir\n#0.0\n#1\n#0.35\n" + "@spline 24\n" + farbe +
+                        "#0.5\n#non_periodic_urbs\n#3\n#0.0\n#4\n#0\n#0\n#1\n#2\n#2\n#0\n#3\n#2\n" +
+                        "@contour 25\n#0.0\n" + linie("25.1", "deleted", 2) + linie("25.2", "visible", 3);
+  IGES_BLAN_ART = 0;
+  walk(f, 0xC);
+  for (const char* satz : {"line 21", "circle 22", "ellips 23", "spline 24"})
+    EXPECT_EQ(IGES_ELEM_LIST[row_of(f, satz)].status, 'i') << satz;
+  for (const char* satz : {"line 20", "line 25.1", "line 25.2", "contour 25", "group 10"})
+    EXPECT_EQ(IGES_ELEM_LIST[row_of(f, satz)].status, 'd') << satz;
+  std::vector<int> glieder_g = glieder(satz(row_of(f, "group 10")));
+  std::sort(glieder_g.begin(), glieder_g.end());
+  std::vector<int> soll{de(f, "line 20"), de(f, "contour 25")};
+  std::sort(soll.begin(), soll.end());
+  EXPECT_EQ(glieder_g, soll);
+  EXPECT_EQ(glieder(satz(row_of(f, "contour 25"))), (std::vector<int>{de(f, "line 25.1"), de(f, "line 25.2")}));
+  // With _BLAN every curve is written.
+  IGES_BLAN_ART = 1;
+  walk(f, 0xC);
+  EXPECT_EQ(glieder(satz(row_of(f, "group 10"))).size(), 6u);
+}
+
 TEST_F(GroupTest, SharedMembersAreWrittenOnce) {
   // Group 62 lies in 60 and in 61: its line is written once and both
   // groups point to it.

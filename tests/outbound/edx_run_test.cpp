@@ -3,7 +3,11 @@
 // exit code of a failed outbound step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <sstream>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -70,6 +74,62 @@ TEST(EdxRun, LinesAndCirclesOfAnElementFile) {
   EXPECT_NE(dxf.ausgabe.find("\nLINE\n"), std::string::npos);
   EXPECT_NE(dxf.ausgabe.find("\nCIRCLE\n"), std::string::npos);
   EXPECT_EQ(dxf.ausgabe.find("\nPOINT\n"), std::string::npos);  // points are not converted
+}
+
+// Each group and segment of an element file is a group of its own with its
+// sons: a group inside a group and one linked under it by the hierarchy
+// record stay groups (members of the outer one); points are counted, not
+// converted, also inside a group.
+TEST(EdxRun, NestedGroupsAndPoints) {
+  const std::string f =
+      "{0:\"G1\" {.P(3,3,0)} {.L((0,20,0),(0,1,0))} {0:\"G3\" {.C((30,30,0),(0,4,0))} {.P(4,4,0)}}}\n"
+      "{0:\"G2\" {.L((5,5,0),(1,0,0))}}\n"
+      "{0:\"ELSgroup\"{(G2,G1,0)}}\n"
+      "{0:UT1024 {(40,0,0)(50,0,0)} {(1)}}\n"
+      "{0:\"els2d\" .P(1,1,0)}\n";
+  const Lauf l = lauf(f, "-igesout", "groups");
+  EXPECT_EQ(l.code, 0) << l.meldungen;
+  EXPECT_EQ(l.meldungen, "");
+  // Parameter records by directory-entry pointer.
+  std::map<int, std::string> saetze;
+  std::size_t a = 0;
+  while (a < l.ausgabe.size()) {
+    std::size_t e = l.ausgabe.find('\n', a);
+    if (e == std::string::npos) e = l.ausgabe.size();
+    const std::string z = l.ausgabe.substr(a, e - a);
+    if (z.size() >= 73 && z[72] == 'P') {
+      std::string daten = z.substr(0, 64);
+      daten.erase(daten.find_last_not_of(' ') + 1);
+      saetze[std::stoi(z.substr(64, 8))] += daten;
+    }
+    a = e + 1;
+  }
+  std::vector<std::string> gruppen;
+  for (const auto& [de, satz] : saetze) {
+    EXPECT_NE(satz.rfind("116,", 0), 0u) << satz;
+    if (satz.rfind("402,", 0) == 0) gruppen.push_back(satz);
+  }
+  // G3 (its circle), G2 (its line), the segment (its line), G1 (its line, G3
+  // and G2).
+  ASSERT_EQ(gruppen.size(), 4u) << l.ausgabe;
+  // Each group's member types, sorted.
+  std::vector<std::string> typen;
+  for (const std::string& g : gruppen) {
+    std::stringstream in(g);
+    std::string wert;
+    std::getline(in, wert, ',');
+    std::getline(in, wert, ',');
+    const int n = std::stoi(wert);
+    std::vector<std::string> t;
+    for (int i = 0; i < n && std::getline(in, wert, ','); ++i) t.push_back(saetze[std::stoi(wert)].substr(0, 3));
+    std::sort(t.begin(), t.end());
+    std::string alle;
+    for (const std::string& x : t) alle += x + " ";
+    typen.push_back(alle);
+  }
+  std::sort(typen.begin(), typen.end());
+  EXPECT_EQ(typen, (std::vector<std::string>{"100 ", "110 ", "110 ", "110 402 402 "}));
+  EXPECT_EQ(labels(l.ausgabe).find("POINT"), std::string::npos);
 }
 
 TEST(EdxRun, BrokenElementFilesEndWithTheirMessages) {

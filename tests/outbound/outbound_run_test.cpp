@@ -3,10 +3,13 @@
 // an export file read without a crash or a hang.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "../driver/driver_test_util.h"
 #include "pro_meldungen.h"
@@ -25,6 +28,7 @@ struct Lauf {
   int code;
   std::string meldungen;  // numbers of the errors and warnings, in order
   std::string ausgabe;    // the output file
+  std::string protokoll;
 };
 
 Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::string& name) {
@@ -35,9 +39,11 @@ Lauf lauf(const std::string& inhalt, const std::string& optionen, const std::str
   const std::string out = dxf ? "out.dxf" : "out.igs";
   const auto r = drivertest::run("cd '" + dir.string() + "' && " + drivertest::trelvin() + " " + optionen + " " + out +
                                  " in.exp run.cfg");
-  Lauf l{r.code, {}, {}};
+  Lauf l{r.code, {}, {}, {}};
   l.meldungen = outtest::pro_meldungen(dir);
   if (fs::exists(dir / out)) l.ausgabe = drivertest::read_file(dir / out);
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".pro") l.protokoll = drivertest::read_file(e.path());
   fs::remove_all(dir);
   return l;
 }
@@ -61,12 +67,60 @@ TEST(OutboundRun, IgesAndDxfOfAnExportFile) {
   EXPECT_EQ(d_lines(iges.ausgabe), 10);
   EXPECT_NE(iges.ausgabe.find("110,0.0D+000,0.0D+000,0.0D+000,1.0D+001,1.0D+001,0.0D+000,0,0;"), std::string::npos);
   EXPECT_NE(iges.ausgabe.find("T      1"), std::string::npos);
+  // The file statistics show the Terminate record's counts.
+  ASSERT_GT(iges.ausgabe.size(), 81u);
+  const std::size_t t = iges.ausgabe.rfind('\n', iges.ausgabe.size() - 2);
+  ASSERT_EQ(iges.ausgabe.compare(t + 1, 1, "S"), 0);
+  const char* label[4] = {"Start section      :", "Global section     :", "Directory section  :",
+                          "Parameter section  :"};
+  for (int i = 0; i < 4; ++i) {
+    const long n = std::stol(iges.ausgabe.substr(t + 2 + 8 * static_cast<std::size_t>(i), 7));
+    char zeile[96];
+    std::snprintf(zeile, sizeof zeile, "%s %8ld  lines\n", label[i], n);
+    EXPECT_NE(iges.protokoll.find(zeile), std::string::npos) << zeile << iges.protokoll;
+  }
+  EXPECT_NE(iges.protokoll.find("Directory section  :       10  lines\n"), std::string::npos);
 
   const Lauf dxf = lauf(zeichnung(), "-dxf12out", "dxf");
   EXPECT_EQ(dxf.code, 0) << dxf.meldungen;
   for (const char* e : {"\nLINE\n", "\nCIRCLE\n", "\nARC\n", "\nPOINT\n"})
     EXPECT_NE(dxf.ausgabe.find(e), std::string::npos) << e;
   EXPECT_NE(dxf.ausgabe.find("L1S29"), std::string::npos);  // width 0.29: weight 29 in the layer name
+}
+
+// Every copious-data record becomes one anonymous block with its reference
+// in DXF release 12: paths joined point to point, section lines (multiline,
+// hatch) two points a line.
+TEST(OutboundRun, EveryCopiousDataRecordIsABlockInDxf12) {
+  const std::string farbe = "#visible\n#1 0 0 0 a\n";
+  const std::string vier = "#4\n#0\n#0\n#1\n#0\n#0\n#1\n#1\n#1\n";
+  const std::string rechteck = farbe + "#2\n#3\n#4\n#-1\n#1\n#0.5\n";
+  const std::string dreieck = farbe + "#0\n#0\n#1\n#0\n#0\n#1\n#1\n#0.5\n";
+  const std::string f = "@fileversion 0\n#0\n#V1\n#Brannox\n" + kopf() + "@d_multiline 1\n" + farbe + "#1\n#0.5\n" +
+                        vier + "@d_polyline 2\n" + farbe + "#1\n#0.5\n#3\n#0\n#0\n#10\n#0\n#10\n#5\n" +
+                        "@d_fill_polygon 3\n" + farbe + "#7\n#3\n#0\n#0\n#10\n#0\n#10\n#5\n" + "@d_rectangle 4\n" +
+                        rechteck + "@d_fill_rectangle 5\n" + rechteck + "@d_triangle 6\n" + dreieck +
+                        "@d_nonfill_triangle 7\n" + dreieck + "@hatch 8\n" + farbe + "#0.0\n#1\n#0.5\n" + vier;
+  const Lauf l = lauf(f, "-dxf12out", "copd");
+  EXPECT_EQ(l.code, 0) << l.meldungen;
+  const std::size_t blocks = l.ausgabe.find("\nBLOCKS\n"), entities = l.ausgabe.find("\nENTITIES\n");
+  ASSERT_NE(blocks, std::string::npos);
+  ASSERT_NE(entities, std::string::npos);
+  const std::string ents = l.ausgabe.substr(entities);
+  auto zaehle = [](const std::string& s, const std::string& w) {
+    int n = 0;
+    for (std::size_t i = s.find(w); i != std::string::npos; i = s.find(w, i + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(zaehle(ents, "\nINSERT\n"), 8);
+  EXPECT_EQ(zaehle(ents, "\nLINE\n"), 0);
+  // The LINEs of each block, in block order.
+  std::vector<int> linien;
+  const std::string bl = l.ausgabe.substr(blocks, entities - blocks);
+  for (std::size_t b = bl.find("\nBLOCK\n"); b != std::string::npos; b = bl.find("\nBLOCK\n", b + 1))
+    linien.push_back(zaehle(bl.substr(b, bl.find("\nENDBLK\n", b) - b), "\nLINE\n"));
+  std::sort(linien.begin(), linien.end());
+  EXPECT_EQ(linien, (std::vector<int>{2, 2, 2, 3, 3, 3, 4, 4}));
 }
 
 TEST(OutboundRun, BrokenFilesEndWithTheirMessages) {

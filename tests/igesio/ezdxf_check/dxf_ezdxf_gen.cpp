@@ -68,7 +68,7 @@ int convert() {
     switch (z.iges_type) {
       case 110: res = vds240_ezge_dxf_line_satz(igs_recd_as<IGES_LINE>(z.elem.get())); break;
       case 100: res = vds280_ezge_dxf_krbg_satz(igs_recd_as<IGES_KRBG>(z.elem.get())); break;
-      case 106: res = vds710_dxf_ezge_copd_satz(igs_recd_as<IGES_COPD>(z.elem.get())); break;
+      case 106: res = vds710_dxf_ezge_copd_satz(igs_recd_as<IGES_COPD>(z.elem.get()), z.form == 31); break;
       case 116: res = vds200_dxf_ezge_pnkt_satz(igs_recd_as<IGES_PNKT>(z.elem.get())); break;
       default: break;
     }

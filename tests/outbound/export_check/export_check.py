@@ -150,12 +150,12 @@ def main():
 
     dxf = run(exe, work, ["-dxf12out"], "plain.dxf")
     # Conics and splines have no entity of their own here; every copious-data
-    # path is one block of connected segments with all its points.
-    # Hatch lines are single lines, two points each.
-    doc = dxf_check(dxf, ["LINE"] * 4 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"] + ["INSERT"] * 3,
+    # record is one block: a path of connected segments with all its points,
+    # hatch lines two points a line.
+    doc = dxf_check(dxf, ["LINE"] * 2 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT", "POINT"] + ["INSERT"] * 4,
                     ["L1S29", "L1S50", "L1S25"])
     sizes = sorted(len(doc.blocks.get(i.dxf.name)) for i in doc.modelspace().query("INSERT"))
-    assert sizes == [3, 3, 4], sizes
+    assert sizes == [2, 3, 3, 4], sizes
     arcs = [e for e in doc.modelspace() if e.dxftype() == "ARC"]
     angles = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in arcs)
     assert angles == [(0, 90), (90, 0)] or angles == [(0, 90), (90, 360)], angles
@@ -276,15 +276,15 @@ def main():
     warnings = sorted(l.split(": ", 2)[2] for l in (r.stdout + r.stderr).splitlines()
                       if l.startswith("Warning: Converted for the release"))
     assert sorted(w.split()[1] for w in warnings) == ["ELLIPSE", "HATCH", "LEADER", "SPLINE"], warnings
-    # Element files: lines and circles written, points counted unless a
-    # group holds them; G1 (with G2 dissolved into it) and the segment are
-    # groups of form 7.
+    # Element files: lines and circles written, points counted, not
+    # converted (G2, linked under G1, holds only a point and is not
+    # written); G1 and the segment are groups of form 7.
     with open(os.path.join(work, "in.edx"), "w") as f:
         f.write(ELEMENTS)
     igs = run(exe, work, ["-igesout", "-edxin"], "edx.igs", source="in.edx")
-    occt(check, igs, {(110, 0): 3, (100, 0): 4, (116, 0): 1, (402, 7): 2}, work)
+    occt(check, igs, {(110, 0): 3, (100, 0): 4, (402, 7): 2}, work)
     dxf = run(exe, work, ["-dxf12out", "-edxin"], "edx.dxf", source="in.edx")
-    doc = dxf_check(dxf, ["LINE"] * 3 + ["CIRCLE", "CIRCLE", "ARC", "ARC", "POINT"])
+    doc = dxf_check(dxf, ["LINE"] * 3 + ["CIRCLE", "CIRCLE", "ARC", "ARC"])
     lim = doc.header["$LIMMAX"]
     assert (round(lim[0]), round(lim[1])) == (55, 34), lim
     lim = doc.header["$LIMMIN"]
