@@ -2,7 +2,8 @@
 // sizes (to show that reading grows linearly), and for the largest, in the
 // same run, the kit's read of the same drawing as DXF 2000 and LibreDWG's
 // read of our DWG file (its WebAssembly build, run with Node.js from the
-// copy the DWG oracle check installs into the build tree); then the same
+// copy the DWG oracle check installs into the build tree, and its native
+// dwgread where LIBREDWG_BIN or PATH has it); then the same
 // drawing written and read as DWG 2004, 2007, 2010 and 2013, beside 2000.
 //
 //   bench_kit_dwg [--entities 200000] [--no-peer] [--oracle DIR] [--dir /tmp]
@@ -132,6 +133,22 @@ int main(int argc, char** argv) {
     }
     if (p) pclose(p);
     std::filesystem::remove(scriptPath);
+    // LibreDWG's native reader, when it is at hand (the folder LIBREDWG_BIN
+    // names, or PATH): the whole program's run on our file.
+    const char* bin = std::getenv("LIBREDWG_BIN");
+    std::string dwgread = bin && *bin ? std::string(bin) + "/dwgread" : "dwgread";
+    if (std::system(("command -v " + dwgread + " >/dev/null 2>&1").c_str()) == 0) {
+      auto t0 = Clock::now();
+      int rc = std::system((dwgread + " -v0 " + path + " >/dev/null 2>&1").c_str());
+      auto t1 = Clock::now();
+      if (rc == 0)
+        std::printf("%22s %10.1f %10.3f %10s   (%.1fx the kit's read time)\n", "LibreDWG (native) DWG", big.mb,
+                    seconds(t0, t1), "-", seconds(t0, t1) / big.read);
+      else
+        std::printf("LibreDWG's dwgread failed on the file (exit %d)\n", rc);
+    } else {
+      std::printf("LibreDWG's native dwgread not found (set LIBREDWG_BIN to its folder)\n");
+    }
   }
   std::printf("\nsame drawing by DWG release (times against 2000):\n");
   std::printf("%22s %10s %10s %10s %10s %10s\n", "", "MB", "read s", "write s", "read x", "write x");

@@ -63,6 +63,10 @@ void fillPart(IGES_MASS& m, const kit::Dimension& d, const PUNKT& vertex) {
       w->be = pt(d.line2End());
       w->mp = pt(d.arcPoint());
       w->vert = vertex;
+      // An arm point on the vertex gives no direction: the line's other
+      // end is taken.
+      if (xyDistance(w->ba, w->vert) < ALLG_SYST_EPSL) w->ba = pt(d.line1Start());
+      if (xyDistance(w->be, w->vert) < ALLG_SYST_EPSL) w->be = pt(d.line2Start());
       w->rads = xyDistance(w->vert, w->mp);
       break;
     }

@@ -167,7 +167,7 @@ std::int64_t Walk::hatch(const kit::Hatch& h, int parent) {
   if (h.solidFill) {
     f->pattern = 0;
     f->abst = 2.0;
-    f->wnkl = 45.0;
+    f->wnkl = kit::toRadians(45.0);
     dwgGraphAttr().GetFillColor(db_, h, f->attr_ptr());
   } else {
     f->pattern = 1;

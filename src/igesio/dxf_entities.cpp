@@ -564,6 +564,10 @@ int ldv818_dxf_add_dimension(int* row) {
       VEKTOR s;
       egr320_VEC_lin_isc_lin(&p1, &d1, &p2, &d2, &s);
       w->vert = PUNKT(s);
+      // An arm point on the vertex gives no direction: the line's other
+      // end is taken.
+      if (w->ba.dist2d(&w->vert) < ALLG_SYST_EPSL) w->ba = pt(3);
+      if (w->be.dist2d(&w->vert) < ALLG_SYST_EPSL) w->be = pt(0);
       break;
     }
     case 3: {

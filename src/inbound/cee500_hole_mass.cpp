@@ -1,5 +1,7 @@
 #include "inbound/cee500_hole_mass.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -12,6 +14,7 @@
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
 #include "driver/grosse_seiten.h"
+#include "igesmodel/egr_vec.h"
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
 #include "igesmodel/sta_parm_indx.h"
@@ -114,6 +117,98 @@ void trmt_kopie(const IGES_TRMT* t, std::unique_ptr<IGES_TRMT>* out) {
   (*out)->MATRIX::copy(t);
 }
 
+// The notes that a dimension's block shows through the blocks it inserts,
+// walked down the instances (408) and their definitions (308).
+class InsertedNotes {
+ public:
+  explicit InsertedNotes(std::vector<ELEM_SOEHNE>& out) : out_(out) {}
+
+  // The instances among the dimension's own sons; its own notes are its
+  // children already.
+  void inserts_of(long row) {
+    MATRIX none;
+    none.copy(nullptr);
+    for (const sohn_knot* k = IGES_ELEM_LIST[row].sohn_list; k; k = k->next)
+      if (zeile_da(k->sohn) && IGES_ELEM_LIST[k->sohn].iges_type == 408) instance(k->sohn, none, 1.0, 0.0);
+  }
+
+ private:
+  static constexpr std::size_t kMaxDepth = 16;
+  std::vector<ELEM_SOEHNE>& out_;
+  std::vector<long> open_;  // definitions being walked, against loops
+
+  void sons_of(long row, const MATRIX& m, double scale, double rotation) {
+    for (const sohn_knot* k = IGES_ELEM_LIST[row].sohn_list; k; k = k->next) {
+      if (!zeile_da(k->sohn)) continue;
+      const IGES_LIST& z = IGES_ELEM_LIST[k->sohn];
+      if (z.iges_type == 212 || z.iges_type == 6051)
+        note(k->sohn, m, scale, rotation);
+      else if (z.iges_type == 408)
+        instance(k->sohn, m, scale, rotation);
+    }
+  }
+
+  // The placement of an instance as the dissolving of instances builds it:
+  // its own transformation, then reference point, rotation and scale.
+  static MATRIX placement(const IGES_LIST& z, const IGES_SBFG& s) {
+    IGES_TRMT b;
+    if (TOOLKIT_MODE) {
+      SBFG_INST_DATN inst = s.inst;
+      inst.ezge_trmt(&b);
+    } else {
+      egr381_VEC_ezg_mtr(&s.pnkt, s.rotation, s.scale, s.int1, &b);
+    }
+    MATRIX own, r;
+    own.copy(z.trmt.get());
+    r.multi(&b, &own);
+    return r;
+  }
+
+  static long definition_of(long row) {
+    for (const sohn_knot* k = IGES_ELEM_LIST[row].sohn_list; k; k = k->next)
+      if (zeile_da(k->sohn) && IGES_ELEM_LIST[k->sohn].iges_type == 308) return k->sohn;
+    return 0;
+  }
+
+  void instance(long row, const MATRIX& outer, double scale, double rotation) {
+    const IGES_LIST& z = IGES_ELEM_LIST[row];
+    auto* s = igs_recd_as<IGES_SBFG>(z.elem.get());
+    const long def = s ? definition_of(row) : 0;
+    if (def == 0 || open_.size() >= kMaxDepth || std::find(open_.begin(), open_.end(), def) != open_.end()) return;
+    const MATRIX p = placement(z, *s);
+    MATRIX m, d;
+    m.multi(&outer, &p);
+    d.copy(IGES_ELEM_LIST[def].trmt.get());
+    m.multi(&d);
+    open_.push_back(def);
+    sons_of(def, m, scale * std::fabs(s->scale), rotation + s->rotation);
+    open_.pop_back();
+  }
+
+  void note(long row, const MATRIX& outer, double scale, double rotation) {
+    const IGES_LIST& z = IGES_ELEM_LIST[row];
+    auto* t = igs_recd_as<IGES_TEXT>(z.elem.get());
+    if (!t) return;
+    MATRIX m, own;
+    own.copy(z.trmt.get());
+    m.multi(&outer, &own);
+    auto copy = std::make_unique<IGES_TEXT>();
+    copy->copy(t);
+    for (IGES_STRING& str : copy->strings) {
+      str.base.transform(&m);
+      str.rahm_hoeh *= scale;
+      str.rahm_dick *= scale;
+      str.char_brei *= scale;
+      str.roti_wnkl += rotation;
+    }
+    ELEM_SOEHNE& e = out_.emplace_back();
+    e.type = z.iges_type;
+    e.form = z.form;
+    e.skip = 1;
+    e.recd = std::move(copy);
+  }
+};
+
 int hole_typ(const char* trace, long row, IGES_MASS* dest, IGES_TRMT* outer, IGES_TRMT* parent,
              std::unique_ptr<IGES_TRMT>* out) {
   TrcScope trc(trace);
@@ -140,6 +235,7 @@ int hole_typ(const char* trace, long row, IGES_MASS* dest, IGES_TRMT* outer, IGE
   long anzl = 0;
   const long r = cee150_hole_sohn_elem(row, outer, parent, nullptr, 0, kinder, anzl);
   kinder.resize(static_cast<std::size_t>(anzl));
+  if (TOOLKIT_MODE || (SYST_MODE & MODE_DXF)) dimension_inserted_notes(row, kinder);
   if (frisch && z.iges_type == 222) {
     IGES_RAMA* cached = rec->rama();
     for (const ELEM_SOEHNE& e : kinder) {
@@ -156,6 +252,10 @@ int hole_typ(const char* trace, long row, IGES_MASS* dest, IGES_TRMT* outer, IGE
 }
 
 }  // namespace
+
+void dimension_inserted_notes(long row, std::vector<ELEM_SOEHNE>& parts) {
+  if (zeile_da(row)) InsertedNotes(parts).inserts_of(row);
+}
 
 int cee512_hole_plus_abma(long row, IGES_MASS* d, IGES_TRMT* o, IGES_TRMT* p, std::unique_ptr<IGES_TRMT>* t) {
   return hole_typ("cee512", row, d, o, p, t);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "igesmodel/igs_strc.h"
 #include "inbound/cee150_hole_sohn_elem.h"
@@ -26,6 +27,13 @@ int cee552_hole_plus_puma(long row, IGES_MASS* dest, IGES_TRMT* outer, IGES_TRMT
                           std::unique_ptr<IGES_TRMT>* out);
 int cee572_hole_plus_koma(long row, IGES_MASS* dest, IGES_TRMT* outer, IGES_TRMT* parent,
                           std::unique_ptr<IGES_TRMT>* out);
+
+// The notes of the blocks that a DXF-read or kit-read dimension's block
+// inserts (a release 12 dimension often holds its value text so), appended
+// to its children: copies placed in the dimension's coordinates, as entries
+// without a row that the create pass skips. The instances are followed
+// down their definitions with their transformations.
+void dimension_inserted_notes(long row, std::vector<ELEM_SOEHNE>& parts);
 
 // The kind part of an angular dimension row (vertex and radius) without
 // fetching its children: 0, or -1 when the row is none or cannot be read.

@@ -318,6 +318,21 @@ double richtung(const PUNKT& von, const PUNKT& nach, bool falten) {
   return a * 180.0 / PI;
 }
 
+// The measure code of the record's kind word. A word of another kind, or
+// none, gives the code of the record's own kind (the kind of its part), so
+// that the drawing writer builds the dimension as it builds a "measure"
+// record of that kind.
+std::uint32_t mass_code(NeuArt art, std::uint32_t kind) {
+  const std::uint32_t bits = kind & 7u;
+  switch (art) {
+    case NeuArt::DIST: return bits == 1 ? kind : 1;
+    case NeuArt::DIA: return bits == 2 ? kind : 2;
+    case NeuArt::RAD: return bits == 3 ? kind : 0xB;
+    case NeuArt::ANG: return bits >= 4 && bits <= 6 ? kind : 0x44;
+  }
+  return kind;
+}
+
 void melde(const char* modul, int nummer, long row) {
   FEHL_MELD_STRC.zahl = static_cast<int>(IGES_ELEM_LIST[row].velm_numm);
   mfa110_meld_warn(modul, nummer, 1);
@@ -353,6 +368,7 @@ int neu_holen(NeuArt art, const char* modul, long row, IGES_MASS* mass, DPE_ARBE
   if (IGES_BLAN_ART == 0 && rec->attr.status.blank == 1) return -99;
 
   mass->attr.copy(&rec->attr);
+  mass->code = static_cast<std::int32_t>(mass_code(art, rec->kind));
   const VEKTOR ref = hse101_hole_ref_world();
   double wert = 0.0;
   int type = 216;

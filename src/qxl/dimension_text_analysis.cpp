@@ -102,8 +102,10 @@ int IGES_MASS_TEXT::set_from_text(double value, IGES_TEXT* note) {
   TrcScope trc("ses560");
   if (!note || note->strings.empty()) return -1;
   {
+    // The middle of the first string's box: its base point is the box's
+    // lower left corner.
     const IGES_STRING& first = note->strings.front();
-    VEKTOR half(first.rahm_dick / 2.0, -first.rahm_hoeh / 2.0, 0.0);
+    VEKTOR half(first.rahm_dick / 2.0, first.rahm_hoeh / 2.0, 0.0);
     const double c = std::cos(first.roti_wnkl), s = std::sin(first.roti_wnkl);
     text_posi = VEKTOR(first.base.x + c * half.x - s * half.y, first.base.y + s * half.x + c * half.y,
                        first.base.z);
@@ -234,10 +236,19 @@ struct MtextScan {
     return end;
   }
 
+  // A stacked text: "^" stacks the upper and the lower deviation; "/" and
+  // "#" stack a fraction, which stays in the text as "a/b" (behind a
+  // blank when it follows a digit, as in 4'-0 1/4").
   size_t stacked(size_t i) {  // i at the character behind "S"
     const size_t end = behind_semicolon(i);
     const std::string body = up_to_semicolon(i);
-    const size_t caret = body.find('^');
+    const size_t sep = body.find_first_of("^/#");
+    if (sep != std::string::npos && body[sep] != '^') {
+      if (!work.empty() && is_digit(static_cast<unsigned char>(work.back()))) work += ' ';
+      work += body.substr(0, sep) + "/" + body.substr(sep + 1);
+      return end;
+    }
+    const size_t caret = sep;
     std::string up = body.substr(0, caret);
     std::string low = caret == std::string::npos ? std::string() : body.substr(caret + 1);
     if (letters(up) > 1)
@@ -314,6 +325,12 @@ struct MtextScan {
 bool letter_blank_or_percent(unsigned char c) { return is_letter(c) || c == ' ' || c == '%'; }
 bool pretext_char(unsigned char c) { return letter_blank_or_percent(c) || c == '_' || c == '='; }
 
+// A character code "%%nnn" (exactly three digits) at i.
+bool percent_code(std::string_view w, size_t i) {
+  return byte(w, i) == '%' && byte(w, i + 1) == '%' && is_digit(byte(w, i + 2)) && is_digit(byte(w, i + 3)) &&
+         is_digit(byte(w, i + 4));
+}
+
 size_t find_letter_blank_or_percent(const std::string& w, size_t from) {
   for (size_t i = from; i < w.size(); ++i)
     if (letter_blank_or_percent(byte(w, i))) return i;
@@ -348,8 +365,9 @@ int IGES_MASS_TEXT::parse_mtext(IGES_TEXT* note, int placeholder_seen) {
     }
     size_t e = find_letter_blank_or_percent(w, start);
     if (e == 0) {
+      // A "%%nnn" code stays whole in the pre-text: its digits are no value.
       size_t j = 0;
-      while (j < n && pretext_char(byte(w, j))) ++j;
+      while (j < n && (percent_code(w, j) || pretext_char(byte(w, j)))) j += percent_code(w, j) ? 5 : 1;
       if (j < n) {
         add_pretext(w.substr(0, j).c_str());
         value_from = j;
@@ -397,6 +415,9 @@ int IGES_MASS_TEXT::parse_mtext(IGES_TEXT* note, int placeholder_seen) {
   if (!value_text && pre_text) {
     size_t cut = pre_text->size();
     while (cut > 1 && is_number_char(byte(*pre_text, cut - 1))) --cut;
+    // The digits of a "%%nnn" code are not cut off it.
+    for (size_t p = cut >= 4 ? cut - 4 : 0; p + 2 <= cut; ++p)
+      if (percent_code(*pre_text, p) && p + 5 > cut) cut = std::min(p + 5, pre_text->size());
     if (cut < pre_text->size()) {
       const std::string number = pre_text->substr(cut);
       pre_text->erase(cut);

@@ -168,6 +168,18 @@ TEST_F(DwgInAnnotTest, EachDimensionKindFillsItsRowAndKindPart) {
   EXPECT_EQ(ignoredOf(6057), 0);
 }
 
+TEST_F(DwgInAnnotTest, TwoLineAngularArmOnTheVertexGivesWayToTheLinesOtherEnd) {
+  // Both lines end at their meeting point (0, 0).
+  auto& d = dimension(2);
+  d.p13 = {0, 10}, d.p14 = {0, 0}, d.p15 = {10, 0}, d.defPoint = {0, 0}, d.p16 = {3, 3};
+  ASSERT_EQ(read(), 0);
+  IGES_WIMA* w = mass(1).wima();
+  ASSERT_NE(w, nullptr);
+  expectPoint(w->vert, 0, 0, 0, "vertex");
+  expectPoint(w->ba, 0, 10, 0, "first arm");
+  expectPoint(w->be, 10, 0, 0, "second arm");
+}
+
 TEST_F(DwgInAnnotTest, BlockRowsGoUnderTheDimensionRowAndTheCountingPassCountsOneMore) {
   kit::BlockRecord* blk = block("*D1");
   line(blk, 0, 0, 10, 0);
@@ -274,7 +286,7 @@ TEST_F(DwgInAnnotTest, HatchFillBySolidPredefinedAndUnknownPattern) {
   };
   const double ansi = 45 * 3.14159265 / 180;
   const Case cases[] = {
-      {"SOLID", true, 3.0, 1.0, 0, 2.0, 45.0},
+      {"SOLID", true, 3.0, 1.0, 0, 2.0, kPi / 4},  // 45 degrees, whatever the pattern angle
       {"ANSI31", false, 2.0, 0.0, 1, 0.25, ansi},
       {"ANSI31", false, 1.0, kPi / 2, 1, 0.125, kPi / 2 + ansi},
       {"HSBDR3E0", false, 1.5, 0.3, 1, 1.5, 0.3},

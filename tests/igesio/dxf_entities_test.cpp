@@ -278,6 +278,34 @@ TEST_F(DxfEnt, DimensionKinds) {
   EXPECT_DOUBLE_EQ(ang->wima()->mp.x, 5);
 }
 
+TEST_F(DxfEnt, TwoLineAngularArmsAreNoVertex) {
+  // Lines 13-14 and 15-10 meet at (0, 0); an arm point on the vertex gives
+  // way to the other end of its line.
+  struct Fall {
+    const char *y14, *x15;
+    double ba_y, be_x;
+  };
+  const Fall faelle[] = {{"5", "2", 5, 2}, {"5", "0", 5, 10}, {"0", "2", 10, 2}, {"0", "0", 10, 10}};
+  std::string body;
+  for (const Fall& f : faelle)
+    body += g({{0, "DIMENSION"}, {70, "2"}, {10, "10"}, {20, "0"}, {13, "0"}, {23, "10"}, {14, "0"}, {24, f.y14},
+               {15, f.x15}, {25, "0"}, {16, "5"}, {26, "5"}});
+  lies(entities(body));
+  int r = 0;
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(std::string(f.y14) + " " + f.x15);
+    r = zeile(202, r);
+    ASSERT_GT(r, 0);
+    const IGES_WIMA* w = recd<IGES_MASS>(r)->wima();
+    EXPECT_NEAR(w->vert.x, 0, 1e-12);
+    EXPECT_NEAR(w->vert.y, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(w->ba.x, 0);
+    EXPECT_DOUBLE_EQ(w->ba.y, f.ba_y);
+    EXPECT_DOUBLE_EQ(w->be.x, f.be_x);
+    EXPECT_DOUBLE_EQ(w->be.y, 0);
+  }
+}
+
 TEST_F(DxfEnt, DimensionTakesOverItsBlock) {
   lies(section("BLOCKS", g({{0, "BLOCK"}, {2, "*D1"}, {70, "1"}, {0, "LINE"}, {0, "SOLID"}, {0, "ENDBLK"},
                             {0, "BLOCK"}, {2, "KEEP"}, {0, "ENDBLK"}})) +

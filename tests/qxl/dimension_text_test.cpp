@@ -2,6 +2,7 @@
 // lists and the value settings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -79,12 +80,19 @@ TEST(DimensionTextExport, ValueToleranceAndSymbol) {
 }
 
 TEST(DimensionTextExport, TextPositionIsTheBoxCentre) {
-  IGES_MASS_TEXT t;
-  IGES_TEXT note = note_of({{"10", 4.0, 1.0, 2.0}});
-  note.strings[0].rahm_dick = 6.0;
-  t.set_from_text(10.0, &note);
-  EXPECT_NEAR(t.text_posi.x, 4.0, 1e-12);
-  EXPECT_NEAR(t.text_posi.y, 0.0, 1e-12);
+  // The base point is the box's lower left corner, whatever the rotation.
+  struct Case {
+    double rotation, x, y;
+  };
+  for (const Case c : {Case{0.0, 4.0, 4.0}, Case{std::acos(-1.0) / 2, -1.0, 5.0}}) {
+    IGES_MASS_TEXT t;
+    IGES_TEXT note = note_of({{"10", 4.0, 1.0, 2.0}});
+    note.strings[0].rahm_dick = 6.0;
+    note.strings[0].roti_wnkl = c.rotation;
+    t.set_from_text(10.0, &note);
+    EXPECT_NEAR(t.text_posi.x, c.x, 1e-12) << c.rotation;
+    EXPECT_NEAR(t.text_posi.y, c.y, 1e-12) << c.rotation;
+  }
 }
 
 TEST(DimensionTextExport, DeviationTexts) {
@@ -121,6 +129,16 @@ TEST(DimensionTextMtext, Cases) {
       {"{\\fArial|b0;25}", 1, "25", "<absent>", "<absent>", "<absent>", "<absent>", 0, 2},
       {"20\xb1" "0.1", 1, "20", "<absent>", "<absent>", "+0.1", "-0.1", 0, 2},
       {"20\\S\\ABOVE^BELOW;", 1, "20", "\\ABOVE", "BELOW", "<absent>", "<absent>", 0, 2},
+      // "/" and "#" stack a fraction, which stays in the text; only "^"
+      // stacks deviations
+      {"4'-0\\S1/4;\"", 1, "4'-0", "<absent>", " 1/4\"", "<absent>", "<absent>", 0, 4},
+      {"4'-0{\\H1x;\\S1#4;}\"", 1, "4'-0", "<absent>", " 1/4\"", "<absent>", "<absent>", 0, 4},
+      // "%%" and a letter, or "%%" and exactly three digits, stay whole
+      {"%%1292.0000", 1, "2.0000", "%%129", "<absent>", "<absent>", "<absent>", 4, 6},
+      {"%%129", 0, "<absent>", "%%129", "<absent>", "<absent>", "<absent>", -1, 0},
+      {"%%12", 1, "12", "%%", "<absent>", "<absent>", "<absent>", 0, 2},  // two digits are no code
+      {"%%c10", 1, "10", "%%c", "<absent>", "<absent>", "<absent>", 0, 2},
+      {"30%%d", 1, "30", "<absent>", "%%d", "<absent>", "<absent>", 0, 2},
       {"\\\"quoted\\\" 7", 0, "\"", "<absent>", "quoted\" 7", "<absent>", "<absent>", 0, 1},
       // codes cut at the end of the text never read past it
       {"12\\", 1, "12", "<absent>", "<absent>", "<absent>", "<absent>", 0, 2},
@@ -145,6 +163,11 @@ TEST(DimensionTextMtext, Cases) {
   }
   IGES_MASS_TEXT t;
   EXPECT_EQ(t.parse_mtext(nullptr, 1), -1);
+  // A "%%p" behind the value gives the symmetric tolerance.
+  IGES_TEXT pm = note_of({{"10%%p0.1", 2.5}});
+  EXPECT_EQ(t.parse_mtext(&pm, 1), 2);
+  EXPECT_EQ(opt(t.value_text), "10");
+  EXPECT_EQ(opt(t.sym_text), "%%p0.1");
 }
 
 TEST(DimensionTextMtext, FontsColourPositionAndOverlongText) {

@@ -259,7 +259,8 @@ void Database::ensureStandardContents() {
   subDict("ACAD_GROUP");
   Dictionary* layouts = subDict("ACAD_LAYOUT");
   Dictionary* mlineStyles = subDict("ACAD_MLINESTYLE");
-  if (!mlineStyles->find("Standard")) {
+  // A file's entry may name a style object the kit does not keep.
+  if (!open(mlineStyles->find("Standard"))) {
     auto ms = std::make_unique<PlainObject>();
     ms->name = "MLINESTYLE";
     ms->owner = mlineStyles->handle;

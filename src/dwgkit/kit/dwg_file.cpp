@@ -206,12 +206,13 @@ Status writePaged(const Database& db, Release release, std::string& out) {
   if (!st) return st;
   DwgContainer c;
   c.version = std::string(acadVersion(release));
-  if (release == Release::R2013) {
+  if (release == Release::R2010 || release == Release::R2013) {
     c.head = fileHead(c, 0, 0, 0, 0);
     // The maintenance releases of the files seen, of the file (0x0B) and of
     // the writing program (0x12): above 3, the sizes carry a high long.
-    // Readers go by one or the other, so both are set.
-    c.head[0x0B] = 0x7D;
+    // Readers go by one or the other, so both are set; some look for the
+    // class names of 2010 files as if the high long were always there.
+    c.head[0x0B] = static_cast<char>(release == Release::R2010 ? 0xE2 : 0x7D);
     c.head[0x12] = static_cast<char>(0xFF);
   }
   auto add = [&c](const char* name, std::string data) {

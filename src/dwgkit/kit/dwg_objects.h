@@ -732,6 +732,10 @@ void fields(IO& io, Vertex& e) {
         io.BD(e.endWidth);
       }
       io.BD(e.bulge);
+      if (atLeast(io.release(), Release::R2010)) {
+        int vertexId = 0;
+        io.BL(vertexId);
+      }
       io.BD(e.tangent);
     }
   }
@@ -779,9 +783,12 @@ void fields(IO& io, LwPolyline& e) {
   if (flags & 8) io.BD(e.elevation);
   if (flags & 2) io.BD(e.thickness);
   if (flags & 1) io.BD3(e.extrusion);
-  std::size_t numBulges = bulges ? n : 0, numWidths = widths ? n : 0;
+  std::size_t numBulges = bulges ? n : 0, numWidths = widths ? n : 0, numIds = 0;
   io.count(n, 16);
   if (flags & 16) io.count(numBulges, 2);
+  // 2010 and later: vertex identifiers (none written).
+  const bool ids = atLeast(io.release(), Release::R2010) && (flags & 1024);
+  if (ids) io.count(numIds, 2);
   if (flags & 32) io.count(numWidths, 4);
   if constexpr (!IO::writes) {
     e.flags = (flags & 512 ? 1 : 0) | (flags & 256 ? 128 : 0);
@@ -804,6 +811,10 @@ void fields(IO& io, LwPolyline& e) {
     double b = i < n ? e.vertices[i].bulge : 0.0;
     io.BD(b);
     if (i < n) e.vertices[i].bulge = b;
+  }
+  for (std::size_t i = 0; i < numIds; ++i) {
+    int id = 0;
+    io.BL(id);
   }
   for (std::size_t i = 0; i < numWidths; ++i) {
     Vec3 w = i < n ? Vec3{e.vertices[i].startWidth, e.vertices[i].endWidth} : Vec3{};
@@ -1161,7 +1172,9 @@ void fields(IO& io, Leader& e) {
     io.BS(byBlockColor);
     io.B(unknownB);
     io.B(unknownB);
-  } else {
+  } else if (!atLeast(r, Release::R2010)) {
+    // 2000 to 2007 only: the data of 2010 and later files ends with the
+    // arrowhead flag.
     io.BS(unknownShort);
     io.B(unknownB);
     io.B(unknownB);
@@ -2190,12 +2203,24 @@ void fields(IO& io, Layout& l, Handle& paperBlock) {
   io.BS(i);  // ortho view type
   io.BD3(l.extMin);
   io.BD3(l.extMax);
+  // 2004 and later: the layout's viewports are listed (none written); the
+  // plot view (2007 on: and the visual style) come before the block record.
+  const bool r2004 = atLeast(io.release(), Release::R2004);
+  std::vector<Handle> viewports;
+  if (r2004) {
+    std::size_t n = viewports.size();
+    io.count(n, 8);
+    io.resize(viewports, n);
+  }
   objectHandles(io);
-  Handle viewport = 0, baseUcs = 0, namedUcs = 0;
+  Handle plotView = 0, visualStyle = 0, viewport = 0, baseUcs = 0, namedUcs = 0;
+  if (r2004) io.H(plotView, 5);
+  if (atLeast(io.release(), Release::R2007)) io.H(visualStyle, 4);
   io.H(paperBlock, 4);
   io.H(viewport, 4);
   io.H(baseUcs, 5);
   io.H(namedUcs, 5);
+  for (Handle& h : viewports) io.H(h, 4);
   // Some readers take one handle more after the extension dictionary (an
   // external-reference handle, as table records have): a null handle at
   // the end keeps them within the object.

@@ -231,7 +231,7 @@ std::uint64_t align(std::uint64_t n, std::uint64_t to) { return (n + to - 1) / t
 
 // Pages from 0x480: the data pages, then the section map and the page map
 // (system pages), then the file header again. Data pages of sections coded
-// 4 are packed; the maps are stored unpacked.
+// 4 and the maps are packed.
 class Writer {
  public:
   Writer(const DwgContainer& c, std::string& out) : c_(c), out_(out) {}
@@ -246,21 +246,22 @@ class Writer {
     const std::uint64_t sectionMapId = ++lastId_;
     const std::uint64_t sectionMapAt = out_.size();
     std::uint64_t sectionFactor = 0;
-    writeSystemPage(sectionMap, sectionFactor);
+    const std::string sectionStored = writeSystemPage(sectionMap, 0, sectionFactor);
     pageList_.push_back({out_.size() - sectionMapAt, sectionMapId});
 
-    // The page map lists itself: its size is fixed by the number of pages.
+    // The page map lists itself: its size is fixed by the number of pages
+    // (packing only makes the data shorter).
     const std::uint64_t pageMapId = ++lastId_;
     const std::uint64_t pageMapAt = out_.size();
-    const std::uint64_t pageMapBytes = (pageList_.size() + 1) * 16;
-    pageList_.push_back({systemPageSize(pageMapBytes), pageMapId});
+    const std::uint64_t pageMapSize = systemPageSize((pageList_.size() + 1) * 16);
+    pageList_.push_back({pageMapSize, pageMapId});
     std::string pageMap;
     for (const auto& [size, id] : pageList_) {
       appendLe64(pageMap, size);
       appendLe64(pageMap, id);
     }
     std::uint64_t pageFactor = 0;
-    writeSystemPage(pageMap, pageFactor);
+    const std::string pageStored = writeSystemPage(pageMap, pageMapSize, pageFactor);
 
     const std::uint64_t secondHeaderAt = out_.size();
     std::string hd(kHeaderDataSize, '\0');
@@ -272,7 +273,7 @@ class Writer {
     setLe64(hd, 0x38, pageMapAt - kPagesStart);
     setLe64(hd, 0x40, pageMapId);
     setLe64(hd, 0x48, secondHeaderAt - kPagesStart);
-    setLe64(hd, 0x50, pageMap.size());
+    setLe64(hd, 0x50, pageStored.size());
     setLe64(hd, 0x58, pageMap.size());
     setLe64(hd, 0x60, pageList_.size());
     setLe64(hd, 0x68, lastId_);
@@ -282,20 +283,19 @@ class Writer {
     setLe64(hd, 0x90, 4);
     setLe64(hd, 0x98, 1);
     setLe64(hd, 0xA0, c_.sections.size() + 1);
-    setLe64(hd, 0xB0, sectionMap.size());
+    setLe64(hd, 0xB0, sectionStored.size());
     setLe64(hd, 0xB8, sectionMapId);
     setLe64(hd, 0xC0, sectionMapId);
     setLe64(hd, 0xC8, sectionMap.size());
     setLe64(hd, 0xD8, sectionFactor);
     setLe64(hd, 0xE8, 0x60100);
-    // Check values: the maps' CRCs (stored unpacked, so the packed and the
-    // unpacked CRC agree), the CRC seed 0 and its encoded forms, and the
-    // header's own CRC, taken with its field zero.
-    const std::uint64_t pageMapCrc = mapCrc(pageMap), sectionMapCrc = mapCrc(sectionMap);
-    setLe64(hd, 0x10, pageMapCrc);
-    setLe64(hd, 0x80, pageMapCrc);
-    setLe64(hd, 0xA8, sectionMapCrc);
-    setLe64(hd, 0xD0, sectionMapCrc);
+    // Check values: the maps' CRCs, of the data stored and unpacked, the
+    // CRC seed 0 and its encoded forms, and the header's own CRC, taken
+    // with its field zero.
+    setLe64(hd, 0x10, mapCrc(pageStored));
+    setLe64(hd, 0x80, mapCrc(pageMap));
+    setLe64(hd, 0xA8, mapCrc(sectionMap));
+    setLe64(hd, 0xD0, mapCrc(sectionStored));
     setLe64(hd, 0x20, encodedZero());
     setLe64(hd, 0xE0, encodedZero());
     setLe64(hd, 0xF0, 0);
@@ -382,18 +382,24 @@ class Writer {
     return size < 0x400 ? 0x400 : align(size, 0x20);
   }
 
-  // Stores data unpacked, repeated as often as the page's blocks allow.
-  void writeSystemPage(const std::string& data, std::uint64_t& factor) {
-    const std::uint64_t pageSize = systemPageSize(data.size());
-    const std::uint64_t aligned = align(data.size(), 8);
-    factor = pageSize / 255 * 239 / aligned;
-    std::string padded = data;
+  // Stores data packed (as it stands when packing gains nothing: some
+  // readers unpack every system page), repeated as often as a page of
+  // pageSize bytes (0: as many as the data needs) allows, at most 64
+  // times; returns the data as stored.
+  std::string writeSystemPage(const std::string& data, std::uint64_t pageSize, std::uint64_t& factor) {
+    std::string stored = r2007Compress(data);
+    if (stored.empty() || stored.size() >= data.size()) stored = data;
+    if (pageSize == 0) pageSize = systemPageSize(stored.size());
+    const std::uint64_t aligned = align(stored.size(), 8);
+    factor = std::min<std::uint64_t>(pageSize / 255 * 239 / aligned, 64);
+    std::string padded = stored;
     padded.resize(aligned, '\0');
     std::string repeated;
     for (std::uint64_t i = 0; i < factor; ++i) repeated += padded;
     std::string coded = ReedSolomon::systemPages().encode(repeated, true);
     coded.resize(pageSize, '\0');
     out_ += coded;
+    return stored;
   }
 
   // The 0x400-byte header page: a checking sequence and its CRC, the CRC

@@ -34,13 +34,6 @@ void appendUtf8(std::string& out, std::uint32_t cp) {
   }
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 bool locateStrings(std::string_view bytes, Release r, std::size_t from, std::size_t endBit, StreamLayout& out) {
@@ -105,28 +98,8 @@ std::string readTU(BitReader& strings) {
 }
 
 void writeTU(BitWriter& strings, std::string_view latin1) {
-  std::u16string units;
-  for (std::size_t i = 0; i < latin1.size(); ++i) {
-    std::uint32_t cp = static_cast<unsigned char>(latin1[i]);
-    // "\U+xxxx" stands for the character beyond Latin-1.
-    if (cp == '\\' && i + 6 < latin1.size() && (latin1[i + 1] == 'U' || latin1[i + 1] == 'u') &&
-        latin1[i + 2] == '+') {
-      std::uint32_t v = 0;
-      std::size_t k = i + 3;
-      while (k < latin1.size() && k < i + 9 && hexDigit(latin1[k]) >= 0) v = v * 16 + hexDigit(latin1[k++]);
-      if (k - (i + 3) >= 4 && v <= 0x10FFFF && !(v >= 0xD800 && v < 0xE000)) {
-        cp = v;
-        i = k - 1;
-      }
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      units.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      units.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      units.push_back(static_cast<char16_t>(cp));
-    }
-  }
+  // An escape is exactly four digits: a digit after it is a character.
+  const std::u16string units = encodeTextUtf16(latin1);
   const std::size_t n = std::min<std::size_t>(units.size(), 0x7FFF);
   strings.writeBS(static_cast<std::int16_t>(n));
   for (std::size_t i = 0; i < n; ++i) strings.writeRS(static_cast<std::int16_t>(units[i]));

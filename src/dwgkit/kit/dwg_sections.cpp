@@ -849,6 +849,10 @@ class Encoder {
         for (int k = 0; k < 5; ++k) w.writeBL(0);  // instances, release, maintenance, two unknown
     }
     out_.classes = r2007 ? splitFramed(kClassesStart, sw, kClassesEnd) : framed(kClassesStart, w.bytes(), kClassesEnd);
+    // 2004 and later: eight zero bytes after the end sentinel, as the
+    // originating program leaves them (a reader that looks one byte beyond
+    // the check value finds the section's end there).
+    if (r2004) out_.classes.append(8, '\0');
   }
 
   // 2007 and later: the streams of a section after their end bit, counted
@@ -859,9 +863,9 @@ class Encoder {
     BitWriter w(r_);
     w.writeRL(static_cast<std::int32_t>(32 + endBit));
     w.writeBytes(bytes);
-    // 2013 files are written with a maintenance release above 3: their
-    // sizes carry the high long.
-    return framed(start, w.bytes(), end, atLeast(r_, Release::R2013));
+    // 2010 and 2013 files are written with a maintenance release above 3:
+    // their sizes carry the high long.
+    return framed(start, w.bytes(), end, atLeast(r_, Release::R2010));
   }
 
   static std::string framed(const unsigned char* start, const std::string& data, const unsigned char* end,

@@ -285,9 +285,9 @@ std::uint64_t rotl(std::uint64_t v, std::uint64_t by) {
 
 const std::uint8_t* bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
-// The check values of a 2007 file's header page and page map: the header
-// CRC, the CRC of the stored header data, the checking sequence, the check
-// data at 0x3D8 and the page map's CRCs.
+// The check values of a 2007 file's header page and maps: the header CRC,
+// the CRC of the stored header data, the checking sequence, the check data
+// at 0x3D8 and the CRCs of the page map and the section map, both packed.
 void expectCheckValues(const std::string& file) {
   std::string pre;
   ASSERT_TRUE(ReedSolomon::systemPages().decode(file.substr(0x80, 765), 3 * 239, true, pre));
@@ -329,6 +329,25 @@ void expectCheckValues(const std::string& file) {
   }
   EXPECT_EQ(crc64Mirrored(crc64Seed1(0, map.size()), bytes(map), map.size()), le64At(hd, 0x80));
   EXPECT_EQ(crc64Mirrored(crc64Seed1(0, mapStored.size()), bytes(mapStored), mapStored.size()), le64At(hd, 0x10));
+  // The section map, at its page of the page map, the same way. Both maps
+  // are packed (some readers unpack every system page).
+  std::uint64_t at = 0x480, sectionMapAt = 0;
+  for (std::size_t pos = 0; pos + 16 <= map.size(); pos += 16) {
+    if (le64At(map, pos + 8) == le64At(hd, 0xC0)) sectionMapAt = at;
+    at += le64At(map, pos);
+  }
+  ASSERT_NE(sectionMapAt, 0u);
+  const std::uint64_t sectionPacked = le64At(hd, 0xB0), sectionSize = le64At(hd, 0xC8);
+  const std::uint64_t sectionPre = ((sectionPacked + 7) & ~std::uint64_t{7}) * le64At(hd, 0xD8);
+  std::string sectionDecoded, sectionMap;
+  ASSERT_TRUE(code.decode(file.substr(sectionMapAt, code.codedSize(sectionPre, true)), sectionPre, true, sectionDecoded));
+  const std::string sectionStored = sectionDecoded.substr(0, sectionPacked);
+  ASSERT_LT(sectionPacked, sectionSize);
+  ASSERT_LT(mapPacked, mapSize);
+  ASSERT_EQ(r2007Decompress(sectionStored, sectionSize, sectionMap), "");
+  EXPECT_EQ(crc64Mirrored(crc64Seed1(0, sectionMap.size()), bytes(sectionMap), sectionMap.size()), le64At(hd, 0xA8));
+  EXPECT_EQ(crc64Mirrored(crc64Seed1(0, sectionStored.size()), bytes(sectionStored), sectionStored.size()),
+            le64At(hd, 0xD0));
 }
 
 TEST(DwgR2007Container, CheckValuesAsTheOriginalWriterMakesThem) {

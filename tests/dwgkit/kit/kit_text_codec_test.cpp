@@ -145,4 +145,33 @@ TEST(KitTextCodec, ScriptDrawingSurvivesEveryReleaseFrom2000) {
   }
 }
 
+// An escape is four digits: the digits after it are characters of their
+// own, in every DWG and DXF release (2007 and later DWG store UTF-16).
+TEST(KitTextCodec, DigitsAfterAnEscapeStayCharacters) {
+  const std::string text = "\\U+65E51 \\U+00E92 \\U+D83D\\U+DE0012";
+  auto db = createDatabase();
+  auto t = std::make_unique<Text>();
+  t->text = text;
+  t->height = 2.5;
+  auto m = std::make_unique<MText>();
+  m->contents = text;
+  m->height = 2.5;
+  db->appendEntity(db->modelSpace(), std::move(t));
+  db->appendEntity(db->modelSpace(), std::move(m));
+  // Read back, the Latin-1 character comes back as its byte.
+  const std::string want = "\\U+65E51 \xE9" "2 \\U+D83D\\U+DE0012";
+  for (FileType type : {FileType::Dwg, FileType::Dxf})
+    for (Release r : {Release::R13, Release::R14, Release::R2000, Release::R2004, Release::R2007, Release::R2010,
+                      Release::R2013, Release::R2018}) {
+      if (type == FileType::Dwg && r == Release::R2018) continue;
+      SCOPED_TRACE(std::string(type == FileType::Dwg ? "DWG " : "DXF ") + std::string(releaseName(r)));
+      std::string data;
+      ASSERT_TRUE(writeData(*db, type, r, data).ok);
+      std::unique_ptr<Database> back;
+      ASSERT_TRUE(readData(data, back).ok);
+      Contents got = contentsOf(*back);
+      EXPECT_EQ(got.texts, (std::vector<std::string>{"0", want, "0", want}));
+    }
+}
+
 }  // namespace

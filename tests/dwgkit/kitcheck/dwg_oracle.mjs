@@ -55,11 +55,12 @@ function textOf(e) {
 }
 const typeName = (t) => (t.startsWith('POLYLINE') ? 'POLYLINE' : t);
 
-// LibreDWG reads every release the kit writes; libdxfrw none from 2004 on:
-// it is not run on those, since what it finds could only be a note and
-// reading costs most of the check's time.
+// Both read every release the kit writes (libdxfrw gives up at the end of
+// files from 2004 on, the originating program's as well, after reading
+// their entities).
 const libreDwgReleases = new Set(['2000', '14', '13', '2004', '2007', '2010', '2013']);
-const dxfrwReleases = new Set(['2000', '14', '13']);
+const dxfrwReleases = libreDwgReleases;
+const dxfrwReadsToTheEnd = new Set(['AC1015', 'AC1014', 'AC1012']);  // as kitdump names the releases
 
 // LibreDWG's error bits (below 128 the ones it reads on past) for a file.
 function readLibreDwg(file) {
@@ -154,7 +155,7 @@ function checkDxfrw(file, oursAll, label, fail) {
   const handler = new dxfrw.DRW_FileHandler();
   handler.database = database;
   const reader = new dxfrw.DRW_DwgR(fs.readFileSync(file));
-  const ok = reader.read(handler, false);
+  const ok = reader.read(handler, false) || !dxfrwReadsToTheEnd.has(oursAll.release);
   reader.delete();
   if (!ok) {
     fail(`${label}: libdxfrw cannot read the file`);

@@ -12,6 +12,9 @@
    recover reads back as the same characters.
 3. Every sample DXF (when the sample folder is there) is read by the kit and
    by ezdxf; the entity counts per type in model space must agree.
+4. Every sample DWG of 2004 and later, converted by the kit to DXF 2000 and
+   2018, loads in ezdxf with readfile, without audit errors and with the
+   entities the kit reads back from it.
 Prints "N passed, N failed" and exits non-zero on a failure.
 """
 import argparse
@@ -214,17 +217,49 @@ def sample_checks(kitdump, samples, work):
                        f"kit {back['modelspace']} != ezdxf {ez2['modelspace']}")
 
 
+def dwg_sample_checks(kitdump, samples, work):
+    if not os.path.isdir(samples):
+        print(f"sample folder absent: {samples} (DWG sample checks skipped)")
+        return
+    for sub in ("2004", "2007", "2010", "2013", "2018"):
+        folder = os.path.join(samples, sub)
+        if not os.path.isdir(folder):
+            continue
+        for name in sorted(os.listdir(folder)):
+            if not name.lower().endswith(".dwg"):
+                continue
+            for rel in ("2000", "2018"):
+                target = os.path.join(work, f"dwg_{sub}_{name}_{rel}.dxf")
+                what = f"{sub}/{name} written as DXF {rel}"
+                try:
+                    subprocess.run([kitdump, os.path.join(folder, name), "--write", target, "--release", rel],
+                                   check=True, capture_output=True)
+                    back = kit_view(kitdump, target)
+                    doc, ez = ezdxf_view(target)
+                    auditor = doc.audit()
+                except Exception as exc:  # noqa: BLE001 - any failure is a finding
+                    result(False, what, f"{type(exc).__name__}: {exc}")
+                    continue
+                result(not auditor.has_errors, what + " audit",
+                       "; ".join(str(e.message) for e in auditor.errors))
+                result(back["modelspace"] == ez["modelspace"], what + " modelspace",
+                       f"kit {back['modelspace']} != ezdxf {ez['modelspace']}")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--kitdump", required=True)
     ap.add_argument("--samples", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--dwg-samples", default="")
     args = ap.parse_args()
     os.makedirs(args.work, exist_ok=True)
     written_release_checks(args.kitdump, args.work)
     ezdxf_written_checks(args.kitdump, args.work)
     script_checks(args.kitdump, args.work)
     sample_checks(args.kitdump, args.samples, args.work)
+    if args.dwg_samples:
+        dwg_sample_checks(args.kitdump, args.dwg_samples, args.work)
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

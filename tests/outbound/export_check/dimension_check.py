@@ -1,6 +1,6 @@
 """Dimensions of the "measure" form and of the newer "dimension_..." form
 (linear, diameter, radius, angular) translated with -igesout, -igesout -plus
-and -dxf12out (the "measure" form also with -dxfout and -dwgout); Open
+and -dxf12out, and through the kit with -dxfout and -dwgout; Open
 CASCADE loads the IGES files with the expected entities, ezdxf audits the
 DXF files, the kit reads the DWG file back. An export file with every
 element kind translates in all three."""
@@ -210,6 +210,9 @@ def kit_checks(exe, work, kitdump):
     linear = sorted((round(d.dxf.defpoint3.x), round(d.dxf.get("angle", 0))) for d in dims if d.dimtype == 0)
     assert linear == [(0, 90), (100, 0)], linear
     assert sorted(d.dxf.text for d in dims) == ["[100]", "[100]", "[50]", "[90]", "[R30]"]
+    # The text position of each kind: the middle of its note (base points
+    # (50, 22), (25, 7), (15, 2), (20, 20) and (22, 50), height 2.5).
+    middle_of(dims, {23.25: 50, 8.25: 25, 3.25: 15, 21.25: 20, 51.25: 22})
     # Each block holds the dimension's parts: its note and its arrowheads
     # (solids) besides its lines.
     blocks = {}
@@ -229,6 +232,41 @@ def kit_checks(exe, work, kitdump):
     for name, kinds in blocks.items():
         counts = {k: kinds.count(k) for k in kinds}
         assert dump["blocks"].get(name) == counts, (name, dump["blocks"].get(name), counts)
+
+    # The newer form through the kit: each record a dimension entity over a
+    # block of its parts, as a "measure" record of its kind.
+    with open(os.path.join(work, "new_kit.exp"), "w") as f:
+        f.write(HEADER + new_dimensions())
+    dxf = run(exe, work, ["-dxfout"], "new_kit.dxf", source="new_kit.exp")
+    doc = dxf_check(dxf, ["DIMENSION"] * 4, version="AC1015")
+    dims = list(doc.modelspace().query("DIMENSION"))
+    assert sorted(d.dimtype for d in dims) == [0, 3, 4, 5], [d.dimtype for d in dims]
+    assert sorted(d.dxf.text for d in dims) == ["%%c30", "100", "90", "R30"], [d.dxf.text for d in dims]
+    middle_of(dims, {63.25: 50, 83.25: 25, 103.25: 15, 141.25: 20})
+    blocks = {}
+    for d in dims:
+        name = d.dxf.geometry
+        blocks[name] = sorted(e.dxftype() for e in doc.blocks.get(name))
+        assert "TEXT" in blocks[name] and "LINE" in blocks[name], (name, blocks[name])
+    pro = open(os.path.join(work, "dxfout_new_kit_0.pro")).read()
+    assert "Warning (790)" not in pro, pro
+    dwg = run(exe, work, ["-dwgout"], "new_kit.dwg", source="new_kit.exp")
+    r = subprocess.run([kitdump, dwg], capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr
+    dump = json.loads(r.stdout)
+    assert dump["modelspace"] == {"DIMENSION": 4}, dump["modelspace"]
+    for name, kinds in blocks.items():
+        counts = {k: kinds.count(k) for k in kinds}
+        assert dump["blocks"].get(name) == counts, (name, dump["blocks"].get(name), counts)
+
+
+def middle_of(dims, bases):
+    """Each dimension's text position (group 11) at the middle height of a
+    note of `bases` (middle y: base x), right of its base point."""
+    for d in dims:
+        p = d.dxf.text_midpoint
+        base = bases.get(round(p.y, 6))
+        assert base is not None and p.x > base, (d.dimtype, p, bases)
 
 
 if __name__ == "__main__":
