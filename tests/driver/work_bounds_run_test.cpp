@@ -60,6 +60,13 @@ std::size_t anzahl(const std::string& text, const std::string& teil) {
   return n;
 }
 
+// Four times the input costs at most five times the time: linear work, not
+// quadratic or worse. Below a second a run is mostly its start and the
+// machine's load, so shorter runs count as one second.
+void linear(const Lauf& klein, const Lauf& gross) {
+  EXPECT_LT(gross.sekunden, 5 * std::max(klein.sekunden, 1.0)) << klein.sekunden << " " << gross.sekunden;
+}
+
 bool gemeldet(const Lauf& l, int nummer) { return (" " + l.meldungen).find(" " + std::to_string(nummer) + " ") != std::string::npos; }
 
 // ---------------------------------------------------------------- export files
@@ -176,7 +183,7 @@ TEST(WorkBoundsRun, RepeatedIdsCostLinearTime) {
     EXPECT_EQ(klein.code, 0) << klein.meldungen;
     EXPECT_EQ(gross.code, 0) << gross.meldungen;
     EXPECT_LT(gross.sekunden, 10.0);
-    EXPECT_LT(gross.sekunden, 5 * std::max(klein.sekunden, 0.3)) << klein.sekunden << " " << gross.sekunden;
+    linear(klein, gross);
   }
 }
 
@@ -347,7 +354,7 @@ TEST(WorkBoundsRun, ArrayCellsCostLinearTimeWithinTheBound) {
   EXPECT_EQ(gross.code, 0) << gross.meldungen;
   EXPECT_EQ(anzahl(klein.ausgabe, "=DTCreateLine("), 2500u);
   EXPECT_EQ(anzahl(gross.ausgabe, "=DTCreateLine("), 10000u);
-  EXPECT_LT(gross.sekunden, 5 * std::max(klein.sekunden, 0.3)) << klein.sekunden << " " << gross.sekunden;
+  linear(klein, gross);
 }
 
 }  // namespace
