@@ -60,10 +60,29 @@ std::size_t anzahl(const std::string& text, const std::string& teil) {
   return n;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// A bound of seconds for a run that takes a fraction of it; the sanitizers'
+// build runs several times slower.
+double frist(double sekunden) { return SANITIZED ? 6 * sekunden : sekunden; }
+
 // Four times the input costs at most five times the time: linear work, not
 // quadratic or worse. Below a second a run is mostly its start and the
-// machine's load, so shorter runs count as one second.
+// machine's load, so shorter runs count as one second. Under the sanitizers
+// an allocation costs many times more and decides the ratio: the normal
+// build checks it.
 void linear(const Lauf& klein, const Lauf& gross) {
+  if (SANITIZED) return;
   EXPECT_LT(gross.sekunden, 5 * std::max(klein.sekunden, 1.0)) << klein.sekunden << " " << gross.sekunden;
 }
 
@@ -148,7 +167,7 @@ TEST(WorkBoundsRun, ChainedGroupsOnEveryOutboundRoad) {
   const Lauf e = lauf("-edxin -dxf12out", "out.dxf", kette_edx(20000));
   EXPECT_EQ(e.code, 0) << e.meldungen;
   EXPECT_TRUE(gemeldet(e, 1121)) << e.meldungen;
-  EXPECT_LT(e.sekunden, 20.0);
+  EXPECT_LT(e.sekunden, frist(20.0));
 }
 
 TEST(WorkBoundsRun, GroupsPlacedTwiceAreWrittenOnce) {
@@ -159,7 +178,7 @@ TEST(WorkBoundsRun, GroupsPlacedTwiceAreWrittenOnce) {
     SCOPED_TRACE(s.road);
     const Lauf l = lauf(s.road, s.name, f);
     EXPECT_EQ(l.code, 0) << l.meldungen;
-    EXPECT_LT(l.sekunden, 10.0);
+    EXPECT_LT(l.sekunden, frist(10.0));
     if (std::string(s.name) == "out.igs") {
       // Groups inside groups join the outermost: one group entity.
       EXPECT_EQ(anzahl(l.ausgabe, "\n402,"), 1u);
@@ -182,7 +201,7 @@ TEST(WorkBoundsRun, RepeatedIdsCostLinearTime) {
     const Lauf gross = lauf(s.road, s.name, gleiche_ids_export(400));
     EXPECT_EQ(klein.code, 0) << klein.meldungen;
     EXPECT_EQ(gross.code, 0) << gross.meldungen;
-    EXPECT_LT(gross.sekunden, 10.0);
+    EXPECT_LT(gross.sekunden, frist(10.0));
     linear(klein, gross);
   }
 }
@@ -325,7 +344,7 @@ TEST(WorkBoundsRun, DoublePlacementStopsAsTooLarge) {
     SCOPED_TRACE(f.road);
     const Lauf l = lauf(f.road, f.name, *f.text, f.config);
     EXPECT_EQ(l.code, 38) << l.meldungen;
-    EXPECT_LT(l.sekunden, 10.0);
+    EXPECT_LT(l.sekunden, frist(10.0));
     if (std::string(f.road) == "-dxfin") {
       EXPECT_NE(l.konsole.find("Drawing too large to convert"), std::string::npos) << l.konsole.substr(0, 2000);
     } else {
@@ -346,7 +365,7 @@ TEST(WorkBoundsRun, ArrayCellsCostLinearTimeWithinTheBound) {
   const Lauf riesig = lauf("-dxf12in", "in.dxf", raster_dxf(3000));
   EXPECT_EQ(riesig.code, 38);
   EXPECT_TRUE(gemeldet(riesig, 1120)) << riesig.meldungen;
-  EXPECT_LT(riesig.sekunden, 10.0);
+  EXPECT_LT(riesig.sekunden, frist(10.0));
   // 50 x 50 and 100 x 100 cells: every cell converted, time with the cells.
   const Lauf klein = lauf("-dxf12in", "in.dxf", raster_dxf(50));
   const Lauf gross = lauf("-dxf12in", "in.dxf", raster_dxf(100));
