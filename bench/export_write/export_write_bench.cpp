@@ -23,46 +23,12 @@
 #include "driver/stt_roads.h"
 #include "igesmodel/ldv_table.h"
 #include "outbound/hse_reader.h"
+#include "export_drawing.h"
 
 namespace {
 
 using Uhr = std::chrono::steady_clock;
 double sekunden(Uhr::time_point a) { return std::chrono::duration<double>(Uhr::now() - a).count(); }
-
-void erzeuge(const std::string& datei, long n) {
-  std::ofstream f(datei, std::ios::binary);
-  f << "@fileversion 0\n#0\n#V1\n#Brannox\n@general 1\n#-10\n#-10\n#10000\n#10000\n#3\n#0.0\n#5.0\n#10.0\n";
-  char b[512];
-  for (long i = 1; i <= n; ++i) {
-    const double x = static_cast<double>(i % 1000) * 2.5, y = static_cast<double>(i / 1000) * 1.5;
-    const char* z = i % 3 == 0 ? "0.0" : (i % 3 == 1 ? "5.0" : "10.0");
-    switch (i % 10) {
-      case 0:
-      case 1:
-      case 2:
-      case 3:
-      case 4:
-      case 5:
-        std::snprintf(b, sizeof b, "@line %ld\n#visible\n#1 255 0 0 red\n#%g\n#%g\n#%g\n#%g\n#%s\n#1\n#0.35\n", i, x, y,
-                      x + 10, y + 3, z);
-        break;
-      case 6:
-      case 7:
-        std::snprintf(b, sizeof b,
-                      "@circle %ld\n#visible\n#3 0 255 0 green\n#%g\n#%g\n#2\n#+\n#arc\n#%g\n#%g\n#%g\n#%g\n#%s\n#2\n#0.5\n",
-                      i, x, y, x + 2, y, x, y + 2, z);
-        break;
-      case 8:
-        std::snprintf(b, sizeof b, "@circle %ld\n#visible\n#3 0 255 0 green\n#%g\n#%g\n#1.5\n#+\n#cir\n#%s\n#1\n#0.25\n",
-                      i, x, y, z);
-        break;
-      default:
-        std::snprintf(b, sizeof b, "@point %ld\n#visible\n#2 0 0 255 blue\n#%g\n#%g\n", i, x, y);
-        break;
-    }
-    f << b;
-  }
-}
 
 struct Zeiten {
   double lesen = 0, walk = 0, gesamt = 0, occt = -1;
@@ -140,7 +106,7 @@ int main(int argc, char** argv) {
   for (long m : {n, 2 * n}) {
     const std::string exp = dir + "/bench_export_" + std::to_string(m) + ".exp";
     const std::string igs = dir + "/bench_export_" + std::to_string(m) + ".igs";
-    erzeuge(exp, m);
+    benchexport::erzeuge(exp, m);
     lauf(dir, exp, igs);  // warm-up of caches and allocator
     const Zeiten z = lauf(dir, exp, igs);
     const double mb = static_cast<double>(std::filesystem::file_size(exp)) / (1024.0 * 1024.0);

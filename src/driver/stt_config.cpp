@@ -375,14 +375,14 @@ int word_value(const std::string& v, const Word* words, int count, int* target) 
   return 0;
 }
 
-void apply_dxf_preset() {
+}  // namespace
+
+void stt510_dxf_vorb_config_daten() {
   IGES_MASS_ART = 1;
   IGES_VIEW_ART = 2;
   IGES_STAT_PROT = 1;
   IGES_UNIT_ART = 1;
 }
-
-}  // namespace
 
 void stt501_setz_schalter_default() {
   bool inbound = (SYST_MODE & 0x1) != 0;
@@ -414,7 +414,7 @@ void stt501_setz_schalter_default() {
   IGES_KRBG_ART = 0;
   IGES_ELLI_ART = 0;
   IGES_BRX_VERSION = 9999;
-  if (is_dxf() && !TOOLKIT_MODE) apply_dxf_preset();
+  if (is_dxf() && !TOOLKIT_MODE) stt510_dxf_vorb_config_daten();
 }
 
 void stt502_setz_schalter(EING_PARM* parm) {

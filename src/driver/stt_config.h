@@ -36,5 +36,9 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names);
 // Switch defaults of a run (step 1 of the reader), by the mode word and the
 // kit switch.
 void stt501_setz_schalter_default();
+// The preset of DXF runs without the kit, applied with the defaults, before
+// the configuration file's keys: IGES_MASS_ART 1, IGES_VIEW_ART 2,
+// IGES_STAT_PROT 1, IGES_UNIT_ART 1 (inch).
+void stt510_dxf_vorb_config_daten();
 // Evaluates the raw value slots into the switches (step 8).
 void stt502_setz_schalter(EING_PARM* parm);

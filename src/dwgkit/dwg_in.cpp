@@ -62,6 +62,21 @@ int Walk::bareRow(int type, int form) {
   return r;
 }
 
+std::unique_ptr<IGES_TRMT> scaleMatrix(int type) {
+  // Areas and contours are placed by their curves, which carry it themselves.
+  if (std::fabs(IGES_SCAL_FAKT - 1.0) <= 1e-12 || type == 408 || type == 308 || type == 214 || type == 230 ||
+      type == 102)
+    return nullptr;
+  auto m = std::make_unique<IGES_TRMT>();
+  m->r11 = m->r22 = IGES_SCAL_FAKT;
+  m->r33 = 1.0;
+  return m;
+}
+
+void Walk::linkNestedChild(int parent, int child) {
+  if (parent != unlinkedParent_) linkChild(parent, child);
+}
+
 template <class T>
 T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
   const int r = bareRow(type, form);
@@ -79,18 +94,11 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
   }
   z.dirc_entr.status[2] = parent > 0 ? '1' : '0';
   z.elem = std::move(rec);
-  // Areas and contours are placed by their curves, which carry it themselves.
-  if (std::fabs(IGES_SCAL_FAKT - 1.0) > 1e-12 && type != 408 && type != 308 && type != 214 && type != 230 &&
-      type != 102) {
-    auto m = std::make_unique<IGES_TRMT>();
-    m->r11 = m->r22 = IGES_SCAL_FAKT;
-    m->r33 = 1.0;
-    z.trmt = std::move(m);
-  }
-  if (parent != unlinkedParent_) linkChild(parent, r);
+  if (auto m = scaleMatrix(type)) z.trmt = std::move(m);
+  linkNestedChild(parent, r);
   // Every row of a top-level paper-space entity (all segments of a
   // polyline too) belongs to the drawing, not to the model views.
-  if (inPaperSpace_ && parent == 0 && DRAW_ANZ > 0 && !LISTE_DRAW.empty()) linkChild(LISTE_DRAW[0].row, r);
+  if (paperSpaceFlag && parent == 0 && DRAW_ANZ > 0 && !LISTE_DRAW.empty()) linkChild(LISTE_DRAW[0].row, r);
   return p;
 }
 
@@ -104,11 +112,11 @@ template IGES_ELBG* Walk::row<IGES_ELBG>(int, int, const kit::Entity&, int);
 void Walk::ignored(int type, const kit::Entity&) { ignored(type); }
 
 void Walk::ignored(int type) {
-  if (!countOnly_) sta155_insert_element(&STATISTIK, type, 0, 0x1000, 'i', 0, 0);
+  if (!countOnly) sta155_insert_element(&STATISTIK, type, 0, 0x1000, 'i', 0, 0);
 }
 
 void Walk::ignoredClass(const std::string& name) {
-  if (countOnly_) return;
+  if (countOnly) return;
   ignored(999);
   if (reportedClasses_.insert(name).second) {
     dwgMsg("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ") << name;
@@ -116,14 +124,14 @@ void Walk::ignoredClass(const std::string& name) {
   }
 }
 
-void Walk::line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent) {
+void Walk::makeLineRow(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent) {
   if (auto* l = row<IGES_LINE>(110, 0, e, parent)) {
     l->line.anfg = a;
     l->line.ende = b;
   }
 }
 
-void Walk::arc(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent) {
+void Walk::makeArcRow(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent) {
   if (auto* k = row<IGES_KRBG>(100, 0, e, parent)) {
     k->krbg.mitt = PUNKT(m.x, m.y, 0.0);
     k->krbg.anfg = PUNKT(a.x, a.y, 0.0);
@@ -131,9 +139,21 @@ void Walk::arc(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT
   }
 }
 
-void Walk::bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent) {
+void Walk::makeConicRow(const kit::Entity& e, const ELLIPSENBOGEN& arc, int parent) {
+  if (auto* r = row<IGES_ELBG>(104, 1, e, parent)) {
+    ELLIPSENBOGEN& b = r->elbg;
+    b.anfg = arc.anfg;
+    b.ende = arc.ende;
+    b.mitt = arc.mitt;
+    b.h_achse = arc.h_achse;
+    b.n_achse = arc.n_achse;
+    b.winkel = arc.winkel;
+  }
+}
+
+void Walk::makeBulgeSegmentRow(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent) {
   const double angle = 4.0 * std::atan(bulge);
-  if (std::fabs(angle) < ALLG_SYST_EPSL) return line(e, p1, p2, parent);
+  if (std::fabs(angle) < ALLG_SYST_EPSL) return makeLineRow(e, p1, p2, parent);
   PUNKT a = p1, b = p2;
   double alpha = angle;
   if (bulge < 0) {
@@ -147,7 +167,7 @@ void Walk::bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, con
                       : std::fabs(std::sin((kit::kPi - std::fabs(angle)) / 2) * chord / std::sin(angle));
   PUNKT c1, c2;
   const int n = bulgeArcCentre(a, b, &c1, &c2, radius, chord);
-  if (n == 0) return line(e, p1, p2, parent);
+  if (n == 0) return makeLineRow(e, p1, p2, parent);
   PUNKT m = c1;
   if (n == 2) {
     const double d1 = vectorAngle(c1.x - a.x, c1.y - a.y);
@@ -155,7 +175,7 @@ void Walk::bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, con
     if (d2 < d1) d2 += kit::kTwoPi;
     if (std::fabs((d2 - d1) - alpha) >= ALLG_SYST_EPSL) m = c2;
   }
-  arc(e, m, a, b, parent);
+  makeArcRow(e, m, a, b, parent);
 }
 
 void Walk::text(const kit::Text& t, int parent) {
@@ -173,16 +193,24 @@ void Walk::text(const kit::Text& t, int parent) {
   s.flag = textJustification(t.horizontalMode, t.verticalMode);
   s.slant = kit::kPi / 2 - t.oblique;
   s.spacing = t.widthFactor;
-  double width = 0.0;
-  if (!t.text.empty()) {
-    const auto box = t.boundingPoints();
-    width = box[1].x - box[0].x;
-  }
   double height = 0.0;
-  scaleTextSize(t.height, width, inDimension_ > 0, &height, &s.rahm_dick);
+  scaleTextSize(t.height, textWidth(t), dimensionFlag > 0, &height, &s.rahm_dick);
   s.rahm_hoeh = s.char_brei = height;
-  if (const kit::TextStyleRecord* st = db_.textStyles().find(t.style))
-    s.Font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
+  textFontName(t.style, &s.Font);
+}
+
+double textWidth(const kit::Text& t) {
+  if (t.text.empty()) return 0.0;
+  const auto box = t.boundingPoints();
+  return box[1].x - box[0].x;
+}
+
+void textFontName(const kit::TextStyleRecord* style, IGES_FONT* font) {
+  if (style) font->set(style->name.c_str(), style->fontFile.c_str(), 0, style->oblique, 0.0, style->widthFactor);
+}
+
+void Walk::textFontName(const std::string& style, IGES_FONT* font) const {
+  walk_detail::textFontName(db_.textStyles().find(style), font);
 }
 
 void Walk::mtext(const kit::MText& t, int parent) {
@@ -194,7 +222,7 @@ void Walk::mtext(const kit::MText& t, int parent) {
   const std::string& all = t.contents;
   if (all.empty()) return;
   double height = 0.0, width = 0.0;
-  scaleTextSize(t.height, t.width, inDimension_ > 0, &height, &width);
+  scaleTextSize(t.height, t.width, dimensionFlag > 0, &height, &width);
   for (std::size_t from = 0;;) {
     const std::size_t pos = all.find("\\P", from);
     std::string piece(all, from, pos == std::string::npos ? std::string::npos : pos - from);
@@ -204,7 +232,7 @@ void Walk::mtext(const kit::MText& t, int parent) {
     IGES_STRING& s = rec->strings.back();
     s.ctrl_codes += 1;
     s.rahm_dick = width;
-    if (st) s.Font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
+    walk_detail::textFontName(st, &s.Font);
     if (pos == std::string::npos) break;
     from = pos + 2;
   }
@@ -226,8 +254,8 @@ ATTR_PLACEMENT placement(const kit::Text& t, const kit::Vec3& p) {
   return pl;
 }
 
-void Walk::attributeDefinition(const kit::AttributeDefinition& a, int parent) {
-  if (countOnly_) return;
+void Walk::convertAttributeDefinition(const kit::AttributeDefinition& a, int parent) {
+  if (countOnly) return;
   sta155_insert_element(&STATISTIK, 6050, 0, 4, 'd', 0, 0);
   if (parent < 1 || IGES_ELEM_LIST[parent].iges_type != 308) return;
   auto* s = igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[parent].elem.get());
@@ -236,8 +264,8 @@ void Walk::attributeDefinition(const kit::AttributeDefinition& a, int parent) {
   s->attr_list.add_attdef(tag.c_str(), a.prompt.c_str(), a.text.c_str(), placement(a, a.position));
 }
 
-void Walk::attribute(const kit::Attribute& a, int owner) {
-  if (countOnly_) return;
+void Walk::convertAttribute(const kit::Attribute& a, int owner) {
+  if (countOnly) return;
   sta155_insert_element(&STATISTIK, 6051, 0, 0x1000, 'd', 0, 0);
   // An attribute without an owning reference goes to the program-wide list.
   auto* s = owner > 0 ? igs_recd_as<IGES_SBFG>(IGES_ELEM_LIST[owner].elem.get()) : nullptr;
@@ -245,20 +273,19 @@ void Walk::attribute(const kit::Attribute& a, int owner) {
   const bool aligned = a.horizontalMode != 0 || a.verticalMode != 0;
   const kit::Vec3 p = aligned ? kit::Vec3(a.alignment.x, a.alignment.y, a.position.z) : a.position;
   IGES_FONT font;
-  if (const kit::TextStyleRecord* st = db_.textStyles().find(a.style))
-    font.set(st->name.c_str(), st->fontFile.c_str(), 0, st->oblique, 0.0, st->widthFactor);
+  textFontName(a.style, &font);
   const std::string tag = list.unique_name(a.tag.c_str());
   list.add_attrib(tag.c_str(), a.text.c_str(), &font, placement(a, p));
 }
 
-std::int64_t Walk::lwPolyline(const kit::LwPolyline& pl, int parent) {
+std::int64_t Walk::convertPolyline(const kit::LwPolyline& pl, int parent) {
   const auto& v = pl.vertices;
   if (v.size() < 2) return 0;
   const std::int64_t n = static_cast<std::int64_t>(v.size()) - 1 + (pl.closed() ? 1 : 0);
-  if (countOnly_) return n;
+  if (countOnly) return n;
   auto p = [&](std::size_t i) { return PUNKT(v[i].x, v[i].y, pl.elevation); };
-  for (std::size_t i = 1; i < v.size() && !failed_; ++i) bulgeSegment(pl, p(i - 1), v[i - 1].bulge, p(i), parent);
-  if (pl.closed() && !failed_) bulgeSegment(pl, p(v.size() - 1), v.back().bulge, p(0), parent);
+  for (std::size_t i = 1; i < v.size() && !failed_; ++i) makeBulgeSegmentRow(pl, p(i - 1), v[i - 1].bulge, p(i), parent);
+  if (pl.closed() && !failed_) makeBulgeSegmentRow(pl, p(v.size() - 1), v.back().bulge, p(0), parent);
   return n;
 }
 
@@ -276,7 +303,7 @@ void Walk::polyline2d(const kit::Polyline& pl, int parent) {
   c->pnkt.assign(list.pnkt.begin(), list.pnkt.begin() + list.count);
 }
 
-int Walk::definitionRow(const kit::BlockRecord& block, int parent) {
+int Walk::convertBlockDefinition(const kit::BlockRecord& block, int parent) {
   auto* d = row<IGES_SBFG>(308, 0, block.begin, parent);
   if (!d) return 0;
   const int definition = lastRow_;
@@ -357,11 +384,11 @@ void Walk::viewport(const kit::Viewport& vp) {
   dl.view_anzl = static_cast<std::int32_t>(dl.views.size());
 }
 
-std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
+std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int parent) {
   const kit::BlockRecord* block = db_.blocks().find(ref.block);
   std::int64_t rows = 1;
   int instance = 0;
-  if (!countOnly_) {
+  if (!countOnly) {
     auto* s = row<IGES_SBFG>(408, 0, ref, parent);
     if (!s) return rows;
     instance = lastRow_;
@@ -385,19 +412,19 @@ std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
       IGES_ELEM_LIST[instance].trmt = std::move(m);
     }
     for (const auto& a : ref.attributes)
-      if (a && (a->visible)) attribute(*a, instance);
+      if (a && (a->visible)) convertAttribute(*a, instance);
   }
   if (!block || notExpanded(*block)) return rows;
   int definition = 0;
-  if (!countOnly_) {
-    definition = definitionRow(*block, instance);
+  if (!countOnly) {
+    definition = convertBlockDefinition(*block, instance);
     if (definition == 0) return rows;
   }
   rows += 1;
   open_.push_back(block);
-  ++depth_;
-  rows += entities(*block, definition);
-  --depth_;
+  ++nestingDepth;
+  rows += ConvertEntities(*block, definition);
+  --nestingDepth;
   open_.pop_back();
   return rows;
 }
@@ -405,8 +432,8 @@ std::int64_t Walk::blockReference(const kit::BlockReference& ref, int parent) {
 bool Walk::notExpanded(const kit::BlockRecord& block) {
   bool loop = false;
   for (const kit::BlockRecord* o : open_) loop |= o == &block;
-  if (!loop && depth_ < kMaxNesting) return false;
-  if (!countOnly_ && reportedLoops_.insert(block.name).second) {
+  if (!loop && nestingDepth < kMaxNesting) return false;
+  if (!countOnly && reportedLoops_.insert(block.name).second) {
     if (loop)
       dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block.name;
     else
@@ -417,8 +444,8 @@ bool Walk::notExpanded(const kit::BlockRecord& block) {
 }
 
 std::int64_t Walk::entity(const kit::Entity& e, int parent) {
-  if (!countOnly_ && !e.visible) return 0;
-  const bool make = !countOnly_;
+  if (!countOnly && !e.visible) return 0;
+  const bool make = !countOnly;
   switch (e.kind()) {
     case EntityKind::Line: {
       const auto& l = static_cast<const kit::Line&>(e);
@@ -430,7 +457,7 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
         }
         return 0;
       }
-      if (make) line(e, pt(l.start), pt(l.end), parent);
+      if (make) makeLineRow(e, pt(l.start), pt(l.end), parent);
       return 1;
     }
     case EntityKind::Arc: {
@@ -438,7 +465,7 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       if (make) {
         kit::Vec3 s = a.startPoint(), t = a.endPoint();
         if (a.thickness != 0.0) std::swap(s, t);
-        arc(e, pt(a.center), pt(s), pt(t), parent);
+        makeArcRow(e, pt(a.center), pt(s), pt(t), parent);
       }
       return 1;
     }
@@ -446,24 +473,23 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       const auto& c = static_cast<const kit::Circle&>(e);
       if (make) {
         const PUNKT s(c.center.x + c.radius, c.center.y, 0.0);
-        arc(e, pt(c.center), s, s, parent);
+        makeArcRow(e, pt(c.center), s, s, parent);
       }
       return 1;
     }
     case EntityKind::Ellipse: {
       const auto& el = static_cast<const kit::Ellipse&>(e);
       if (make) {
-        if (auto* r = row<IGES_ELBG>(104, 1, e, parent)) {
-          const VEKTOR axis(el.majorAxis.x, el.majorAxis.y, 0.0);  // its projection on the plane
-          ELLIPSENBOGEN& b = r->elbg;
-          b.mitt = PUNKT(el.center.x, el.center.y, 0.0);
-          b.winkel = axis.angle_x();
-          b.h_achse = axis.eucl_norm();
-          b.n_achse = el.ratio * b.h_achse;
-          const kit::Vec3 s = el.pointAt(el.startParam), t = el.pointAt(el.endParam);
-          b.anfg = PUNKT(s.x, s.y, 0.0);
-          b.ende = PUNKT(t.x, t.y, 0.0);
-        }
+        const VEKTOR axis(el.majorAxis.x, el.majorAxis.y, 0.0);  // its projection on the plane
+        ELLIPSENBOGEN b;
+        b.mitt = PUNKT(el.center.x, el.center.y, 0.0);
+        b.winkel = axis.angle_x();
+        b.h_achse = axis.eucl_norm();
+        b.n_achse = el.ratio * b.h_achse;
+        const kit::Vec3 s = el.pointAt(el.startParam), t = el.pointAt(el.endParam);
+        b.anfg = PUNKT(s.x, s.y, 0.0);
+        b.ende = PUNKT(t.x, t.y, 0.0);
+        makeConicRow(e, b, parent);
       }
       return 1;
     }
@@ -486,10 +512,10 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       return 1;
     }
     case EntityKind::AttributeDefinition:
-      attributeDefinition(static_cast<const kit::AttributeDefinition&>(e), parent);
+      convertAttributeDefinition(static_cast<const kit::AttributeDefinition&>(e), parent);
       return 0;
     case EntityKind::Attribute:
-      attribute(static_cast<const kit::Attribute&>(e), 0);
+      convertAttribute(static_cast<const kit::Attribute&>(e), 0);
       return 0;
     case EntityKind::Text:
       if (make) text(static_cast<const kit::Text&>(e), parent);
@@ -518,7 +544,7 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       return 1;
     }
     case EntityKind::BlockReference:
-      return blockReference(static_cast<const kit::BlockReference&>(e), parent);
+      return convertBlockReference(static_cast<const kit::BlockReference&>(e), parent);
     case EntityKind::SequenceEnd:
       return 0;
     case EntityKind::Polyline2d:
@@ -564,14 +590,16 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       return 1;
     }
     case EntityKind::LwPolyline:
-      return lwPolyline(static_cast<const kit::LwPolyline&>(e), parent);
+      return convertPolyline(static_cast<const kit::LwPolyline&>(e), parent);
     case EntityKind::Viewport:
       if (make) viewport(static_cast<const kit::Viewport&>(e));
       return 1;
     case EntityKind::Hatch:
-      return hatch(static_cast<const kit::Hatch&>(e), parent);
+      return convertHatch(static_cast<const kit::Hatch&>(e), parent);
     default:
-      if (e.isKindOf(EntityKind::Dimension)) return dimension(static_cast<const kit::Dimension&>(e), parent);
+      if (e.isKindOf(EntityKind::Dimension)) return convertDimension(static_cast<const kit::Dimension&>(e), parent);
+      // A table is the reference of the anonymous block that draws it.
+      if (e.isKindOf(EntityKind::BlockReference)) return convertBlockReference(static_cast<const kit::BlockReference&>(e), parent);
       if (const auto* g = dynamic_cast<const kit::GenericEntity*>(&e); g && isDimensionClass(g->name)) {
         // Kept by the kit with its groups; group 2 names its block.
         std::string block;
@@ -590,7 +618,7 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
   }
 }
 
-std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
+std::int64_t Walk::ConvertEntities(const kit::BlockRecord& block, int parent) {
   std::int64_t rows = 0;
   for (const auto& e : block.entities) {
     if (!e || e->erased) continue;
@@ -602,7 +630,7 @@ std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
   }
   // Entities of the file the kit read without keeping them (a DWG holds
   // kinds its reader does not decode): counted as the kinds they are.
-  if (const auto it = skipped_.find(block.handle); it != skipped_.end() && !countOnly_) {
+  if (const auto it = skipped_.find(block.handle); it != skipped_.end() && !countOnly) {
     static const std::unordered_map<std::string, int> kIgnoredKinds = {
         {"SHAPE", 6052}, {"TRACE", 6053},  {"3DFACE", 6000}, {"3DSOLID", 6058}, {"RAY", 6059},
         {"XLINE", 6060}, {"MLINE", 6061},  {"BODY", 6062},   {"REGION", 6063},  {"TOLERANCE", 6064},
@@ -616,9 +644,9 @@ std::int64_t Walk::entities(const kit::BlockRecord& block, int parent) {
 }
 
 void Walk::paperSpace(const kit::BlockRecord& block) {
-  inPaperSpace_ = true;
-  entities(block, 0);
-  inPaperSpace_ = false;
+  paperSpaceFlag = true;
+  ConvertEntities(block, 0);
+  paperSpaceFlag = false;
 }
 
 bool isDimensionType(int type) {
@@ -629,11 +657,11 @@ void Walk::modelSpace(const kit::BlockRecord& block) {
   int parent = 0;
   if (const int last = IGES_ELEM_ANZ; last >= 1) {
     // After a dimension its rows go directly under the dimension's row.
-    parent = isDimensionType(IGES_ELEM_LIST[last].iges_type) ? last : definitionRow(block, 0);
+    parent = isDimensionType(IGES_ELEM_LIST[last].iges_type) ? last : convertBlockDefinition(block, 0);
     if (parent == 0) return;
     unlinkedParent_ = parent;
   }
-  entities(block, parent);
+  ConvertEntities(block, parent);
   unlinkedParent_ = 0;
 }
 
@@ -713,13 +741,17 @@ double vectorAngle(double dx, double dy) {
   return dy > 0 ? std::atan(dy / dx) : 2 * pi - std::atan(-dy / dx);
 }
 
+double pointAngle(const PUNKT& p1, const PUNKT& p2) {
+  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+  return dx != 0 ? std::atan2(dy, dx) : dy > 0 ? kit::kPi / 2 : dy < 0 ? -kit::kPi / 2 : 0.0;
+}
+
 int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, double r, double chord) {
   constexpr double e = 0.00001;
   if (chord < e || r < e || chord > 2 * r + e) return 0;
   const double l = chord / (2 * r);
   const double m = std::fabs(l);
-  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
-  const double dir = dx != 0 ? std::atan2(dy, dx) : dy > 0 ? kit::kPi / 2 : dy < 0 ? -kit::kPi / 2 : 0.0;
+  const double dir = pointAngle(p1, p2);
   if (std::fabs(m - 1) < e) {
     const double w = std::acos(l / m);
     *c1 = PUNKT(p1.x + r * std::cos(dir + w), p1.y + r * std::sin(dir + w), 0.0);
@@ -742,7 +774,7 @@ std::int64_t CountItems(const kit::Database& db) {
   w.limit(limit);
   std::int64_t total = 0;
   for (std::string_view name : {kit::kPaperSpace, kit::kModelSpace})
-    for (const kit::BlockRecord* b : layouts(db, name)) total += w.entities(*b, 0);
+    for (const kit::BlockRecord* b : layouts(db, name)) total += w.ConvertEntities(*b, 0);
   return w.failed() || total > limit ? -1 : total;
 }
 
@@ -753,6 +785,13 @@ int GenerateItems(const kit::Database& db) {
     if (!w.failed()) w.modelSpace(*b);
   w.reportLeftOut();
   return w.failed() ? -1 : IGES_ELEM_ANZ;
+}
+
+int newTable(std::int64_t count) {
+  if (const int r = ldv130_allc_lokl_datn_strc(static_cast<int>(count + 1000)); r != 0) return r;
+  // The new table's rows start at 1, whatever the old one held.
+  ldv060_vorb_ldst_vars();
+  return 0;
 }
 
 int ConvertDrawing(const kit::Database& db, const std::string& name) {
@@ -767,11 +806,9 @@ int ConvertDrawing(const kit::Database& db, const std::string& name) {
   } else if (count == 0) {
     dwgMsg("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
     dwgMsgFlush(kMsgError);
-  } else if (ldv130_allc_lokl_datn_strc(static_cast<int>(count + 1000)) != 0) {
+  } else if (newTable(count) != 0) {
     mfa100_meld_fehl("DwgIn", 370, 2);
   } else {
-    // The new table's rows start at 1, whatever the old one held.
-    ldv060_vorb_ldst_vars();
     IGES_GLOB_STRC.model_scale = 1.0;
     IGES_GLOB_STRC.attr_list.reset();
     const int used = GenerateItems(db);

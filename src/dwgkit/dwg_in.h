@@ -40,6 +40,9 @@ int ConvertDrawing(const kit::Database& db, const std::string& name);
 // The rows the converting pass will need at most; -1 beyond kMaxRows or
 // beyond the expansion that the drawing's entities allow.
 std::int64_t CountItems(const kit::Database& db);
+// The new entity table of count + 1000 rows, numbered from 1 whatever the
+// old one held; 0, or the allocator's failure.
+int newTable(std::int64_t count);
 // Converts paper space, then model space, into the entity table that
 // ldv130 allocated; the number of rows filled, or -1 when the table could
 // not take a row.
@@ -60,6 +63,8 @@ bool isDimensionClass(std::string_view name);
 int textJustification(int horizontalMode, int verticalMode);
 // Direction of (dx, dy) in [0, 2 pi).
 double vectorAngle(double dx, double dy);
+// Direction from p1 to p2 in the xy plane, in [-pi, pi]; 0 for equal points.
+double pointAngle(const PUNKT& p1, const PUNKT& p2);
 // Centres of the circles of the radius through p1 and p2 (xy plane): 0, 1 or 2.
 int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, double radius, double chord);
 

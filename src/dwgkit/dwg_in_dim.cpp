@@ -107,12 +107,12 @@ void fillPart(IGES_MASS& m, const kit::Dimension& d, const PUNKT& vertex) {
 
 }  // namespace
 
-std::int64_t Walk::dimension(const kit::Dimension& d, int parent) {
+std::int64_t Walk::convertDimension(const kit::Dimension& d, int parent) {
   PUNKT vertex;
   if (!finiteDimension(d)) return dimensionGraphics(d, "coordinates not numbers", d.block, parent);
   if (d.type() == 2 && !lineVertex(d, &vertex)) return dimensionGraphics(d, "2-line angular, lines parallel", d.block, parent);
   const kit::BlockRecord* block = d.block.empty() ? nullptr : db_.blocks().find(d.block);
-  if (countOnly_) {
+  if (countOnly) {
     // The block's definition row is counted although the dimension's
     // contents go under the dimension row itself.
     std::int64_t rows = 1;
@@ -141,14 +141,14 @@ std::int64_t Walk::dimension(const kit::Dimension& d, int parent) {
 
 std::int64_t Walk::dimensionGraphics(const kit::Entity& e, const std::string& className, const std::string& blockName,
                                      int parent) {
-  if (!countOnly_) {
+  if (!countOnly) {
     ignored(6057, e);
     leftOut("DwgIn::convertDimension_1", "Dimensions kept as the graphics of their block: ", className);
   }
   const kit::BlockRecord* block = blockName.empty() ? nullptr : db_.blocks().find(blockName);
   if (!block) return 0;
-  if (countOnly_) return 1 + dimensionBlock(*block, 0);
-  const int definition = definitionRow(*block, parent);
+  if (countOnly) return 1 + dimensionBlock(*block, 0);
+  const int definition = convertBlockDefinition(*block, parent);
   if (definition == 0) return 1;
   return 1 + dimensionBlock(*block, definition);
 }
@@ -156,11 +156,11 @@ std::int64_t Walk::dimensionGraphics(const kit::Entity& e, const std::string& cl
 std::int64_t Walk::dimensionBlock(const kit::BlockRecord& block, int under) {
   if (notExpanded(block)) return 0;
   open_.push_back(&block);
-  ++depth_;
-  ++inDimension_;
-  const std::int64_t rows = entities(block, under);
-  --inDimension_;
-  --depth_;
+  ++nestingDepth;
+  ++dimensionFlag;
+  const std::int64_t rows = ConvertEntities(block, under);
+  --dimensionFlag;
+  --nestingDepth;
   open_.pop_back();
   return rows;
 }

@@ -151,16 +151,16 @@ const char* hatchRows(const kit::Hatch& h, std::int64_t* rows) {
 
 }  // namespace
 
-std::int64_t Walk::hatch(const kit::Hatch& h, int parent) {
+std::int64_t Walk::convertHatch(const kit::Hatch& h, int parent) {
   std::int64_t rows = 0;
   if (const char* problem = hatchRows(h, &rows)) {
-    if (!countOnly_) {
+    if (!countOnly) {
       ignored(6054, h);
       leftOut("DwgIn::convertHatch_1", "Hatches not converted: ", problem);
     }
     return 0;
   }
-  if (countOnly_) return rows;
+  if (countOnly) return rows;
   auto* f = row<IGES_FLAECHE>(230, 0, h, parent);
   if (!f) return rows;
   const int area = lastRow_;
@@ -195,8 +195,8 @@ std::int64_t Walk::hatch(const kit::Hatch& h, int parent) {
       const auto& v = loop.vertices;
       auto bulge = [&](std::size_t i) { return i < loop.bulges.size() ? loop.bulges[i] : 0.0; };
       auto at = [&](std::size_t i) { return PUNKT(v[i].x, v[i].y, 0.0); };
-      for (std::size_t i = 1; i < v.size() && !failed_; ++i) bulgeSegment(h, at(i - 1), bulge(i - 1), at(i), contour);
-      if (loop.closed && !failed_) bulgeSegment(h, at(v.size() - 1), bulge(v.size() - 1), at(0), contour);
+      for (std::size_t i = 1; i < v.size() && !failed_; ++i) makeBulgeSegmentRow(h, at(i - 1), bulge(i - 1), at(i), contour);
+      if (loop.closed && !failed_) makeBulgeSegmentRow(h, at(v.size() - 1), bulge(v.size() - 1), at(0), contour);
     } else {
       edgeLoop(h, loop, contour);
     }
@@ -237,9 +237,9 @@ void Walk::edgeLoop(const kit::Hatch& h, const kit::HatchLoop& loop, int contour
   for (int i = 0; i < list.count() && !failed_; ++i) {
     const KONT_SEGM& s = list.segm[static_cast<std::size_t>(i)];
     if (s.kind == KONT_SEGM::LINE) {
-      line(h, s.line->anfg, s.line->ende, contour);
+      makeLineRow(h, s.line->anfg, s.line->ende, contour);
     } else if (s.kind == KONT_SEGM::ARC) {
-      arc(h, s.arc->mitt, s.arc->anfg, s.arc->ende, contour);
+      makeArcRow(h, s.arc->mitt, s.arc->anfg, s.arc->ende, contour);
     } else if (s.kind == KONT_SEGM::ELLIPSE) {
       if (auto* r = row<IGES_ELBG>(104, 1, h, contour)) {
         const ELBG_SEGM& el = *s.ell;

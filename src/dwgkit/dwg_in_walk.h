@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -20,13 +21,13 @@ namespace DwgIn::walk_detail {
 // One walk over the drawing: counting (no table) or converting.
 class Walk {
  public:
-  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly_(countOnly) {
+  Walk(const kit::Database& db, bool countOnly) : db_(db), countOnly(countOnly) {
     for (const auto& k : db.skippedEntities) skipped_[k.block].push_back(&k.name);
   }
 
   // Rows of the block record's entities; parent 0 at top level, else the
   // definition row the rows become sons of.
-  std::int64_t entities(const kit::BlockRecord& block, int parent);
+  std::int64_t ConvertEntities(const kit::BlockRecord& block, int parent);
   // Paper space: its rows after the paper-space viewport become sons of
   // the drawing row.
   void paperSpace(const kit::BlockRecord& block);
@@ -42,16 +43,16 @@ class Walk {
 
  private:
   std::int64_t entity(const kit::Entity& e, int parent);
-  std::int64_t blockReference(const kit::BlockReference& ref, int parent);
+  std::int64_t convertBlockReference(const kit::BlockReference& ref, int parent);
   // True for a block that is being expanded already (a loop) or lies
   // deeper than kMaxNesting: not expanded, reported once per block.
   bool notExpanded(const kit::BlockRecord& block);
-  std::int64_t lwPolyline(const kit::LwPolyline& pl, int parent);
+  std::int64_t convertPolyline(const kit::LwPolyline& pl, int parent);
   void polyline2d(const kit::Polyline& pl, int parent);
   void viewport(const kit::Viewport& vp);
   // The definition row heading the copy of a block's contents; 0 when the
   // table takes no further row.
-  int definitionRow(const kit::BlockRecord& block, int parent);
+  int convertBlockDefinition(const kit::BlockRecord& block, int parent);
   // The next row with its type and form set, without record; 0 when the
   // table takes no further row.
   int bareRow(int type, int form);
@@ -60,7 +61,7 @@ class Walk {
   // its block's rows beneath it; a dimension of a kind that has no row
   // (className names it) keeps its block's graphics under a definition
   // row of the block in its place.
-  std::int64_t dimension(const kit::Dimension& d, int parent);
+  std::int64_t convertDimension(const kit::Dimension& d, int parent);
   std::int64_t dimensionGraphics(const kit::Entity& e, const std::string& className, const std::string& blockName,
                                  int parent);
   // Rows of a dimension block's contents under the row; 0 rows when the
@@ -68,7 +69,7 @@ class Walk {
   std::int64_t dimensionBlock(const kit::BlockRecord& block, int under);
   // Hatches (dwg_in_hatch.cpp): the area row, a contour row per loop, the
   // segment rows of each loop.
-  std::int64_t hatch(const kit::Hatch& h, int parent);
+  std::int64_t convertHatch(const kit::Hatch& h, int parent);
   void edgeLoop(const kit::Hatch& h, const kit::HatchLoop& loop, int contour);
   // Counts one left-out item under the message key for the report.
   void leftOut(const char* key, const char* text, const std::string& what);
@@ -77,36 +78,45 @@ class Walk {
   // from the entity; null when the table takes no further row.
   template <class T>
   T* row(int type, int form, const kit::Entity& e, int parent);
-  void line(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent);
-  void arc(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent);
-  void bulgeSegment(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent);
+  void makeLineRow(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent);
+  void makeArcRow(const kit::Entity& e, const PUNKT& m, const PUNKT& a, const PUNKT& b, int parent);
+  // An elliptical arc row (104 form 1) with the arc's end points, centre,
+  // axes and angle.
+  void makeConicRow(const kit::Entity& e, const ELLIPSENBOGEN& arc, int parent);
+  void makeBulgeSegmentRow(const kit::Entity& e, const PUNKT& p1, double bulge, const PUNKT& p2, int parent);
   void text(const kit::Text& t, int parent);
+  // The font of the text style of the name into font; left as it is when
+  // the drawing has no such style.
+  void textFontName(const std::string& style, IGES_FONT* font) const;
   void mtext(const kit::MText& t, int parent);
+  // A row made inside a definition becomes its son, except under the
+  // model-space definition.
+  void linkNestedChild(int parent, int child);
   void ignored(int type, const kit::Entity& e);
   void ignored(int type);
   // An entity of a class that the conversion has no entry for, or that
   // the kit read without keeping it: counted ignored, each class reported once.
   void ignoredClass(const std::string& name);
-  void attribute(const kit::Attribute& a, int owner);
-  void attributeDefinition(const kit::AttributeDefinition& a, int parent);
+  void convertAttribute(const kit::Attribute& a, int owner);
+  void convertAttributeDefinition(const kit::AttributeDefinition& a, int parent);
 
   const kit::Database& db_;
-  bool countOnly_;
+  bool countOnly;
   bool failed_ = false;
   std::int64_t limit_ = kMaxRows;
-  int depth_ = 0;
+  int nestingDepth = 0;
   // Block records being expanded: a reference to one of them is not expanded again.
   std::vector<const kit::BlockRecord*> open_;
   std::set<std::string> reportedLoops_, reportedClasses_;
   // The DXF names of the entities the kit did not keep, by block.
   std::unordered_map<kit::Handle, std::vector<const std::string*>> skipped_;
   int lastRow_ = 0;
-  bool inPaperSpace_ = false;
+  bool paperSpaceFlag = false;
   // A parent whose rows are not linked to it (the model-space definition).
   int unlinkedParent_ = 0;
   // Above 0 while a dimension's block is converted (its texts follow the
   // viewport scale).
-  int inDimension_ = 0;
+  int dimensionFlag = 0;
   // Left out, by message key: the default text and the number per item.
   struct LeftOut {
     const char* text;
@@ -119,5 +129,13 @@ bool finite(const kit::Vec3& p);
 PUNKT pt(const kit::Vec3& p);
 void linkChild(int parent, int child);
 bool isDimensionType(int type);
+// The scale of the run (IGES_SCAL_FAKT in x and y) as a new transformation
+// of a row of the type; none at scale 1 and for the types placed by their
+// members (instances, definitions, leaders, areas, contours).
+std::unique_ptr<IGES_TRMT> scaleMatrix(int type);
+// Extent along x of a single-line text's base line; 0 for an empty text.
+double textWidth(const kit::Text& t);
+// The font of a text style into font; left as it is without a style.
+void textFontName(const kit::TextStyleRecord* style, IGES_FONT* font);
 
 }  // namespace DwgIn::walk_detail

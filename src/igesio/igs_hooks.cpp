@@ -24,14 +24,14 @@ void listen_frei() {
   HVD_PARM_ZEILEN.reset();
 }
 
+// The colour assignment's view of a colour definition.
 int farb_defn(long row, double rgb[3], long* numm) {
-  if (row < 1 || row > IGES_ELEM_ANZ) return -1;
-  const IGES_COLOR* c = igs_recd_as<IGES_COLOR>(IGES_ELEM_LIST[row].elem.get());
-  if (!c) return -1;
-  rgb[0] = c->red;
-  rgb[1] = c->green;
-  rgb[2] = c->blue;
-  *numm = c->numm;
+  IGES_COLOR c;
+  if (cee314_hole_color_defn(row, &c) != 0) return -1;
+  rgb[0] = c.red;
+  rgb[1] = c.green;
+  rgb[2] = c.blue;
+  *numm = c.numm;
   return 0;
 }
 

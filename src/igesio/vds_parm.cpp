@@ -10,6 +10,7 @@
 #include "driver/mfa_meld.h"
 #include "igesio/igs_directory.h"
 #include "igesio/igs_layout.h"
+#include "igesmodel/ldv_table.h"
 
 std::vector<std::int32_t> MASS_RAHMEN;
 int RAHMEN_ANZAHL = 0;
@@ -405,6 +406,20 @@ int vds680_ezge_sing_sbfg_satz(const IGES_SBFG& e, std::int32_t defn_ptr) {
   s.i(defn_ptr);
   punkt(s, e.pnkt, true);
   s.r(e.scale);
+  return ende(s, e);
+}
+
+int vds368(const IGES_SBFG& e, long defn_row) {
+  if (!ldv010_zeile_gueltig(defn_row)) return -1;
+  return vds680_ezge_sing_sbfg_satz(e, IGES_ELEM_LIST[defn_row].dirc_entr.seq1);
+}
+
+int vds522(const IGES_COPD& e) {
+  VDS_SATZ s(106);
+  s.i(e.ip);
+  s.i(e.anzl());
+  s.r(e.pnkt.empty() ? 0.0 : e.pnkt.front().z);
+  for (const PUNKT& p : e.pnkt) punkt(s, p, false);
   return ende(s, e);
 }
 

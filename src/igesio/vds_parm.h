@@ -87,6 +87,12 @@ int vds505_ezge_plus_mass_satz(const IGES_MASS& e);
 int vds700_ezge_kontur_satz(const IGES_KONTUR& e, const ELEM_SOEHNE* kinder, int anzahl);
 int vds710_ezge_copd_satz(const IGES_COPD& e);
 int vds680_ezge_sing_sbfg_satz(const IGES_SBFG& e, std::int32_t defn_ptr);
+// The 408 record of vds680 with the DE pointer of the definition written at
+// the row; -1 for a row that does not exist.
+int vds368(const IGES_SBFG& e, long defn_row);
+// A 106 record with the record's own interpretation flag and point count,
+// the depth of its first point, then x and y of each point.
+int vds522(const IGES_COPD& e);
 int vds690_ezge_sbfg_defn_satz(const IGES_SBFG& e, const ELEM_SOEHNE* kinder, int anzahl);
 int vds600_ezge_grup_satz(const IGES_SBFG& e, const ELEM_SOEHNE* kinder, int anzahl);
 int vds610_ezge_allg_grup_satz(int type, const ELEM_SOEHNE* kinder, int anzahl, const std::int32_t* back,

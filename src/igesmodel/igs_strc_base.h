@@ -153,18 +153,21 @@ struct VELM_UTBI_LIST {
   void reset() { init(); }
 };
 
-// Export-side symbol data of a row.
+// Export-side symbol data of a row. The export-file reader fills the name
+// of a symbol definition or reference and counts it in name_anzl (0: no
+// symbol data); the other fields stay zero.
 struct VELM_SYMB_DATN {
-  std::int32_t id1 = 0, id2 = 0;
-  std::string name;
   std::int32_t name_anzl = 0;
+  std::int32_t zahl = 0;
+  std::string name;
   PUNKT posi;
-  double real1 = 0.0, real2 = 0.0;
+  double wert_1 = 0.0;
+  double wert_2 = 0.0;
+  std::int32_t kenn = 0;
 
   void init();
   void reset() { init(); }
 };
-
 
 // The message records SECT_MELD and EINF_MELD are those of the message
 // layer (driver/run_records.h).

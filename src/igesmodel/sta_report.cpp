@@ -6,6 +6,7 @@
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
+#include "driver/zti_assign.h"
 #include "igesmodel/chk_level.h"
 #include "inbound/utbi_liste.h"
 
@@ -158,6 +159,26 @@ void sta513_print_dateistatistik(std::FILE* out, const iges_statistic* st) {
       {52, st->strt_zeil}, {53, st->glob_zeil}, {54, st->dirc_zeil}, {55, st->parm_zeil}};
   for (auto [nummer, wert] : werte)
     std::fprintf(out, "%s %8ld  %s\n", text(nummer).c_str(), wert, zeilen.c_str());
+}
+
+void sta514_print_ebenen(std::FILE* out) {
+  std::fprintf(out, "\n");
+  ueberschrift(out, text(57));
+  long in_use = 0, renumbered = 0;
+  for (int slot = 0; slot < 255; ++slot) {
+    const IGES_EBNE& e = IGES_EBNE_LIST[slot];
+    if (e.anzl == 0) continue;
+    ++in_use;
+    if (e.ebne_numm == slot) continue;
+    if (renumbered++ == 0) std::fprintf(out, "%s\n", text(58).c_str());
+    std::fprintf(out, "%10d%10d%11d\n", e.ebne_numm, slot, e.anzl);
+  }
+  if (renumbered == 0) std::fprintf(out, "%s\n", text(61).c_str());
+  std::fprintf(out, "\n");
+  if (in_use != 0) std::fprintf(out, "%s%8ld\n", text(59).c_str(), in_use);
+  if (MAXM_EBNE_ANZL != 0) std::fprintf(out, "%s%8ld\n", text(60).c_str(), MAXM_EBNE_ANZL);
+  std::fprintf(out, "\n");
+  sta001_prnt_zeil(out, '*');
 }
 
 int sta515_print_elementstatistik(std::FILE* out, const char* title, const iges_statistic* st) {

@@ -25,6 +25,10 @@ int sta510_prnt_statistik(std::FILE* out, iges_statistic* st, int mit_glob);
 void sta511_prnt_glob_sect(std::FILE* out, const IGES_GLOB* glob);
 void sta512_print_header(std::FILE* out, const iges_statistic* st);
 void sta513_print_dateistatistik(std::FILE* out, const iges_statistic* st);
+// The levels of an inbound run that the level table moved to another slot
+// (IGES level, slot, entities), the slots in use and the entities whose
+// level found no free slot. Messages 57 to 61 are its texts.
+void sta514_print_ebenen(std::FILE* out);
 // Element counts and the type table; standard output without a stream.
 int sta515_print_elementstatistik(std::FILE* out, const char* title, const iges_statistic* st);
 // The target-side symbols made from subfigures (sorted in place by name).

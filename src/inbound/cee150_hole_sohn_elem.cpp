@@ -29,17 +29,11 @@
 CEE_LAUF CEE_STATE;
 
 void cee001_lauf_init() {
-  VIEW_INDEX = 0;
-  AKT_VIEW = 0;
-  NUMBER_AKT_VIEW = -99;
-  AKT_VIEW_TRMT.reset();
+  CONVERSION_STATE.reset();
   ELEM_LEIST_FEHL = 0;
-  GROUP_DEPTH = 0;
   CEE_STATE.parse_fehl.clear();
   CEE_STATE.im_aufbau.clear();
   cee598_vergiss_kandidaten();
-  UBIS_AUFL = 0;
-  AUFL_FAKT = 1.0;
   CEE_STATE.attr_zeilen.clear();
   CEE_STATE.nesting = 0;
   CEE_STATE.elements = 0;

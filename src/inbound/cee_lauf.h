@@ -1,26 +1,20 @@
-// Run state of the inbound conversion: the current view, its transformation,
-// the level warnings given, the group depth of the test prints, what the
+// Run state of the inbound conversion: the level warnings given, what the
 // record slots of the entity table could not be parsed into, and the bounds
-// of the work (nesting of the structure walks, elements fetched).
+// of the work (nesting of the structure walks, elements fetched). The current
+// view, the group depth and the scale of dissolved instances, which the QXL
+// writers read as well, are the conversion state of qxl/conversion_state.h.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "igesmodel/igs_strc.h"
+#include "qxl/conversion_state.h"
 
 struct CEE_LAUF {
-  long view_index = 0;         // row of the current view, 0 none
-  int akt_view = 0;            // position of the view in its drawing
-  long number_akt_view = -99;  // view number, -99 none
-  std::unique_ptr<IGES_TRMT> akt_view_trmt;  // none outside views
-  int elem_leist_fehl = 0;     // level warnings 190 given
-  int group_depth = 0;         // nesting depth (test prints)
+  int elem_leist_fehl = 0;       // level warnings 190 given
   std::vector<char> parse_fehl;  // per row: its record could not be parsed
   std::vector<long> im_aufbau;   // structures whose members are being fetched
-  int ubis_aufl = 0;             // nesting depth of dissolved instances
-  double aufl_fakt = 1.0;        // product of their scale factors
   std::vector<long> attr_zeilen;  // notes made for attribute definitions
   int nesting = 0;                   // structure walks running inside each other
   std::int64_t elements = 0;         // elements fetched so far
@@ -29,14 +23,7 @@ struct CEE_LAUF {
 
 extern CEE_LAUF CEE_STATE;
 
-inline long& VIEW_INDEX = CEE_STATE.view_index;
-inline int& AKT_VIEW = CEE_STATE.akt_view;
-inline long& NUMBER_AKT_VIEW = CEE_STATE.number_akt_view;
-inline std::unique_ptr<IGES_TRMT>& AKT_VIEW_TRMT = CEE_STATE.akt_view_trmt;
 inline int& ELEM_LEIST_FEHL = CEE_STATE.elem_leist_fehl;
-inline int& GROUP_DEPTH = CEE_STATE.group_depth;
-inline int& UBIS_AUFL = CEE_STATE.ubis_aufl;
-inline double& AUFL_FAKT = CEE_STATE.aufl_fakt;
 
 // Empties the run state (start of a conversion).
 void cee001_lauf_init();

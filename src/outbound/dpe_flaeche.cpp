@@ -174,7 +174,7 @@ int kette_schreiben(const IGES_FLAECHE& f, const std::vector<ELEM_SOEHNE>& kurve
 // contours its curves belong to (each once, written when not yet), and new
 // contours chained from the curves that belong to none. -1 when a new
 // contour row cannot be made.
-int kontur_mitglieder(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, DPE_ARBEIT& w) {
+int dpe805_check_kontur(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, DPE_ARBEIT& w) {
   TrcScope trc("dpe805");
   std::vector<ELEM_SOEHNE> mitglieder, lose;
   std::unordered_set<int> gesehen;
@@ -206,7 +206,7 @@ int kontur_mitglieder(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, D
     for (size_t i = 0; i < lose.size(); ++i)
       if (!dpe801_kante_von(lose[i], &kanten[i]) && IGES_TEST_ART > 4)
         std::printf("dpe800 : Konturelementdaten unbekannt !!\n");
-    const std::vector<DPE_KETTE> ketten = dpe800_kette_bilden(kanten);
+    const std::vector<DPE_KETTE> ketten = dpe800_sort_sohn_liste(kanten);
     for (const DPE_KETTE& kette : ketten) {
       if (!kette.geschlossen) {
         FEHL_MELD_STRC.zahl = static_cast<int>(kette.glieder.size());
@@ -227,7 +227,7 @@ int kontur_mitglieder(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, D
   return 0;
 }
 
-int flaeche_schreiben(int row, IGES_FLAECHE& f, const std::vector<ELEM_SOEHNE>& kinder) {
+int dpe421_ezge_depd_flch(int row, IGES_FLAECHE& f, const std::vector<ELEM_SOEHNE>& kinder) {
   TrcScope trc("dpe421");
   return ausgabe_ergebnis(dpe010_ausgabe().flaeche(row, f, kinder), "dpe421");
 }
@@ -397,11 +397,11 @@ int dpe420_ezge_plus_flch(int row, int, DPE_ARBEIT& w) {
   aus.flaeche_anfang(row, f);
   dpe150_ezge_sohn_elem(row, kinder, st, w, ketten);
   int r = kinder.empty() ? -1 : 0;
-  if (r == 0 && ketten && kontur_mitglieder(f, kinder, w) != 0) r = -1;
+  if (r == 0 && ketten && dpe805_check_kontur(f, kinder, w) != 0) r = -1;
   if (kinder.empty()) r = -1;
   aus.flaeche_ende(row, f);
   if (r != 0) return r;
-  return flaeche_schreiben(row, f, kinder);
+  return dpe421_ezge_depd_flch(row, f, kinder);
 }
 
 int dpe400_ezge_flch(int row, int, DPE_ARBEIT& w) {

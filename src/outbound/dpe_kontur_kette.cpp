@@ -10,7 +10,7 @@ bool gleich(const PUNKT& a, const PUNKT& b) { return a.check_equal(&b) != 0; }
 
 }  // namespace
 
-std::vector<DPE_KETTE> dpe800_kette_bilden(const std::vector<DPE_KANTE>& kanten) {
+std::vector<DPE_KETTE> dpe800_sort_sohn_liste(const std::vector<DPE_KANTE>& kanten) {
   const std::size_t n = kanten.size();
   std::vector<char> benutzt(n, 0);
   std::vector<DPE_KETTE> ketten;

@@ -22,4 +22,4 @@ struct DPE_KETTE {
   bool geschlossen = false;
 };
 
-std::vector<DPE_KETTE> dpe800_kette_bilden(const std::vector<DPE_KANTE>& kanten);
+std::vector<DPE_KETTE> dpe800_sort_sohn_liste(const std::vector<DPE_KANTE>& kanten);

@@ -136,6 +136,16 @@ bool rahmen_lesen(MASS_BAU& b, bool arc, const char* modul, const std::string& k
   return true;
 }
 
+// A line of the measure box: read now, written with the dimension.
+bool hse524_ezge_mass_li(MASS_BAU& b, const char* modul, const std::string& kw) {
+  return rahmen_lesen(b, false, modul, kw);
+}
+
+// An arc of the measure box, or with dim_bogen an arc of the dimension line.
+bool hse525_ezge_mass_arc(MASS_BAU& b, const char* modul, const std::string& kw, bool dim_bogen = false) {
+  return rahmen_lesen(b, true, modul, kw, dim_bogen);
+}
+
 // ---- writing, once the whole dimension is read ----
 
 void zeile_null(int type, int form, const char* label) {
@@ -367,7 +377,7 @@ int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, P
           return r;
         if (b.rahmen_rest > 0) {
           --b.rahmen_rest;
-          if (!rahmen_lesen(b, false, "hse502", kw)) break;
+          if (!hse524_ezge_mass_li(b, "hse502", kw)) break;
           continue;
         }
         if (dl_gesucht) {
@@ -391,7 +401,7 @@ int hse502_hole_abma_datn(MASS_BAU& b, std::uint32_t kind, PUNKT p2, PUNKT p1, P
           if (!ueberspringen()) break;
         } else {
           --b.rahmen_rest;
-          if (!rahmen_lesen(b, true, "hse502", kw)) break;
+          if (!hse525_ezge_mass_arc(b, "hse502", kw)) break;
         }
         continue;
       }
@@ -601,7 +611,7 @@ int hse503_hole_rama_datn(MASS_BAU& b, const PUNKT& mitt, const SEITEN& s) {
         }
         if (b.rahmen_rest > 0) {
           --b.rahmen_rest;
-          if (!rahmen_lesen(b, false, "hse503", kw)) break;
+          if (!hse524_ezge_mass_li(b, "hse503", kw)) break;
           continue;
         }
         if (!pfeil_erw && verl_erw) {
@@ -623,13 +633,13 @@ int hse503_hole_rama_datn(MASS_BAU& b, const PUNKT& mitt, const SEITEN& s) {
       if (kw == "d_arc_3p") {
         if (boegen > 0) {
           --boegen;
-          if (!rahmen_lesen(b, true, "hse503", kw, true)) break;
+          if (!hse525_ezge_mass_arc(b, "hse503", kw, true)) break;
         } else if (b.rahmen_rest <= 0) {
           meldung("hse503", "%s : Masssubelement '%s' gehoert nicht zum Massrahmen und wird ignoriert !\n", kw);
           if (!ueberspringen()) break;
         } else {
           --b.rahmen_rest;
-          if (!rahmen_lesen(b, true, "hse503", kw)) break;
+          if (!hse525_ezge_mass_arc(b, "hse503", kw)) break;
         }
         continue;
       }
@@ -704,7 +714,7 @@ int hse504_hole_wima_datn(MASS_BAU& b, const PUNKT& v, const PUNKT& pa, const PU
           return r;
         if (b.rahmen_rest > 0) {
           --b.rahmen_rest;
-          if (!rahmen_lesen(b, false, "hse504", kw)) break;
+          if (!hse524_ezge_mass_li(b, "hse504", kw)) break;
           continue;
         }
         if (z.verl_dran()) {
@@ -719,7 +729,7 @@ int hse504_hole_wima_datn(MASS_BAU& b, const PUNKT& v, const PUNKT& pa, const PU
       if (kw == "d_arc_3p") {
         if (b.rahmen_rest > 0) {
           --b.rahmen_rest;
-          if (!rahmen_lesen(b, true, "hse504", kw)) break;
+          if (!hse525_ezge_mass_arc(b, "hse504", kw)) break;
         } else if (bogen_gesucht) {
           if (const int r = hse513_hole_mass_arc(&km, &ka, &ke, &k_attr); r != 0) return r;
           bogen_gesucht = false;

@@ -85,45 +85,57 @@ bool id_array::insert(const char* text, long offset) {
       baum_.emplace_hint(bis, n, KNOTEN{offset, offset, {}});
     return true;
   }
-  auto k = von != bis ? std::prev(bis) : baum_.emplace_hint(bis, n, KNOTEN{offset, 0, {}});
-  return k->second.list.insert(rest, offset) != nullptr;
+  return insert(n, offset)->list.insert(rest, offset) != nullptr;
+}
+
+id_array::KNOTEN* id_array::insert(long number, long offset) {
+  const auto bis = baum_.upper_bound(number);
+  if (bis != baum_.begin() && std::prev(bis)->first == number) return &std::prev(bis)->second;
+  return &baum_.emplace_hint(bis, number, KNOTEN{offset, 0, {}})->second;
+}
+
+id_array::KNOTEN* id_array::search(long number) {
+  const auto it = baum_.lower_bound(number);
+  return it == baum_.end() || it->first != number ? nullptr : &it->second;
 }
 
 long id_array::search(const char* text) {
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return 0;
+  if (!rest) {
+    const KNOTEN* t = search(n);
+    return t ? t->offset : 0;
+  }
   const auto [von, bis] = baum_.equal_range(n);
-  if (von == bis) return 0;
-  if (!rest) return von->second.offset;
   for (auto it = von; it != bis; ++it)
-    if (LISTE* k = it->second.list.search(rest)) return k->offset;
+    if (LISTE* k = it->second.search_e(rest)) return k->offset;
   return 0;
 }
 
 void id_array::inison(const char* text, long offset) {
-  sohn_kopf_ = nullptr;
+  sohn_kopf = nullptr;
   const char* rest = nullptr;
   const long n = hse_id_teil(text, &rest);
   if (n == 0) return;
   const auto [von, bis] = baum_.equal_range(n);
   if (von == bis) return;
   if (!rest) {
-    sohn_kopf_ = &von->second.list;
+    sohn_kopf = &von->second.list;
     for (auto it = von; it != bis; ++it)
-      if (offset != 0 && it->second.satz == offset) sohn_kopf_ = &it->second.list;
+      if (offset != 0 && it->second.satz == offset) sohn_kopf = &it->second.list;
   } else {
     LISTE* k = nullptr;
     for (auto it = von; it != bis && !k && offset != 0; ++it) k = it->second.list.search(rest, offset);
-    for (auto it = von; it != bis && !k; ++it) k = it->second.list.search(rest);
-    sohn_kopf_ = k ? k->son.get() : nullptr;
+    for (auto it = von; it != bis && !k; ++it) k = it->second.search_e(rest);
+    sohn_kopf = k ? k->son.get() : nullptr;
   }
-  if (sohn_kopf_) sohn_kopf_->set_top();
+  if (sohn_kopf) sohn_kopf->set_top();
 }
 
-long id_array::son() { return sohn_kopf_ ? sohn_kopf_->son() : 0; }
+long id_array::son() { return sohn_kopf ? sohn_kopf->son() : 0; }
 
 void id_array::leeren() {
-  sohn_kopf_ = nullptr;
+  sohn_kopf = nullptr;
   std::multimap<long, KNOTEN>().swap(baum_);
 }

@@ -55,6 +55,22 @@ class LKOPF {
 
 class id_array {
  public:
+  // One registration of a first number: the offset it was created with, the
+  // record that registered the number itself (0 while only sub-elements
+  // named it) and the list of the second numbers.
+  struct KNOTEN {
+    long offset = 0;
+    long satz = 0;
+    LKOPF list;
+    // The node of the rest of an id text in the list, or null.
+    LISTE* search_e(const char* rest) { return list.search(rest); }
+  };
+
+  // The latest registration of the number, made with the record position
+  // when there is none.
+  KNOTEN* insert(long number, long offset);
+  // The first registration of the number, or null.
+  KNOTEN* search(long number);
   // Registers an id with its record position. An existing first number
   // keeps its first position. False when nothing was stored.
   bool insert(const char* text, long offset);
@@ -71,16 +87,9 @@ class id_array {
   bool leer() const { return baum_.empty(); }
 
  private:
-  // One registration of a first number: the offset it was created with, the
-  // record that registered the number itself (0 while only sub-elements
-  // named it) and the next parts.
-  struct KNOTEN {
-    long offset = 0;
-    long satz = 0;
-    LKOPF list;
-  };
   std::multimap<long, KNOTEN> baum_;
-  LKOPF* sohn_kopf_ = nullptr;
+  // The list the son iteration walks.
+  LKOPF* sohn_kopf = nullptr;
 };
 
 // The index of the run.

@@ -14,7 +14,7 @@
 #include "igesmodel/fon_str_um.h"
 #include "igesmodel/igs_strc_mass.h"
 #include "igesmodel/ldv_table.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/dimension_inline.h"
 #include "qxl/dimension_linear.h"
 #include "qxl/dimension_note_value.h"
@@ -35,9 +35,9 @@ const char* const kShortMeasure = "\"is_shortmeasure\"";
 
 enum AngleMode { THREE_POINTS = 1, TWO_LINES = 2, MEASURED_ARC = 3 };
 
-long punkt(const VEKTOR& p, const VEKTOR* ref = nullptr) {
-  static const IGES_PNKT leer;
-  return ses1001_create_point(0, &leer, ref, &p);
+long point(const VEKTOR& p, const VEKTOR* ref = nullptr) {
+  static const IGES_PNKT no_point;
+  return ses1001_create_point(0, &no_point, ref, &p);
 }
 
 // "E<n>=DTCreateAngularDimension("<form>",<settings>
@@ -105,9 +105,9 @@ int wima_kit(long row, IGES_MASS* dim, const IGES_WIMA& w, const IGES_TRMT* m) {
     b2 = h2;
     word = kLongMeasure;
   }
-  const long ev = punkt(v);
-  const long e1 = punkt(b1, &v);
-  const long e2 = punkt(b2, &v);
+  const long ev = point(v);
+  const long e1 = point(b1, &v);
+  const long e2 = point(b2, &v);
   if (ev <= 0 || e1 <= 0 || e2 <= 0) return -1;
   VEKTOR position = mp, offset;
   std::string settings;
@@ -121,9 +121,9 @@ int wima_dxf(long row, IGES_MASS* dim, const IGES_WIMA& w, const IGES_TRMT* m) {
   const DXF_DIMSTYLE* style = dim_dxf_style(*dim);
   PUNKT v = w.vert, b1 = w.ba, b2 = w.be, mp = w.mp;
   for (PUNKT* p : {&v, &b1, &b2, &mp}) p->transform(m);
-  const long ev = punkt(v);
-  const long e1 = punkt(b1, &v);
-  const long e2 = punkt(b2, &v);
+  const long ev = point(v);
+  const long e1 = point(b1, &v);
+  const long e2 = point(b2, &v);
   if (ev <= 0 || e1 <= 0 || e2 <= 0) return -1;
   VEKTOR position = mp, offset;
   dim->texts.set_from_dxf(dim, style);
@@ -235,14 +235,14 @@ int wima_iges(long row, IGES_MASS* dim, const IGES_WIMA& w, IGES_TRMT* m) {
       return point_on_vertex && same_point(h, v);
     };
     if (arm_on_vertex(e1, c.witness1.get(), h1) || arm_on_vertex(e2, c.witness2.get(), h2)) return -1;
-    ev = punkt(v);
+    ev = point(v);
     if (ev <= 0) return -1;
     if (search) {
       double angle = 0.0;
       ses511_suche_bempkt(1, c.leader1.get(), c.leader2.get(), c.witness1.get(), c.witness2.get(), angle, e1, e2);
     }
-    if (e1 == ev) e1 = punkt(h1, &v);
-    if (e2 == ev) e2 = punkt(h2, &v);
+    if (e1 == ev) e1 = point(h1, &v);
+    if (e2 == ev) e2 = point(h2, &v);
     if (e1 == ev || e2 == ev || e1 <= 0 || e2 <= 0) return -1;
   }
   if (mode != MEASURED_ARC) {

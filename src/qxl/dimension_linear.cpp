@@ -10,7 +10,7 @@
 #include "igesio/dxf_tables.h"
 #include "igesmodel/fon_text.h"
 #include "igesmodel/ldv_table.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/dimension_note_value.h"
 #include "qxl/dimension_placement.h"
 #include "qxl/dimension_text_analysis.h"
@@ -26,7 +26,7 @@ namespace {
 
 constexpr double PI = 3.141592653589793;
 
-bool zeile_da(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
+bool row_exists(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
 
 std::string q(const std::string& t) { return "\"" + t + "\""; }
 
@@ -38,26 +38,26 @@ const char* kind_word(int kind) {
   }
 }
 
-double grad(double rad) { return rad * 180.0 / 3.14159265; }
+double degrees(double rad) { return rad * 180.0 / 3.14159265; }
 
 // Every point this writer creates: a plain point without row.
-long punkt(const VEKTOR& p, const VEKTOR* ref = nullptr) {
-  static const IGES_PNKT leer;
-  return ses1001_create_point(0, &leer, ref, &p);
+long point(const VEKTOR& p, const VEKTOR* ref = nullptr) {
+  static const IGES_PNKT no_point;
+  return ses1001_create_point(0, &no_point, ref, &p);
 }
 
 std::string blank(const IGES_MASS* dim) { return dim->attr.status.blank == 1 ? ",1" : ",0"; }
 
 // The end shared by the linear statements: elements, selection code,
 // blank, colour and attributes.
-void schluss(long row, const IGES_MASS* dim, long first, long second, int selection) {
+void linear_tail(long row, const IGES_MASS* dim, long first, long second, int selection) {
   glob_qxl << ", E" << first << ", E" << second << "," << selection << blank(dim) << ","
            << ses870_hole_farb_text(dim->attr.farb_numm) << "," << ses900_hole_attr_text(row, nullptr) << ")\n";
 }
 
 // Kind of a kit-read or DXF-read dimension from its direction: -1 when the
 // direction is neither horizontal, vertical nor along its two points.
-int kind_aus_abma(IGES_ABMA* a, const PUNKT& p1, const PUNKT& p2) {
+int kind_of_abma(IGES_ABMA* a, const PUNKT& p1, const PUNKT& p2) {
   const double eps = ALLG_SYST_EPSL;
   if (a->aligned) return LIN_ALIGNED;
   const double w = a->angle;
@@ -73,7 +73,7 @@ int kind_aus_abma(IGES_ABMA* a, const PUNKT& p1, const PUNKT& p2) {
 
 // The points and kind of a kit-read or DXF-read dimension; the two point
 // statements are written before the kind is known.
-int punkte_dwg(IGES_MASS* dim, const IGES_TRMT* m, PUNKT& p1, PUNKT& p2, PUNKT& mp) {
+int kit_points(IGES_MASS* dim, const IGES_TRMT* m, PUNKT& p1, PUNKT& p2, PUNKT& mp) {
   IGES_ABMA* a = dim->abma();
   if (!a) return -1;
   p1 = a->p1;
@@ -86,7 +86,7 @@ int punkte_dwg(IGES_MASS* dim, const IGES_TRMT* m, PUNKT& p1, PUNKT& p2, PUNKT& 
 }
 
 // Kit path: the texts from the dimension's own text and notes.
-int kit_weg(long row, IGES_MASS* dim, IGES_TRMT* m) {
+int from_kit(long row, IGES_MASS* dim, IGES_TRMT* m) {
   DimensionChildren c;
   ses506_hole_mass_soehne_dwg(dim, m, c, true);
   std::unique_ptr<IGES_TEXT> note = std::move(c.text);
@@ -109,7 +109,7 @@ int kit_weg(long row, IGES_MASS* dim, IGES_TRMT* m) {
   if (c.leader1 && c.leader1->attr.farb_numm != 0) dim->terms.set_colour(1, c.leader1->attr.farb_numm);
   if (c.leader2 && c.leader2->attr.farb_numm != 0) dim->terms.set_colour(2, c.leader2->attr.farb_numm);
   PUNKT p1, p2, mp;
-  if (punkte_dwg(dim, m, p1, p2, mp) != 0) return -1;
+  if (kit_points(dim, m, p1, p2, mp) != 0) return -1;
   if (ses190_check_mass_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &p1, &p2) == -1) return -99;
   VEKTOR t;
   if (dim->short2) {
@@ -117,9 +117,9 @@ int kit_weg(long row, IGES_MASS* dim, IGES_TRMT* m) {
     tp.transform(m);
     t = tp;
   }
-  const long e1 = punkt(p1);
-  const long e2 = punkt(p2, &p1);
-  const int kind = kind_aus_abma(dim->abma(), p1, p2);
+  const long e1 = point(p1);
+  const long e2 = point(p2, &p1);
+  const int kind = kind_of_abma(dim->abma(), p1, p2);
   if (kind < 0) return -1;
   std::string settings;
   ses562_setze_masswp_text(*dim, settings);
@@ -129,7 +129,7 @@ int kit_weg(long row, IGES_MASS* dim, IGES_TRMT* m) {
 }
 
 // DXF path: the texts from the dimension style.
-int dxf_weg(long row, IGES_MASS* dim, IGES_TRMT* m) {
+int from_dxf(long row, IGES_MASS* dim, IGES_TRMT* m) {
   const DXF_DIMSTYLE* stil = &DXF_HEADER_STRC.dimstyle;
   if (dim->style_index >= 0) {
     stil = dim->style_index < static_cast<int>(DXF_DIMSTYLE_ARRAY.size())
@@ -137,10 +137,10 @@ int dxf_weg(long row, IGES_MASS* dim, IGES_TRMT* m) {
                : nullptr;
   }
   PUNKT p1, p2, mp;
-  if (punkte_dwg(dim, m, p1, p2, mp) != 0) return -1;
-  const long e1 = punkt(p1);
-  const long e2 = punkt(p2, &p1);
-  const int kind = kind_aus_abma(dim->abma(), p1, p2);
+  if (kit_points(dim, m, p1, p2, mp) != 0) return -1;
+  const long e1 = point(p1);
+  const long e2 = point(p2, &p1);
+  const int kind = kind_of_abma(dim->abma(), p1, p2);
   if (kind < 0) return -1;
   VEKTOR t;
   dim->texts.set_from_dxf(dim, stil);
@@ -152,10 +152,10 @@ int dxf_weg(long row, IGES_MASS* dim, IGES_TRMT* m) {
 }
 
 // Centre and radius of a measured arc (radius 0 for other types).
-void bogen_von(const ELEM_SOEHNE& e, const IGES_TRMT* m, VEKTOR& centre, double& radius) {
+void measured_arc(const ELEM_SOEHNE& e, const IGES_TRMT* m, VEKTOR& centre, double& radius) {
   centre = VEKTOR();
   radius = 0.0;
-  if (!zeile_da(e.index) || IGES_ELEM_LIST[e.index].iges_type != 100) return;
+  if (!row_exists(e.index) || IGES_ELEM_LIST[e.index].iges_type != 100) return;
   const auto* k = dynamic_cast<const IGES_KRBG*>(e.recd.get());
   if (!k) k = dynamic_cast<const IGES_KRBG*>(IGES_ELEM_LIST[e.index].elem.get());
   if (!k) return;
@@ -167,31 +167,31 @@ void bogen_von(const ELEM_SOEHNE& e, const IGES_TRMT* m, VEKTOR& centre, double&
 }
 
 // The one element a measured row created, or 0.
-long ein_element(const ELEM_SOEHNE& e) {
-  if (!zeile_da(e.index)) return 0;
+long single_element(const ELEM_SOEHNE& e) {
+  if (!row_exists(e.index)) return 0;
   const IGES_LIST& z = IGES_ELEM_LIST[e.index];
   return z.velm_numm_feld && z.velm_anzl == 1 ? z.velm_numm_feld[0] : 0;
 }
 
-int typ(const ELEM_SOEHNE& e) { return zeile_da(e.index) ? IGES_ELEM_LIST[e.index].iges_type : e.type; }
+int row_type(const ELEM_SOEHNE& e) { return row_exists(e.index) ? IGES_ELEM_LIST[e.index].iges_type : e.type; }
 
 // A chain member's point from a measured element: a point's element, the
 // start of a line, the centre of an arc; -1 for anything else.
-long kettenpunkt(const ELEM_SOEHNE& e) {
-  const int t = typ(e);
+long chain_point(const ELEM_SOEHNE& e) {
+  const int t = row_type(e);
   if (t == 116) {
-    const long n = ein_element(e);
+    const long n = single_element(e);
     return n > 0 ? n : -1;
   }
-  const IGES_RECORD* r = e.recd ? e.recd.get() : zeile_da(e.index) ? IGES_ELEM_LIST[e.index].elem.get() : nullptr;
+  const IGES_RECORD* r = e.recd ? e.recd.get() : row_exists(e.index) ? IGES_ELEM_LIST[e.index].elem.get() : nullptr;
   if (t == 110)
-    if (const auto* l = dynamic_cast<const IGES_LINE*>(r)) return punkt(l->line.anfg);
+    if (const auto* l = dynamic_cast<const IGES_LINE*>(r)) return point(l->line.anfg);
   if (t == 100)
-    if (const auto* k = dynamic_cast<const IGES_KRBG*>(r)) return punkt(k->krbg.mitt);
+    if (const auto* k = dynamic_cast<const IGES_KRBG*>(r)) return point(k->krbg.mitt);
   return -1;
 }
 
-int iges_weg(long row, IGES_MASS* dim, IGES_TRMT* m, const std::string& font, ElemIds* ids) {
+int from_iges(long row, IGES_MASS* dim, IGES_TRMT* m, const std::string& font, ElemIds* ids) {
   DimensionChildren c;
   ses506_hole_mass_soehne(dim, m, c);
   if (!c.leader1 || !c.leader2 || !c.text) return -1;
@@ -214,16 +214,16 @@ int iges_weg(long row, IGES_MASS* dim, IGES_TRMT* m, const std::string& font, El
   double r1 = 0.0, r2 = 0.0;
   VEKTOR c1, c2;
   if (dim->geom_anzl() == 2 && kind == 0) {
-    bogen_von(dim->geom[0], m, c1, r1);
-    bogen_von(dim->geom[1], m, c2, r2);
-    const int t1 = typ(dim->geom[0]), t2 = typ(dim->geom[1]);
-    auto passt = [](int t) { return t == 100 || t == 110 || t == 116; };
+    measured_arc(dim->geom[0], m, c1, r1);
+    measured_arc(dim->geom[1], m, c2, r2);
+    const int t1 = row_type(dim->geom[0]), t2 = row_type(dim->geom[1]);
+    auto measurable = [](int t) { return t == 100 || t == 110 || t == 116; };
     kind = LIN_MEASURED;
-    e1 = ein_element(dim->geom[0]);
-    if (e1 <= 0 || !passt(t1)) kind = LIN_ALIGNED;
+    e1 = single_element(dim->geom[0]);
+    if (e1 <= 0 || !measurable(t1)) kind = LIN_ALIGNED;
     if (kind == LIN_MEASURED) {
-      e2 = ein_element(dim->geom[1]);
-      if (e2 <= 0 || !passt(t2)) kind = LIN_ALIGNED;
+      e2 = single_element(dim->geom[1]);
+      if (e2 <= 0 || !measurable(t2)) kind = LIN_ALIGNED;
     }
     if (kind == LIN_MEASURED && t1 != 110 && t2 != 110) kind = LIN_ALIGNED;
     if (kind != LIN_MEASURED && !(t1 == 116 && t2 == 116)) e1 = e2 = 0;
@@ -245,8 +245,8 @@ int iges_weg(long row, IGES_MASS* dim, IGES_TRMT* m, const std::string& font, El
       std::swap(c.witness1, c.witness2);
     }
     if (dim->geom_anzl() == 2) {
-      e2 = kettenpunkt(dim->geom[0]);
-      e1 = kettenpunkt(dim->geom[1]);
+      e2 = chain_point(dim->geom[0]);
+      e1 = chain_point(dim->geom[1]);
       if (e1 < 0 || e2 < 0) return -1;
     }
   }
@@ -287,7 +287,7 @@ int iges_weg(long row, IGES_MASS* dim, IGES_TRMT* m, const std::string& font, El
   if (kind == LIN_CHAIN) {
     const PUNKT& k1 = c.leader1->pfeil;
     const VEKTOR richtung(k1.x + 6.0 * std::cos(theta), k1.y + 6.0 * std::sin(theta), 0.0);
-    const long dp = punkt(richtung);
+    const long dp = point(richtung);
     return static_cast<int>(ses512_schreibe_chain(settings, t.pre, 0, t.post, t.height, 0, e2, dp, theta, e1, ids));
   }
   if (kind == LIN_MEASURED) {
@@ -295,15 +295,15 @@ int iges_weg(long row, IGES_MASS* dim, IGES_TRMT* m, const std::string& font, El
     return static_cast<int>(
         ses514_schreibe_lindim(row, dim, LIN_MEASURED, settings, t, 0.0, pl.x, pl.y, pl.along, pl.across, e1, e2, sel));
   }
-  if (dim->geom_anzl() == 1 && typ(dim->geom[0]) == 100 && ein_element(dim->geom[0]) > 0)
+  if (dim->geom_anzl() == 1 && row_type(dim->geom[0]) == 100 && single_element(dim->geom[0]) > 0)
     return static_cast<int>(ses531_schreibe_diadim(row, dim, settings, font, t, pl.x, pl.y, pl.along, pl.across,
-                                                   ein_element(dim->geom[0]), nt.angle, ids));
+                                                   single_element(dim->geom[0]), nt.angle, ids));
   return static_cast<int>(
       ses514_schreibe_lindim(row, dim, kind, settings, t, angle, pl.x, pl.y, pl.along, pl.across, e1, e2, 0));
 }
 
 // Farthest and nearest witness-line point from an arrowhead.
-void weiteste(const IGES_COPD* w, const PUNKT& h, VEKTOR& s, double& max, double& min) {
+void farthest_point(const IGES_COPD* w, const PUNKT& h, VEKTOR& s, double& max, double& min) {
   s = VEKTOR();
   max = 0.0;
   min = 1.0 / ALLG_SYST_EPSL;
@@ -331,11 +331,11 @@ void ses511_suche_bempkt(int kind, const IGES_MSPF* leader1, const IGES_MSPF* le
   const PUNKT hs = kind == LIN_CHAIN ? leader1->pfeil : leader2->pfeil;
   VEKTOR s1, s2;
   double max1 = 0, min1 = 0, max2 = 0, min2 = 0;
-  weiteste(witness1, h1, s1, max1, min1);
-  weiteste(witness2, hs, s2, max2, min2);
+  farthest_point(witness1, h1, s1, max1, min1);
+  farthest_point(witness2, hs, s2, max2, min2);
   const VEKTOR q1 = h1 + s1, q2 = hs + s2;
-  const long n1 = punkt(q1);
-  const long n2 = punkt(q2);
+  const long n1 = point(q1);
+  const long n2 = point(q2);
   if (kind == LIN_ALIGNED && std::fabs(max1 - max2) >= ALLG_SYST_EPSL) {
     angle = (hs - h1).angle_x();
     first = n2;
@@ -373,11 +373,11 @@ long ses514_schreibe_lindim(long row, const IGES_MASS* dim, int kind, const std:
   else if (kind == LIN_HOR)
     glob_qxl << ",0.0";
   else if (angle > 0.001)
-    glob_qxl << "," << grad(angle);
+    glob_qxl << "," << degrees(angle);
   else
     glob_qxl << ", ";
   glob_qxl << ",{0}";
-  schluss(row, dim, first, second, selection);
+  linear_tail(row, dim, first, second, selection);
   ++glob_elem_id;
   ++qxl_statement_written;
   return n;
@@ -397,11 +397,11 @@ long ses514_schreibe_lindim_dwg(long row, IGES_MASS* dim, int kind, const std::s
   else if (kind == LIN_HOR)
     glob_qxl << ",0.0";
   else if (a && a->angle > 0.001)
-    glob_qxl << ", " << grad(a->angle);
+    glob_qxl << ", " << degrees(a->angle);
   else
     glob_qxl << ", ";
   glob_qxl << ", " << dim->terms.qxl_list();
-  schluss(row, dim, first, second, selection);
+  linear_tail(row, dim, first, second, selection);
   ++glob_elem_id;
   ++qxl_statement_written;
   return n;
@@ -412,7 +412,7 @@ long ses512_schreibe_chain(const std::string& settings, const std::string& pre, 
                            double angle, long first, ElemIds* ids) {
   TrcScope trc("ses512");
   const long a = glob_elem_id;
-  glob_qxl << "E" << a << " = angle_absolute ( " << grad(angle) << " )\n";
+  glob_qxl << "E" << a << " = angle_absolute ( " << degrees(angle) << " )\n";
   ses1100_store_id(a, ids);
   ++glob_elem_id;
   const long n = glob_elem_id;
@@ -450,7 +450,7 @@ int ses510_ezge_velm_plus_abma(long row, IGES_MASS* dim, IGES_TRMT* m, ElemIds* 
   if (!dim) return -1;
   std::string font;
   ses533_hole_mass_font(dim, font);
-  if (TOOLKIT_MODE) return kit_weg(row, dim, m);
-  if (SYST_MODE & MODE_DXF) return dxf_weg(row, dim, m);
-  return iges_weg(row, dim, m, font, ids);
+  if (TOOLKIT_MODE) return from_kit(row, dim, m);
+  if (SYST_MODE & MODE_DXF) return from_dxf(row, dim, m);
+  return from_iges(row, dim, m, font, ids);
 }

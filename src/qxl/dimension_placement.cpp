@@ -10,31 +10,11 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr int SPEZ_PROREN = 7;
 
-Vect2D flach(const VEKTOR& v) { return {v.x, v.y}; }
-Vect2D plus(Vect2D a, Vect2D b) { return {a.x + b.x, a.y + b.y}; }
-Vect2D mal(Vect2D a, double f) { return {a.x * f, a.y * f}; }
-
-// The frame of the dimension line from a to b: (along, across) of a point.
-struct Rahmen {
-  Vect2D a, u;
-  Rahmen(Vect2D from, Vect2D to) : a(from), u((to - from).unit()) {}
-  // The direction turned round when it points to the left half-plane.
-  void orient() {
-    const double w = std::atan2(u.y, u.x);
-    if (IGES_TEST_ART >= 4) std::printf("   angle is %f\n", w);
-    if (w > PI / 2 + PI / 180 || w < -PI / 2 + PI / 180) {
-      u = mal(u, -1.0);
-      if (IGES_TEST_ART >= 4) std::printf("-> reorienting\n");
-    }
-  }
-  Vect2D project(Vect2D x) const {
-    const Vect2D d = x - a;
-    return {u.dot(d), u.cross(d)};
-  }
-};
+Vect2D flat(const VEKTOR& v) { return {v.x, v.y}; }
+Vect2D add(Vect2D a, Vect2D b) { return {a.x + b.x, a.y + b.y}; }
+Vect2D times(Vect2D a, double f) { return {a.x * f, a.y * f}; }
 
 }  // namespace
 
@@ -44,24 +24,24 @@ int ses503_mass_pos_lage(const DimensionPlacementInput& in, DimensionPlacement& 
   if (!in.leader1 && !in.leader2) return -1;
   double sx = 1.0, sy = 1.0;
   const IGES_MSPF& lead = in.leader1 ? *in.leader1 : *in.leader2;
-  const Vect2D h = flach(lead.pfeil);
+  const Vect2D h = flat(lead.pfeil);
   // The first segment point, or the second when the first lies on the
   // arrowhead; a leader without segment points has its arrowhead.
   Vect2D s = h;
   if (lead.anzl() >= 1) {
-    s = flach(lead.pnkt[0]);
-    if (lead.pnkt[0].dist(&lead.pfeil) < EPS && lead.anzl() > 1) s = flach(lead.pnkt[1]);
+    s = flat(lead.pnkt[0]);
+    if (lead.pnkt[0].dist(&lead.pfeil) < EPS && lead.anzl() > 1) s = flat(lead.pnkt[1]);
   }
-  const Vect2D p = in.measured ? flach(*in.measured) : Vect2D{};
+  const Vect2D p = in.measured ? flat(*in.measured) : Vect2D{};
   const double len = in.text_length;
   Vect2D t = h, bp{};
   if (in.kind == 'r') {
     bool inside = false;
     if ((h - p).dot(h - s) >= 0) {
-      t = mal(plus(p, h), 0.5);
+      t = times(add(p, h), 0.5);
       inside = true;
     } else {
-      t = plus(p, mal(h - p, 1.5));
+      t = add(p, times(h - p, 1.5));
     }
     bool lang = false;
     for (const PUNKT& q : lead.pnkt)
@@ -74,7 +54,7 @@ int ses503_mass_pos_lage(const DimensionPlacementInput& in, DimensionPlacement& 
     if (inside && lang)
       bp = t;
     else
-      bp = plus(h, mal((h - p).unit(), (inside ? -0.5 : 0.5) * len));
+      bp = add(h, times((h - p).unit(), (inside ? -0.5 : 0.5) * len));
   }
   Vect2D a{}, b{};
   double d12 = 0.0;
@@ -84,8 +64,8 @@ int ses503_mass_pos_lage(const DimensionPlacementInput& in, DimensionPlacement& 
     d.norm();
     if (d.x < 0) sx = -1.0;
     if (d.y < 0) sy = -1.0;
-    h1 = flach(in.leader1->pfeil);
-    h2 = flach(in.leader2->pfeil);
+    h1 = flat(in.leader1->pfeil);
+    h2 = flat(in.leader2->pfeil);
     d12 = (h2 - h1).length();
   }
   if (d12 >= EPS) {
@@ -100,17 +80,18 @@ int ses503_mass_pos_lage(const DimensionPlacementInput& in, DimensionPlacement& 
   if (in.kind == 'w') {
     const Vect2D v{b.y - a.y, a.x - b.x};
     if (v.length() < EPS) return -1;
-    bp = plus(p, mal(v, in.arc_radius / v.length()));
+    bp = add(p, times(v, in.arc_radius / v.length()));
   } else if (in.kind != 'r') {
-    bp = mal(plus(a, b), 0.5);
+    bp = times(add(a, b), 0.5);
   }
-  const Vect2D tm = plus(flach(in.text_point), mal(Vect2D{std::cos(in.text_angle), std::sin(in.text_angle)}, len / 2));
+  const Vect2D tm = add(flat(in.text_point), times(Vect2D{std::cos(in.text_angle), std::sin(in.text_angle)}, len / 2));
   out.x = t.x;
   out.y = t.y;
   out.along = out.across = 0.0;
   if (in.kind == 'c') return 0;
   if ((b - a).length() < EPS) return -1;
-  Rahmen f(a, b);
+  // The frame of the dimension line from a to b.
+  Line2D f(a, b);
   if (in.kind != 'r') f.orient();
   if (IGES_TEST_ART >= 4) {
     std::printf("   ml after: %f %f %f %f\n", a.x, a.y, b.x, b.y);

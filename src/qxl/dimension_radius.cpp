@@ -7,7 +7,7 @@
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/igs_strc_mass.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/dimension_inline.h"
 #include "qxl/dimension_linear.h"
 #include "qxl/dimension_note_value.h"
@@ -24,9 +24,9 @@ namespace {
 const char* const kLongRadius = "\"is_longradiusmeasure\"";
 const char* const kShortRadius = "\"is_shortradiusmeasure\"";
 
-long punkt(const VEKTOR& p, const VEKTOR* ref = nullptr) {
-  static const IGES_PNKT leer;
-  return ses1001_create_point(0, &leer, ref, &p);
+long point(const VEKTOR& p, const VEKTOR* ref = nullptr) {
+  static const IGES_PNKT no_point;
+  return ses1001_create_point(0, &no_point, ref, &p);
 }
 
 // Centre C and pick point K of a kit-read or DXF-read radius, placed; the
@@ -124,8 +124,8 @@ int rama_iges(long row, IGES_MASS* dim, const IGES_RAMA& a, const IGES_TRMT* m) 
 // dimension between point elements at p1 and p2 with the diameter sign.
 int diameter_substitute(long row, IGES_MASS* dim, const PUNKT& p1, const PUNKT& p2, const VEKTOR& position,
                         const VEKTOR& offset) {
-  const long e1 = punkt(p1);
-  const long e2 = punkt(p2, &p1);
+  const long e1 = point(p1);
+  const long e2 = point(p2, &p1);
   if (e1 <= 0 || e2 <= 0) return -1;
   dim->texts.set_symbol("diam");
   std::string settings;
@@ -191,8 +191,8 @@ int duma_iges(long row, IGES_MASS* dim, IGES_TRMT* m, ElemIds* ids) {
     return static_cast<int>(
         ses531_schreibe_diadim(row, dim, settings, "", t, pl.x, pl.y, pl.along, pl.across, arc, nt.angle, ids));
   const PUNKT h1 = c.leader1->pfeil, h2 = c.leader2->pfeil;
-  const long e1 = punkt(h1);
-  const long e2 = punkt(h2, &h1);
+  const long e1 = point(h1);
+  const long e2 = point(h2, &h1);
   if (e1 <= 0 || e2 <= 0) return -1;
   return static_cast<int>(
       ses514_schreibe_lindim(row, dim, LIN_ALIGNED, settings, t, 0.0, pl.x, pl.y, pl.along, pl.across, e1, e2, 0));

@@ -12,7 +12,7 @@
 #include "igesmodel/fon_str_um.h"
 #include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_table.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 
 namespace {
 constexpr int kPieceChars = 23;  // characters of a piece in its chain text
@@ -235,9 +235,21 @@ Line2D::Line2D(const IGES_MSPF& first, const IGES_MSPF& second) {
   direction = (end - start).unit();
 }
 
+Line2D::Line2D(const Vect2D& from, const Vect2D& to) : start(from), end(to), direction((to - from).unit()) {}
+
 Vect2D Line2D::project(const Vect2D& point) const {
   const Vect2D d = point - start;
   return {direction.dot(d), direction.cross(d)};
+}
+
+void Line2D::orient() {
+  constexpr double pi = 3.141592653589793;
+  const double angle = std::atan2(direction.y, direction.x);
+  if (IGES_TEST_ART >= 4) std::printf("   angle is %f\n", angle);
+  if (angle > pi / 2 + pi / 180 || angle < -pi / 2 + pi / 180) {
+    direction = {-direction.x, -direction.y};
+    if (IGES_TEST_ART >= 4) std::printf("-> reorienting\n");
+  }
 }
 
 int textpos_korr(double angle, const VEKTOR& point, VEKTOR& text_position) {

@@ -142,8 +142,13 @@ struct Vect2D {
 class Line2D {
  public:
   Line2D(const IGES_MSPF& first, const IGES_MSPF& second);
+  // The line from one point to another.
+  Line2D(const Vect2D& from, const Vect2D& to);
   // (along the line from its start, signed distance to the left of it).
   Vect2D project(const Vect2D& point) const;
+  // Turns the direction round when its angle lies beyond pi/2 + pi/180 or
+  // below -pi/2 + pi/180; the start stays. Test level 4 prints the angle.
+  void orient();
   Vect2D start, end, direction;
 };
 

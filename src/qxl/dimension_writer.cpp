@@ -15,21 +15,21 @@
 
 namespace {
 
-bool zeile_da(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
+bool row_exists(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
 
-int typ_von(const ELEM_SOEHNE& e) { return zeile_da(e.index) ? IGES_ELEM_LIST[e.index].iges_type : e.type; }
+int type_of(const ELEM_SOEHNE& e) { return row_exists(e.index) ? IGES_ELEM_LIST[e.index].iges_type : e.type; }
 
 // The record of a child: the entry's own, else the one in its row's slot.
 template <class T>
-const T* satz_von(const ELEM_SOEHNE& e) {
+const T* record_of(const ELEM_SOEHNE& e) {
   if (const auto* r = dynamic_cast<const T*>(e.recd.get())) return r;
-  if (zeile_da(e.index)) return dynamic_cast<const T*>(IGES_ELEM_LIST[e.index].elem.get());
+  if (row_exists(e.index)) return dynamic_cast<const T*>(IGES_ELEM_LIST[e.index].elem.get());
   return nullptr;
 }
 
 // M = m after the child's own transformation (either may be absent); the
 // identity flag stands for none.
-MATRIX kind_matrix(const ELEM_SOEHNE& e, const IGES_TRMT* m) {
+MATRIX child_matrix(const ELEM_SOEHNE& e, const IGES_TRMT* m) {
   MATRIX r;
   const MATRIX* eigen = e.trmt && !e.trmt->ident ? e.trmt.get() : nullptr;
   const MATRIX* aussen = m && !m->ident ? m : nullptr;
@@ -40,14 +40,14 @@ MATRIX kind_matrix(const ELEM_SOEHNE& e, const IGES_TRMT* m) {
   return r;
 }
 
-void bewege(IGES_MSPF& l, const MATRIX& m) {
+void move_leader(IGES_MSPF& l, const MATRIX& m) {
   l.pfeil.transform(&m);
   for (PUNKT& p : l.pnkt) p.transform(&m);
 }
 
 // Distance of a point from the line through the witness line's first and
 // last point.
-double abstand(const IGES_COPD& w, const PUNKT& p) {
+double distance_from_witness(const IGES_COPD& w, const PUNKT& p) {
   const PUNKT b = w.pnkt.front();
   const VEKTOR d = w.pnkt.back() - b;
   return p.dist_line(&b, &d);
@@ -61,7 +61,7 @@ bool parallel(const IGES_COPD& w, const VEKTOR& h) {
 // Witness line 1 on the side of leader 1: lines parallel to the dimension
 // line are dropped, then the lines are ordered by their distance from the
 // arrowheads.
-void ordne_hilfslinien(DimensionChildren& c) {
+void order_witness_lines(DimensionChildren& c) {
   if (!c.leader1 || !c.leader2 || !c.witness1) return;
   const VEKTOR h = c.leader1->pfeil - c.leader2->pfeil;
   double d1 = 0.0, d2 = 0.0;
@@ -69,23 +69,23 @@ void ordne_hilfslinien(DimensionChildren& c) {
     if (parallel(*c.witness1, h))
       c.witness1.reset();
     else
-      d1 = abstand(*c.witness1, c.leader1->pfeil);
+      d1 = distance_from_witness(*c.witness1, c.leader1->pfeil);
     if (parallel(*c.witness2, h))
       c.witness2.reset();
     else
-      d2 = abstand(*c.witness2, c.leader1->pfeil);
+      d2 = distance_from_witness(*c.witness2, c.leader1->pfeil);
   } else {
     if (parallel(*c.witness1, h)) {
       c.witness1.reset();
       return;
     }
-    d1 = abstand(*c.witness1, c.leader1->pfeil);
-    d2 = abstand(*c.witness1, c.leader2->pfeil);
+    d1 = distance_from_witness(*c.witness1, c.leader1->pfeil);
+    d2 = distance_from_witness(*c.witness1, c.leader2->pfeil);
   }
   if (d2 < d1) std::swap(c.witness1, c.witness2);
 }
 
-void setze_leader(DimensionChildren& c, std::unique_ptr<IGES_MSPF> l, long row) {
+void set_leader(DimensionChildren& c, std::unique_ptr<IGES_MSPF> l, long row) {
   if (!c.leader1) {
     c.leader1 = std::move(l);
     c.leader1_row = row;
@@ -95,7 +95,7 @@ void setze_leader(DimensionChildren& c, std::unique_ptr<IGES_MSPF> l, long row) 
   }
 }
 
-PUNKT versetzt(const IGES_MASS& dim, PUNKT p) {
+PUNKT offset_point(const IGES_MASS& dim, PUNKT p) {
   if (dim.offs_flag) p += dim.offs_pnkt;
   return p;
 }
@@ -108,10 +108,10 @@ void ses506_hole_mass_soehne(IGES_MASS* dim, const IGES_TRMT* m, DimensionChildr
   TrcScope trc("ses506");
   out = DimensionChildren{};
   for (ELEM_SOEHNE& e : dim->parts) {
-    const MATRIX mm = kind_matrix(e, m);
-    switch (typ_von(e)) {
+    const MATRIX mm = child_matrix(e, m);
+    switch (type_of(e)) {
       case 106: {
-        const auto* w = satz_von<IGES_COPD>(e);
+        const auto* w = record_of<IGES_COPD>(e);
         if (!w || w->anzl() < 3) break;
         auto k = std::make_unique<IGES_COPD>();
         k->copy(w);
@@ -123,7 +123,7 @@ void ses506_hole_mass_soehne(IGES_MASS* dim, const IGES_TRMT* m, DimensionChildr
         break;
       }
       case 212: {
-        const auto* t = satz_von<IGES_TEXT>(e);
+        const auto* t = record_of<IGES_TEXT>(e);
         if (!t) break;
         auto k = std::make_unique<IGES_TEXT>();
         k->copy(t);
@@ -133,12 +133,12 @@ void ses506_hole_mass_soehne(IGES_MASS* dim, const IGES_TRMT* m, DimensionChildr
         break;
       }
       case 214: {
-        const auto* l = satz_von<IGES_MSPF>(e);
+        const auto* l = record_of<IGES_MSPF>(e);
         if (!l) break;
         auto k = std::make_unique<IGES_MSPF>();
         k->copy(l);
-        bewege(*k, mm);
-        setze_leader(out, std::move(k), e.index);
+        move_leader(*k, mm);
+        set_leader(out, std::move(k), e.index);
         break;
       }
       default:
@@ -146,7 +146,7 @@ void ses506_hole_mass_soehne(IGES_MASS* dim, const IGES_TRMT* m, DimensionChildr
         break;
     }
   }
-  ordne_hilfslinien(out);
+  order_witness_lines(out);
 }
 
 int ses506_hole_mass_soehne_dwg(IGES_MASS* dim, const IGES_TRMT* m, DimensionChildren& out, bool want_leaders) {
@@ -154,8 +154,8 @@ int ses506_hole_mass_soehne_dwg(IGES_MASS* dim, const IGES_TRMT* m, DimensionChi
   out = DimensionChildren{};
   std::vector<LINIE> linien;
   for (ELEM_SOEHNE& e : dim->parts) {
-    const MATRIX mm = kind_matrix(e, m);
-    switch (typ_von(e)) {
+    const MATRIX mm = child_matrix(e, m);
+    switch (type_of(e)) {
       case 212:
         if (!out.text) {
           out.text = dimension_note(*dim);
@@ -169,40 +169,40 @@ int ses506_hole_mass_soehne_dwg(IGES_MASS* dim, const IGES_TRMT* m, DimensionChi
         break;
       case 106:
         if (want_leaders) {
-          if (const auto* w = satz_von<IGES_COPD>(e)) {
+          if (const auto* w = record_of<IGES_COPD>(e)) {
             auto l = std::make_unique<IGES_MSPF>();
-            for (const PUNKT& p : w->pnkt) l->pnkt.push_back(versetzt(*dim, p));
+            for (const PUNKT& p : w->pnkt) l->pnkt.push_back(offset_point(*dim, p));
             if (!l->pnkt.empty()) l->pfeil = l->pnkt.back();
             l->attr.copy(&w->attr);
-            setze_leader(out, std::move(l), 0);
+            set_leader(out, std::move(l), 0);
           }
         }
         break;
       case 110:
-        if (const auto* l = satz_von<IGES_LINE>(e)) {
+        if (const auto* l = record_of<IGES_LINE>(e)) {
           LINIE s = l->line;
-          s.anfg = versetzt(*dim, s.anfg);
-          s.ende = versetzt(*dim, s.ende);
+          s.anfg = offset_point(*dim, s.anfg);
+          s.ende = offset_point(*dim, s.ende);
           linien.push_back(s);
         }
         break;
       case 214:
         if (want_leaders) {
-          if (const auto* l = satz_von<IGES_MSPF>(e)) {
+          if (const auto* l = record_of<IGES_MSPF>(e)) {
             auto k = std::make_unique<IGES_MSPF>();
             k->copy(l);
-            bewege(*k, mm);
-            setze_leader(out, std::move(k), e.index);
+            move_leader(*k, mm);
+            set_leader(out, std::move(k), e.index);
           }
         }
         break;
       case 408:
         if (want_leaders) {
-          if (const auto* s = satz_von<IGES_SBFG>(e)) {
+          if (const auto* s = record_of<IGES_SBFG>(e)) {
             auto l = std::make_unique<IGES_MSPF>();
             l->pfeil = s->pnkt;
             l->attr.copy(&s->attr);
-            setze_leader(out, std::move(l), 0);
+            set_leader(out, std::move(l), 0);
           }
         }
         break;
@@ -242,8 +242,8 @@ int ses533_hole_mass_font(const IGES_MASS* dim, std::string& font) {
   font.clear();
   int n = 0;
   for (const ELEM_SOEHNE& e : dim->parts) {
-    if (typ_von(e) != 212) continue;
-    const auto* t = satz_von<IGES_TEXT>(e);
+    if (type_of(e) != 212) continue;
+    const auto* t = record_of<IGES_TEXT>(e);
     if (!t) continue;
     for (const IGES_STRING& s : t->strings) {
       ++n;
@@ -258,20 +258,21 @@ namespace {
 // The kinds of tolerance text: a fit wins, equal deviations and "+x"/"-x"
 // become one symmetric text, other deviations stay as they are. false when
 // none of the three is set.
-enum class TolArt { keine, passung, symmetrisch, abmasse };
-TolArt tol_art(const std::string& fit, const std::string& upper, const std::string& lower, std::string& sym) {
-  if (fit.empty() && upper.empty() && lower.empty()) return TolArt::keine;
-  if (!fit.empty()) return TolArt::passung;
+enum class ToleranceKind { none, fit, symmetric, deviations };
+ToleranceKind tolerance_kind(const std::string& fit, const std::string& upper, const std::string& lower,
+                             std::string& sym) {
+  if (fit.empty() && upper.empty() && lower.empty()) return ToleranceKind::none;
+  if (!fit.empty()) return ToleranceKind::fit;
   if (upper == lower) {
     sym = upper;
-    return TolArt::symmetrisch;
+    return ToleranceKind::symmetric;
   }
   if (!upper.empty() && !lower.empty() && upper[0] == '+' && lower[0] == '-' &&
       upper.compare(1, std::string::npos, lower, 1, std::string::npos) == 0) {
     sym = "@031" + upper.substr(1);
-    return TolArt::symmetrisch;
+    return ToleranceKind::symmetric;
   }
-  return TolArt::abmasse;
+  return ToleranceKind::deviations;
 }
 
 }  // namespace
@@ -284,14 +285,14 @@ DimensionTolerances ses504_hole_masstlp(double& x, double& y, double& along, dou
   const std::string f = fon150_str_erw(fit), o = fon150_str_erw(upper), u = fon150_str_erw(lower);
   const std::string s = fon150_str_erw(symmetric);
   std::string sym;
-  switch (tol_art(f, o, u, sym)) {
-    case TolArt::passung: t.fit = f; break;
-    case TolArt::symmetrisch: t.symmetric = sym; break;
-    case TolArt::abmasse:
+  switch (tolerance_kind(f, o, u, sym)) {
+    case ToleranceKind::fit: t.fit = f; break;
+    case ToleranceKind::symmetric: t.symmetric = sym; break;
+    case ToleranceKind::deviations:
       t.lower = u;
       t.upper = o;
       break;
-    case TolArt::keine: break;
+    case ToleranceKind::none: break;
   }
   if (t.symmetric.empty() && !s.empty()) t.symmetric = s;
   x *= glob_unit_faktor;
@@ -309,15 +310,15 @@ void ses504_setze_masstlp(VEKTOR& point, VEKTOR& text_position, IGES_MASS_TEXT* 
   const std::string o = texts->upper_text.value_or("");
   const std::string u = texts->lower_text.value_or("");
   std::string sym;
-  switch (tol_art(f, o, u, sym)) {
-    case TolArt::passung: texts->set_fit_text(f.c_str(), texts->fit_height); break;
-    case TolArt::symmetrisch:
+  switch (tolerance_kind(f, o, u, sym)) {
+    case ToleranceKind::fit: texts->set_fit_text(f.c_str(), texts->fit_height); break;
+    case ToleranceKind::symmetric:
       texts->upper_text.reset();
       texts->lower_text.reset();
       texts->set_plusminus_text(sym.c_str(), texts->dev_height);
       break;
-    case TolArt::abmasse: texts->set_deviations(o.c_str(), u.c_str(), texts->dev_height); break;
-    case TolArt::keine: break;
+    case ToleranceKind::deviations: texts->set_deviations(o.c_str(), u.c_str(), texts->dev_height); break;
+    case ToleranceKind::none: break;
   }
   if (texts->sym_text && texts->sym_text->rfind("%%", 0) == 0) {
     fon130_text_um(*texts->sym_text, font);
@@ -330,7 +331,7 @@ void ses504_setze_masstlp(VEKTOR& point, VEKTOR& text_position, IGES_MASS_TEXT* 
 
 int ses505_ezge_velm_plus_mass(long row, IGES_MASS* dim, IGES_TRMT* context, IGES_TRMT* own, ElemIds* ids) {
   TrcScope trc("ses505");
-  if (row < 0 || !dim || !zeile_da(row)) return -1;
+  if (row < 0 || !dim || !row_exists(row)) return -1;
   IGES_TRMT t;
   t.MATRIX::copy(nullptr);
   if (own && !own->ident) t.MATRIX::copy(own);
@@ -353,11 +354,11 @@ int ses505_ezge_velm_plus_mass(long row, IGES_MASS* dim, IGES_TRMT* context, IGE
     ses1100_store_id(r, ids);
     if (TOOLKIT_MODE) {
       ldv701_setz_stat_flag(static_cast<int>(row), 'd');
-    } else if (!dim->geom.empty() && !dim->geom_found && zeile_da(dim->assoz_row)) {
+    } else if (!dim->geom.empty() && !dim->geom_found && row_exists(dim->assoz_row)) {
       ldv701_setz_stat_flag(static_cast<int>(dim->assoz_row), 'd');
     }
     for (const ELEM_SOEHNE& e : dim->parts)
-      if (zeile_da(e.index)) ldv701_setz_stat_flag(e.index, 'd');
+      if (row_exists(e.index)) ldv701_setz_stat_flag(e.index, 'd');
     return 0;
   }
   return r == -99 ? -99 : -1;

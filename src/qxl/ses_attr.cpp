@@ -12,7 +12,7 @@
 #include "qxl/ses_stream.h"
 
 namespace {
-bool zeile_da(long row) { return row > 0 && row < IGES_ELEM_LIST.kapazitaet() && row <= IGES_ELEM_ANZ; }
+bool row_exists(long row) { return row > 0 && row < IGES_ELEM_LIST.kapazitaet() && row <= IGES_ELEM_ANZ; }
 std::string name_text(const char* name) { return name ? qxl_quoted(name) : std::string("\"-\""); }
 }  // namespace
 
@@ -27,7 +27,7 @@ std::string ses870_hole_farb_text(long colour) {
 }
 
 std::string ses900_hole_attr_text(long row, const char* name) {
-  if (!IGES_NAME_PROT || !zeile_da(row)) return "{}";
+  if (!IGES_NAME_PROT || !row_exists(row)) return "{}";
   const DIRC_ENTR& d = IGES_ELEM_LIST[row].dirc_entr;
   if (SYST_MODE & (MODE_DXF | MODE_DWG)) return "{" + name_text(name) + "," + std::to_string(d.seq1) + "}";
   return "{" + name_text(name) + "," + std::to_string(d.type) + "," + std::to_string(d.form) + "," +
@@ -36,8 +36,8 @@ std::string ses900_hole_attr_text(long row, const char* name) {
 
 void ses900_write_attrib(QxlStream& out, long n, long row, const char* name) {
   if (!IGES_NAME_PROT) return;
-  DIRC_ENTR leer;
-  const DIRC_ENTR& d = zeile_da(row) ? IGES_ELEM_LIST[row].dirc_entr : leer;
+  DIRC_ENTR no_entry;
+  const DIRC_ENTR& d = row_exists(row) ? IGES_ELEM_LIST[row].dirc_entr : no_entry;
   if (SYST_MODE & MODE_DXF)
     out << "set_dxfinfo(E" << n << "," << name_text(name) << "," << d.seq1 << ")\n";
   else
@@ -48,7 +48,7 @@ void ses900_write_attrib(QxlStream& out, long n, long row, const char* name) {
 
 void ses900_unzl_elem(long parent, long child) {
   TrcScope trc("ses900");
-  if (!zeile_da(parent) || !zeile_da(child)) return;
+  if (!row_exists(parent) || !row_exists(child)) return;
   const int pt = IGES_ELEM_LIST[parent].iges_type;
   if (pt != 102 && pt != 230) return;
   IGES_LIST& c = IGES_ELEM_LIST[child];

@@ -16,44 +16,43 @@
 
 double pkt_baum::toleranz = 0.0;
 
-pkt_baum::pkt_baum() : knot_(1), buckets_(64) { toleranz = 0.0; }
+pkt_baum::pkt_baum() : index_(std::make_unique<PositionIndex>(0.0)) { toleranz = 0.0; }
 
 void pkt_baum::leeren() {
-  knot_.assign(1, Knot{});
-  index_ = true;
-  index_t_ = toleranz;
-  entries_.clear();
-  groups_ = 0;
-  asked_ = looked_ = 0;
-  buckets_.assign(64, XBucket{});
+  index_ = std::make_unique<PositionIndex>(toleranz);
+  knot_.clear();
 }
 
 void pkt_baum::vorhalten(std::size_t n) {
+  // The index's positions grow in pieces that never move; its hash slots
+  // and the plain tree take their room at once.
   room_ = std::max(room_, n);
   try {
-    if (index_) {
-      if (n > entries_.capacity()) entries_.reserve(n);
-    } else if (n > knot_.capacity()) {
+    if (index_)
+      index_->reserve(n);
+    else if (n > knot_.capacity())
       knot_.reserve(n);
-    }
   } catch (const std::exception&) {
-    // Without the room the tables grow as they go.
+    // Without the room the tree grows as it goes.
   }
 }
 
 int pkt_baum::set_toleranz(double t) {
   if (toleranz != 0.0) return 0;
-  if (index_ ? entries_.size() > 1 : (knot_.size() > 1 || knot_[0].sohn[0] >= 0 || knot_[0].sohn[1] >= 0)) return 0;
-  if (index_) {
-    bool groupable = true;
-    for (const Entry& e : entries_) groupable = groupable && can_group(e.x, e.y, t);
-    if (!groupable) build_tree();
-  }
+  if (index_ ? index_->size() > 1 : knot_.size() > 1) return 0;
   toleranz = t;
   if (index_) {
-    // At most one position: grouped anew by the tolerance.
-    index_t_ = t;
-    regroup();
+    // At most one position: entered anew under the tolerance.
+    auto neu = std::make_unique<PositionIndex>(t);
+    bool ok = true;
+    index_->each([&](double x, double y, std::int32_t w, std::int32_t e) {
+      ok = ok && PositionIndex::can_take(x, y, t);
+      if (ok) neu->answer(x, y, w, e, true);
+    });
+    if (ok)
+      index_ = std::move(neu);
+    else
+      build_tree();
   }
   return 1;
 }
@@ -71,261 +70,76 @@ int richtung(const K& k, double x, double y, long world, double t) {
   return 0;
 }
 
-// The side below a son of x `sx` when its x alone decides it (the first
-// two steps of richtung): 0 left, 1 right, -1 undecided (also for NaN).
-inline int seite_nach_x(double sx, double x, double t) {
-  if (x > sx + t) return 1;
-  if (x < sx - t) return 0;
-  return -1;
-}
-
 // A node whose world or element number is 0 is free.
 inline bool frei(long world, long elem) { return elem == 0 || world == 0; }
 
 inline bool fits32(long v) { return v == static_cast<std::int32_t>(v); }
-
-inline std::uint64_t mix(std::uint64_t k) {
-  k ^= k >> 33;
-  k *= 0xff51afd7ed558ccdULL;
-  k ^= k >> 33;
-  k *= 0xc4ceb9fe1a85ec53ULL;
-  k ^= k >> 33;
-  return k;
-}
-
-// Positions a check of the index looks at, at most: beyond it the tree is
-// built (a strip crowded with positions of one x, as drawings on a grid
-// have, would make each check long).
-constexpr std::int32_t GRENZE_PRUEFUNG = 64;
-// Positions looked at per check on average, at most.
-constexpr std::size_t GRENZE_MITTEL = 6;
 }  // namespace
 
-// ---------------------------------------------------------------- index
-
-bool pkt_baum::can_group(double x, double y, double t) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return false;
-  if (t == 0.0) return true;
-  if (!(t > 0.0) || !std::isfinite(t)) return false;
-  // Far beyond the tolerance a coordinate's rounding could reach the
-  // tolerance: such positions are left to the tree.
-  const double limit = std::ldexp(t, 40);
-  return std::fabs(x) <= limit && std::fabs(y) <= limit;
-}
-
-std::int64_t pkt_baum::strip(double v) const {
-  if (index_t_ > 0.0) return static_cast<std::int64_t>(std::floor(v / (16.0 * index_t_)));
-  // Without a tolerance only equal x meet: each x is a strip of its own.
-  if (v == 0.0) v = 0.0;  // -0 and +0 alike
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return static_cast<std::int64_t>(b);
-}
-
-// Calls f for each group whose x lies in [lo, hi] (each once); false as
-// soon as f does.
-template <class F>
-bool pkt_baum::each_group(double lo, double hi, F&& f) const {
-  const std::size_t mask = buckets_.size() - 1;
-  for (std::int64_t s = strip(lo), last = strip(hi); s <= last; ++s) {
-    for (std::size_t i = mix(static_cast<std::uint64_t>(s)) & mask;; i = (i + 1) & mask) {
-      const XBucket& b = buckets_[i];
-      bool full = true;
-      for (const XGroup& g : b.g) {
-        if (g.count == 0) {
-          full = false;
-          continue;
-        }
-        if (g.x >= lo && g.x <= hi && strip(g.x) == s && !f(g)) return false;
-      }
-      if (!full) break;
-    }
-  }
-  return true;
-}
-
-bool pkt_baum::index_answer(double x, double y, long world, long& found) {
-  found = 0;
-  const double t = index_t_;
-  if (!can_group(x, y, t)) return false;
-  // Where positions crowd strips of x (a drawing on a grid) the checks
-  // cost more than the walk would: the tree takes over.
-  if (++asked_ % 1024 == 0 && looked_ > GRENZE_MITTEL * asked_) return false;
-  // Positions of the same world within the tolerance.
-  std::int32_t s = -1, candidates = 0, looked = 0;
-  bool ok = each_group(x - 2 * t, x + 2 * t, [&](const XGroup& g) {
-    if (x > g.x + t || x < g.x - t) return true;  // x decides for all of them
-    if ((looked += g.count) > GRENZE_PRUEFUNG) return false;
-    for (std::int32_t k = g.first; k >= 0; k = entries_[static_cast<std::size_t>(k)].next)
-      if (richtung(entries_[static_cast<std::size_t>(k)], x, y, world, t) == 0) ++candidates, s = k;
-    return true;
-  });
-  looked_ += static_cast<std::size_t>(looked);
-  if (!ok || candidates > 1) return false;
-  if (candidates == 0) return true;
-  // Every position around the two is passed alike, or the walk could part
-  // from the one that entered s.
-  const Entry& es = entries_[static_cast<std::size_t>(s)];
-  looked = 0;
-  ok = each_group(std::min(x, es.x) - 2 * t, std::max(x, es.x) + 2 * t, [&](const XGroup& g) {
-    if ((looked += g.count) > GRENZE_PRUEFUNG) return false;
-    for (std::int32_t k = g.first; k >= 0; k = entries_[static_cast<std::size_t>(k)].next) {
-      const Entry& e = entries_[static_cast<std::size_t>(k)];
-      if (k != s && richtung(e, x, y, world, t) != richtung(e, es.x, es.y, es.world, t)) return false;
-    }
-    return true;
-  });
-  looked_ += static_cast<std::size_t>(looked);
-  if (!ok) return false;
-  found = es.elem;
-  return true;
-}
-
-void pkt_baum::put_group(const XGroup& g) {
-  const std::size_t mask = buckets_.size() - 1;
-  for (std::size_t i = mix(static_cast<std::uint64_t>(strip(g.x))) & mask;; i = (i + 1) & mask)
-    for (XGroup& slot : buckets_[i].g)
-      if (slot.count == 0) {
-        slot = g;
-        return;
-      }
-}
-
-void pkt_baum::grow() {
-  std::vector<XBucket, GrsAllocator<XBucket>> old(2 * buckets_.size());
-  old.swap(buckets_);
-  for (const XBucket& b : old)
-    for (const XGroup& g : b.g)
-      if (g.count > 0) put_group(g);
-}
-
-void pkt_baum::regroup() {
-  buckets_.assign(buckets_.size(), XBucket{});
-  groups_ = 0;
-  std::vector<Entry, GrsAllocator<Entry>> positions;
-  positions.swap(entries_);
-  for (const Entry& e : positions) index_enter(e.x, e.y, e.world, e.elem);
-}
-
-void pkt_baum::index_enter(double x, double y, long world, long elem) {
-  const auto n = static_cast<std::int32_t>(entries_.size());
-  entries_.push_back(Entry{x, y, static_cast<std::int32_t>(world), static_cast<std::int32_t>(elem), -1, 0});
-  const std::size_t mask = buckets_.size() - 1;
-  for (std::size_t i = mix(static_cast<std::uint64_t>(strip(x))) & mask;; i = (i + 1) & mask) {
-    for (XGroup& g : buckets_[i].g) {
-      if (g.count == 0) {
-        // A new x: a group of its own, the buckets at most half full.
-        if ((groups_ + 1) * 2 > buckets_.size() * 4) {
-          grow();
-          put_group(XGroup{x, n, 1});
-        } else {
-          g = XGroup{x, n, 1};
-        }
-        ++groups_;
-        return;
-      }
-      if (g.x == x) {
-        entries_.back().next = g.first;
-        g.first = n;
-        ++g.count;
-        return;
-      }
-    }
-  }
+bool pkt_baum::index_takes(double x, double y, long world, long elem) const {
+  return toleranz == index_->tolerance() && fits32(world) && fits32(elem) && index_->takes(x, y);
 }
 
 void pkt_baum::build_tree() {
-  index_ = false;
-  std::vector<Entry, GrsAllocator<Entry>> order;
-  order.swap(entries_);
-  std::vector<XBucket, GrsAllocator<XBucket>>().swap(buckets_);
-  groups_ = 0;
-  knot_.assign(1, Knot{});
+  knot_.clear();
   try {
-    knot_.reserve(std::max(room_, order.size() + 16));
+    knot_.reserve(std::max(room_, index_->size() + 16));
   } catch (const std::exception&) {
     // The tree grows as it goes.
   }
-  for (const Entry& e : order) tree_insert(e.x, e.y, e.world, e.elem, index_t_);
+  const double t = index_->tolerance();
+  index_->each([&](double x, double y, std::int32_t w, std::int32_t e) { tree_insert(x, y, w, e, t); });
+  index_.reset();
 }
-
-// ---------------------------------------------------------------- tree
 
 long pkt_baum::insert(double x, double y, long world, long elem) {
   if (index_) {
-    if (toleranz == index_t_ && fits32(world) && fits32(elem) && !frei(world, elem)) {
-      long found = 0;
-      if (index_answer(x, y, world, found)) {
-        if (found == 0) index_enter(x, y, world, elem);
-        return found;
-      }
-    }
+    if (!frei(world, elem) && index_takes(x, y, world, elem))
+      return index_->answer(x, y, static_cast<std::int32_t>(world), static_cast<std::int32_t>(elem), true);
     build_tree();
   }
   return tree_insert(x, y, world, elem, toleranz);
 }
 
 long pkt_baum::tree_insert(double x, double y, long world, long elem, double t) {
-  // x as the father keeps it (of the numbers as the node stores them).
-  const double eigen_x = frei(static_cast<std::int32_t>(world), static_cast<std::int32_t>(elem)) ? NAN : x;
-  std::int32_t i = 0;
-  std::int32_t vater = -1;  // father of i and the side i hangs on
-  int vater_seite = 0;
+  const Knot neu{x, y, static_cast<std::int32_t>(world), static_cast<std::int32_t>(elem), {-1, -1}};
+  if (knot_.empty()) {
+    knot_.push_back(neu);
+    return 0;
+  }
+  std::size_t i = 0;
   for (;;) {
-    Knot& k = knot_[static_cast<std::size_t>(i)];
+    Knot& k = knot_[i];
     if (frei(k.world, k.elem)) {
-      k.x = x, k.y = y, k.world = static_cast<std::int32_t>(world), k.elem = static_cast<std::int32_t>(elem);
-      if (vater >= 0) knot_[static_cast<std::size_t>(vater)].sohn_x[vater_seite] = eigen_x;
+      k.x = neu.x, k.y = neu.y, k.world = neu.world, k.elem = neu.elem;
       return 0;
     }
     const int r = richtung(k, x, y, world, t);
     if (r == 0) return k.elem;
     const int d = r > 0 ? 1 : 0;
-    const std::int32_t sohn = k.sohn[d];
-    if (sohn < 0) {
-      const auto neu = static_cast<std::int32_t>(knot_.size());
-      Knot n;
-      n.x = x, n.y = y, n.world = static_cast<std::int32_t>(world), n.elem = static_cast<std::int32_t>(elem);
-      knot_.push_back(n);
-      Knot& v = knot_[static_cast<std::size_t>(i)];
-      v.sohn[d] = neu;
-      v.sohn_x[d] = eigen_x;
-      if (vater >= 0) knot_[static_cast<std::size_t>(vater)].enkel[vater_seite][d] = neu;
+    if (k.sohn[d] < 0) {
+      knot_.push_back(neu);
+      knot_[i].sohn[d] = static_cast<std::int32_t>(knot_.size() - 1);
       return 0;
     }
-    const int e = seite_nach_x(k.sohn_x[d], x, t);
-    if (e >= 0 && k.enkel[d][e] >= 0) {
-      vater = sohn;
-      vater_seite = e;
-      i = k.enkel[d][e];
-    } else {
-      vater = i;
-      vater_seite = d;
-      i = sohn;
-    }
+    i = static_cast<std::size_t>(k.sohn[d]);
   }
 }
 
 long pkt_baum::find(double x, double y, long world) {
   if (index_) {
-    long found = 0;
-    if (toleranz == index_t_ && index_answer(x, y, world, found)) return found;
+    if (index_takes(x, y, world, 1))
+      return index_->answer(x, y, static_cast<std::int32_t>(world), 0, false);
     build_tree();
   }
   const double t = toleranz;
-  std::int32_t i = 0;
+  std::int32_t i = knot_.empty() ? -1 : 0;
   while (i >= 0) {
     const Knot& k = knot_[static_cast<std::size_t>(i)];
     if (frei(k.world, k.elem)) return 0;
     const int r = richtung(k, x, y, world, t);
     if (r == 0) return k.elem;
-    const int d = r > 0 ? 1 : 0;
-    const std::int32_t sohn = k.sohn[d];
-    if (sohn < 0) return 0;
-    // A son decided by its x and without a grandson on that side ends the
-    // search there.
-    const int e = seite_nach_x(k.sohn_x[d], x, t);
-    i = e >= 0 ? k.enkel[d][e] : sohn;
+    i = k.sohn[r > 0 ? 1 : 0];
   }
   return 0;
 }
@@ -333,6 +147,93 @@ long pkt_baum::find(double x, double y, long world) {
 // ---------------------------------------------------------------- lengths
 
 len_baum::len_baum() : knot_(1) {}
+
+namespace {
+constexpr std::size_t ERSTE_LAENGEN_SLOTS = 256;
+// Magnitudes beyond this many strips are not put into slots.
+const double GROESSTER_STREIFEN = std::ldexp(1.0, 60);
+inline std::size_t slot_of(std::int64_t s, std::size_t mask) {
+  std::uint64_t k = static_cast<std::uint64_t>(s);
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdULL;
+  k ^= k >> 33;
+  k *= 0xc4ceb9fe1a85ec53ULL;
+  k ^= k >> 33;
+  return static_cast<std::size_t>(k) & mask;
+}
+}  // namespace
+
+std::int64_t len_baum::strip(double m) const { return static_cast<std::int64_t>(std::floor(m * per_strip_)); }
+
+void len_baum::place(std::int32_t i) {
+  if (!(knot_[static_cast<std::size_t>(i)].value * per_strip_ < GROESSTER_STREIFEN)) {
+    far_.push_back(i);  // beyond the strips
+    return;
+  }
+  if ((strips_ + 1) * 2 > slots_.size()) {
+    // Twice the slots, every strip placed anew.
+    slots_.assign(std::max(ERSTE_LAENGEN_SLOTS, 2 * slots_.size()), -1);
+    strips_ = 0;
+    far_.clear();
+    for (std::int32_t j = 0; j < i; ++j) place(j);
+  }
+  const std::int64_t s = strip(knot_[static_cast<std::size_t>(i)].value);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t h = slot_of(s, mask);; h = (h + 1) & mask) {
+    std::int32_t& slot = slots_[h];
+    if (slot < 0) ++strips_;
+    if (slot < 0 || strip(knot_[static_cast<std::size_t>(slot)].value) == s) {
+      knot_[static_cast<std::size_t>(i)].next = slot;
+      slot = i;
+      return;
+    }
+  }
+}
+
+// Slots made anew for the tolerance e (strips 4 e wide). Without a
+// tolerance no two magnitudes meet and no slots are needed; where a
+// magnitude lies beyond the strips the nodes are read in turn.
+void len_baum::regroup(double e) {
+  slots_e_ = e;
+  made_ = true;
+  slots_.clear();
+  strips_ = 0;
+  for (Knot& k : knot_) k.next = -1;
+  far_.clear();
+  per_strip_ = e > 0.0 ? 1.0 / (4.0 * e) : 0.0;
+  if (per_strip_ > 0.0 && !std::isfinite(per_strip_)) per_strip_ = -1.0;
+  if (per_strip_ > 0.0)
+    for (std::size_t i = 0; i < knot_.size(); ++i) place(static_cast<std::int32_t>(i));
+}
+
+std::int32_t len_baum::earliest(double m, double e) {
+  std::int32_t best = -1;
+  auto see = [&](std::int32_t i) {
+    if (std::fabs(m - knot_[static_cast<std::size_t>(i)].value) < e && (best < 0 || i < best)) best = i;
+  };
+  if (per_strip_ == 0.0) return -1;  // nothing lies within 0 (or within NaN)
+  if (per_strip_ < 0.0) {
+    for (std::size_t i = 0; i < knot_.size(); ++i) see(static_cast<std::int32_t>(i));
+    return best;
+  }
+  // Magnitudes beyond the strips lie far from those within half of them.
+  if (!(m * per_strip_ < GROESSTER_STREIFEN / 2)) {
+    for (const std::int32_t i : far_) see(i);
+    if (!(m * per_strip_ < GROESSTER_STREIFEN)) return best;
+  }
+  if (slots_.empty()) return best;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::int64_t s = strip(m - 2 * e), last = strip(m + 2 * e); s <= last; ++s) {
+    for (std::size_t h = slot_of(s, mask);; h = (h + 1) & mask) {
+      const std::int32_t slot = slots_[h];
+      if (slot < 0) break;
+      if (strip(knot_[static_cast<std::size_t>(slot)].value) != s) continue;
+      for (std::int32_t i = slot; i >= 0; i = knot_[static_cast<std::size_t>(i)].next) see(i);
+      break;
+    }
+  }
+  return best;
+}
 
 void len_baum::output(QxlStream& out, const Knot& k, bool plus) {
   if (plus) {
@@ -352,28 +253,23 @@ long len_baum::insert(double v, long k, QxlStream& out) {
   const bool plus = v > 0;
   const double m = std::fabs(v);
   const double e = ALLG_SYST_EPSL / 100.0;
-  std::size_t i = 0;
   try {
-    for (;;) {
-      Knot& n = knot_[i];
-      if (std::fabs(m - n.value) < e) {
-        long& slot = plus ? n.plus : n.minus;
-        if (slot) return slot;
-        slot = k;
-        output(out, n, plus);
-        return 0;
-      }
-      const bool links = m < n.value;
-      const std::int32_t next = links ? n.left : n.right;
-      if (next < 0) {
-        Knot neu{m, plus ? k : 0, plus ? 0 : k, -1, -1};
-        knot_.push_back(neu);
-        (links ? knot_[i].left : knot_[i].right) = static_cast<std::int32_t>(knot_.size() - 1);
-        output(out, neu, plus);
-        return 0;
-      }
-      i = static_cast<std::size_t>(next);
+    // Slots for this tolerance (at first, and when it changed since).
+    if (!made_ || std::memcmp(&e, &slots_e_, sizeof e) != 0) regroup(e);
+    const std::int32_t found = earliest(m, e);
+    if (found >= 0) {
+      Knot& n = knot_[static_cast<std::size_t>(found)];
+      long& slot = plus ? n.plus : n.minus;
+      if (slot) return slot;
+      slot = k;
+      output(out, n, plus);
+      return 0;
     }
+    knot_.push_back(Knot{m, plus ? k : 0, plus ? 0 : k, -1});
+    const auto i = static_cast<std::int32_t>(knot_.size() - 1);
+    if (per_strip_ > 0.0) place(i);
+    output(out, knot_.back(), plus);
+    return 0;
   } catch (const std::bad_alloc&) {
     return -1;
   }

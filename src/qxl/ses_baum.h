@@ -1,16 +1,19 @@
 // The search trees of the QXL command writer: the point tree (positions
 // already written as point elements), the length tree (length variables
 // already written) and the layer tree (distinct levels of the drawing).
-// Nodes live in one array per tree and are linked by index, so that
-// insertion and freeing never recurse, however deep sorted input makes the
-// tree; the search order is that of a plain unbalanced binary tree.
+// Each answers as a plain unbalanced binary tree built in entry order
+// would; the point and length trees find those answers without walking such
+// a tree, so that sorted or crowded input costs no more than any other.
+// Nodes live in arrays and are linked by index, so that nothing recurses.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "driver/grosse_seiten.h"
+#include "qxl/ses_baum_index.h"
 
 class QxlStream;
 
@@ -19,21 +22,15 @@ class QxlStream;
 // whose world or element number is 0 is free and taken over by the next
 // insertion that reaches it.
 //
-// Which earlier position a walk down the tree meets within the tolerance
-// depends on the tree's shape only where positions lie within the tolerance
-// of each other. Until a position needs the shape, the answers come from an
-// index of the positions by their x, a few memory accesses where the walk
-// reads some twenty-five nodes:
-//  - no position of the same world within the tolerance: the walk meets
-//    none, the new position is entered (0);
-//  - exactly one, s, and every other position in the strip of x around the
-//    two is passed the same way by both: the walk follows the one that
-//    entered s and ends at s (its element number).
-// Anything else (two candidates, a crowded strip, a free node, a coordinate
-// the index cannot group, checks that look at more positions on average
-// than a walk would read) builds the tree from the positions in the order
-// they were entered, which is the tree the walks would have built, and the
-// tree answers from then on.
+// The answers are those of a plain unbalanced tree built in entry order.
+// They come from the index of positions (ses_baum_index.h), which gives
+// them at a cost that does not grow with the drawing, however the tree
+// would have been shaped. Only where the index cannot take a position (a
+// free node, a coordinate that is not a number or lies beyond 2^40
+// tolerances, a world or element number beyond 32 bits, a tolerance
+// changed under it) is the plain tree built from the positions in the
+// order they were entered, which is the tree the walks would have built,
+// and it answers from then on.
 class pkt_baum {
  public:
   pkt_baum();  // an empty root; the shared tolerance goes back to 0
@@ -41,11 +38,12 @@ class pkt_baum {
   // The element number found at (x, y, world), or 0 after entering the
   // position with elem.
   long insert(double x, double y, long world, long elem);
-  // The element number at (x, y, world), or 0; no position is entered
-  // (the search may build the tree, see above).
+  // The element number at (x, y, world), or 0; no position is entered.
   long find(double x, double y, long world);
-  // Whether the tree answers (the index could not).
+  // Whether the plain tree answers (the index could not).
   bool tree_built() const { return !index_; }
+  // The index (null once the plain tree answers).
+  const PositionIndex* index() const { return index_.get(); }
 
   // Sets the tolerance only while the tree is empty and the tolerance 0: 1,
   // else 0.
@@ -57,63 +55,32 @@ class pkt_baum {
   void vorhalten(std::size_t n);
 
  private:
-  // 64 bytes, one cache line. Beside its own position a node keeps the x of
-  // its two sons and the numbers of its four grandsons: where the x alone
-  // decides the way at a son (it always does unless the two x lie within
-  // the tolerance), the search goes on at the grandson without reading the
-  // son. The tree and its search order stay those of the plain tree.
   struct Knot {
     double x = 0.0, y = 0.0;
     std::int32_t world = 0, elem = 0;
     std::int32_t sohn[2] = {-1, -1};  // left, right
-    double sohn_x[2] = {NAN, NAN};    // x of a son that holds a position, else NaN
-    std::int32_t enkel[2][2] = {{-1, -1}, {-1, -1}};  // [side of the son][side below it]
   };
+  bool index_takes(double x, double y, long world, long elem) const;
   long tree_insert(double x, double y, long world, long elem, double t);
-
-  // The index: positions in the order they were entered, chained by equal
-  // x; the groups of equal x in buckets by the strip (16 tolerances wide)
-  // their x lies in, a bucket overflowing into the next.
-  struct Entry {
-    double x, y;
-    std::int32_t world, elem;
-    std::int32_t next = -1;  // next position of the same x
-    std::int32_t unused = 0;
-  };
-  struct XGroup {
-    double x = 0.0;
-    std::int32_t first = -1;  // newest position of this x
-    std::int32_t count = 0;   // 0: the slot is free
-  };
-  struct XBucket {
-    XGroup g[4];
-  };
-  static bool can_group(double x, double y, double t);
-  std::int64_t strip(double v) const;
-  template <class F>
-  bool each_group(double lo, double hi, F&& f) const;
-  // false: the index cannot answer; else `found` is the answer (0: the
-  // position is new).
-  bool index_answer(double x, double y, long world, long& found);
-  void index_enter(double x, double y, long world, long elem);
-  void put_group(const XGroup& g);
-  void grow();
-  void regroup();  // after a new tolerance
   void build_tree();
 
   static double toleranz;
+  std::unique_ptr<PositionIndex> index_;  // null: the plain tree answers
   std::vector<Knot, GrsAllocator<Knot>> knot_;
-  bool index_ = true;       // the index answers
-  double index_t_ = 0.0;    // the tolerance the index groups by
-  std::size_t room_ = 0;    // positions announced by vorhalten
-  std::size_t groups_ = 0;  // distinct x in the index
-  std::size_t asked_ = 0, looked_ = 0;  // checks, positions they looked at
-  std::vector<Entry, GrsAllocator<Entry>> entries_;
-  std::vector<XBucket, GrsAllocator<XBucket>> buckets_;
+  std::size_t room_ = 0;  // positions announced by vorhalten
 };
 
 // Length tree: magnitudes of length values with the numbers of the variables
 // that hold +value and -value.
+//
+// A walk down the plain tree built in entry order (the root holds 0) stops
+// at the first node whose magnitude lies within the tolerance e of the one
+// sought, and goes left or right by comparing the two otherwise. Every node
+// entered before the earliest such node lies at least e away from the
+// magnitude sought, and so on the same side of it as of that node: the
+// walk follows the way that entered that node and ends there. The answer is
+// the earliest node within e, whatever the tree's shape; the nodes are kept
+// in hash slots by their strip of magnitudes (4 e wide) to find it.
 class len_baum {
  public:
   len_baum();  // an all-zero root
@@ -125,10 +92,21 @@ class len_baum {
   struct Knot {
     double value = 0.0;
     long plus = 0, minus = 0;
-    std::int32_t left = -1, right = -1;
+    std::int32_t next = -1;  // next node of the same strip
   };
   static void output(QxlStream& out, const Knot& k, bool plus);
+  std::int64_t strip(double m) const;
+  // The earliest node within e of m, or -1.
+  std::int32_t earliest(double m, double e);
+  void place(std::int32_t i);
+  void regroup(double e);
   std::vector<Knot> knot_;
+  std::vector<std::int32_t> slots_;  // newest node of a strip, -1: free
+  std::size_t strips_ = 0;           // slots taken
+  std::vector<std::int32_t> far_;    // nodes beyond the strips
+  double slots_e_ = 0.0;             // the tolerance the slots were made for
+  bool made_ = false;
+  double per_strip_ = 0.0;  // 1 / strip width; 0: no tolerance (no slots), -1: no slots (nodes read in turn)
 };
 
 // Layer tree: distinct levels. Only the root, filled by its creator, can

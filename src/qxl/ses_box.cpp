@@ -24,7 +24,7 @@ bool box(long view_row, const IGES_TRMT* t, PUNKT* p, PUNKT* q) {
 
 // Inside the closed box; a box narrower than EPS/100 in one direction tests
 // the other coordinate only.
-bool drin(const PUNKT& x, const PUNKT& p, const PUNKT& q) {
+bool inside(const PUNKT& x, const PUNKT& p, const PUNKT& q) {
   const double e = ALLG_SYST_EPSL / 100.0;
   const bool nx = q.x - p.x < e, ny = q.y - p.y < e;
   const bool in_x = x.x >= p.x && x.x <= q.x;
@@ -35,7 +35,7 @@ bool drin(const PUNKT& x, const PUNKT& p, const PUNKT& q) {
 }
 
 // The four edge lines in the order x = p.x, x = q.x, y = q.y, y = p.y.
-void kante(int k, const PUNKT& p, const PUNKT& q, PUNKT* punkt, VEKTOR* richtung) {
+void edge(int k, const PUNKT& p, const PUNKT& q, PUNKT* punkt, VEKTOR* richtung) {
   switch (k) {
     case 0: *punkt = p, *richtung = VEKTOR(0, 1, 0); break;
     case 1: *punkt = q, *richtung = VEKTOR(0, 1, 0); break;
@@ -50,20 +50,20 @@ int ses190_check_line_in_view(long view_row, const IGES_TRMT* t, PUNKT* a, PUNKT
   TrcScope trc("ses190");
   PUNKT p, q;
   if (!box(view_row, t, &p, &q)) return 0;
-  if (drin(*a, p, q) && drin(*b, p, q)) return 0;
+  if (inside(*a, p, q) && inside(*b, p, q)) return 0;
   for (int k = 0; k < 4; ++k) {
     PUNKT kp;
     VEKTOR kd;
-    kante(k, p, q, &kp, &kd);
+    edge(k, p, q, &kp, &kd);
     const VEKTOR d = *b - *a;
     PUNKT s;
     if (s.schnitt(&kp, &kd, a, &d) > 0 && s.check_on_line(a, b)) {
-      if (!drin(*a, p, q))
+      if (!inside(*a, p, q))
         *a = s;
       else
         *b = s;
     }
-    if (drin(*a, p, q) && drin(*b, p, q)) return 0;
+    if (inside(*a, p, q) && inside(*b, p, q)) return 0;
   }
   return -1;
 }
@@ -72,14 +72,14 @@ int ses190_check_krbg_in_view(long view_row, const IGES_TRMT* t, PUNKT* a, const
   TrcScope trc("ses190");
   PUNKT p, q;
   if (!box(view_row, t, &p, &q)) return 0;
-  const bool ia = drin(*a, p, q), ib = drin(*b, p, q);
+  const bool ia = inside(*a, p, q), ib = inside(*b, p, q);
   if (ia && ib) return 0;
   if (!ia && !ib) return -1;
   const double r = a->dist(m);
   for (int k = 0; k < 4; ++k) {
     PUNKT kp;
     VEKTOR kd;
-    kante(k, p, q, &kp, &kd);
+    edge(k, p, q, &kp, &kd);
     VEKTOR s1, s2;
     const int n = egr910_VEC_cir_isc_lin(m, r, &kp, &kd, &s1, &s2);
     for (int j = 0; j < n; ++j) {
@@ -99,19 +99,19 @@ int ses190_check_text_in_view(long view_row, const IGES_TRMT* t, const PUNKT* x)
   TrcScope trc("ses190");
   PUNKT p, q;
   if (!box(view_row, t, &p, &q)) return 0;
-  return x && drin(*x, p, q) ? 0 : -1;
+  return x && inside(*x, p, q) ? 0 : -1;
 }
 
 int ses190_check_mass_in_view(long view_row, const IGES_TRMT* t, const PUNKT* a, const PUNKT* b) {
   TrcScope trc("ses190");
   PUNKT p, q;
   if (!box(view_row, t, &p, &q)) return 0;
-  return a && b && drin(*a, p, q) && drin(*b, p, q) ? 0 : -1;
+  return a && b && inside(*a, p, q) && inside(*b, p, q) ? 0 : -1;
 }
 
 int ses190_check_elli_in_view(long view_row, const IGES_TRMT* t, const PUNKT* a, const PUNKT* b) {
   TrcScope trc("ses190");
   PUNKT p, q;
   if (!box(view_row, t, &p, &q)) return 0;
-  return (a && drin(*a, p, q)) || (b && drin(*b, p, q)) ? 0 : -1;
+  return (a && inside(*a, p, q)) || (b && inside(*b, p, q)) ? 0 : -1;
 }

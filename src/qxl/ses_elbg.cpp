@@ -7,7 +7,7 @@
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/ses_box.h"
 #include "qxl/ses_globals.h"
 #include "qxl/ses_line.h"
@@ -22,15 +22,15 @@ namespace {
 constexpr double PI = 3.141592653589793;
 constexpr double PI_2 = 1.5707963267948966;
 constexpr double PI_4 = 0.7853981633974483;
-constexpr double ZWEI_PI = 6.283185307179586;
-constexpr int HYPERBEL_SEGMENTE = 12;
+constexpr double TWO_PI = 6.283185307179586;
+constexpr int HYPERBOLA_SEGMENTS = 12;
 
-const IGES_PNKT& leer() {
+const IGES_PNKT& no_point() {
   static const IGES_PNKT p;
   return p;
 }
 
-int meldung(long row, const char* modul, int number, int result) {
+int warning(long row, const char* modul, int number, int result) {
   mfa130_setz_parm(static_cast<int>(row), 0);
   mfa110_meld_warn(modul, number, 1);
   return result;
@@ -38,7 +38,7 @@ int meldung(long row, const char* modul, int number, int result) {
 
 // Whether p lies on the conic: |v / F| at most eps. A conic through the
 // origin (F = 0) measures v against its largest coefficient instead.
-bool auf_kegel(const IGES_ELBG& k, const PUNKT& p) {
+bool on_conic(const IGES_ELBG& k, const PUNKT& p) {
   const double v = k.A * p.x * p.x + k.B * p.x * p.y + k.C * p.y * p.y + k.D * p.x + k.E * p.y + k.F;
   if (k.F != 0.0) return std::fabs(v / k.F) <= ALLG_SYST_EPSL;
   double gross = 0.0;
@@ -47,16 +47,16 @@ bool auf_kegel(const IGES_ELBG& k, const PUNKT& p) {
 }
 
 // The coefficients in a frame turned by theta: x' = c x + s y, y' = -s x + c y.
-struct Gedreht {
+struct Rotated {
   double c = 1, s = 0, A = 0, C = 0, D = 0, E = 0;
-  Gedreht(const IGES_ELBG& k, double theta) : c(std::cos(theta)), s(std::sin(theta)) {
+  Rotated(const IGES_ELBG& k, double theta) : c(std::cos(theta)), s(std::sin(theta)) {
     A = k.A * c * c + k.B * c * s + k.C * s * s;
     C = k.A * s * s - k.B * c * s + k.C * c * c;
     D = k.D * c + k.E * s;
     E = k.E * c - k.D * s;
   }
-  PUNKT hin(const PUNKT& p) const { return PUNKT(c * p.x + s * p.y, -s * p.x + c * p.y, p.z); }
-  PUNKT zurueck(double x, double y, double z) const { return PUNKT(x * c - y * s, x * s + y * c, z); }
+  PUNKT to_frame(const PUNKT& p) const { return PUNKT(c * p.x + s * p.y, -s * p.x + c * p.y, p.z); }
+  PUNKT from_frame(double x, double y, double z) const { return PUNKT(x * c - y * s, x * s + y * c, z); }
 };
 
 }  // namespace
@@ -77,18 +77,18 @@ int ses330_ezge_velm_elbg(long row, IGES_ELBG* conic, IGES_TRMT* m, ElemIds* ids
     E = b.ende;
   } else {
     for (const PUNKT* p : {&k.anfg, &k.ende})
-      if (!auf_kegel(k, *p)) meldung(row, "ses330", 475, 0);
+      if (!on_conic(k, *p)) warning(row, "ses330", 475, 0);
     const double theta = k.B == 0.0 ? 0.0 : std::atan2(k.B, k.A - k.C) / 2;
-    const Gedreht g(k, theta);
+    const Rotated g(k, theta);
     // An ellipse has A' and C' of one sign; near 0 it is no real ellipse.
-    if (std::fabs(g.A) <= 1e-300 || std::fabs(g.C) <= 1e-300) return meldung(row, "ses330", 492, -1);
+    if (std::fabs(g.A) <= 1e-300 || std::fabs(g.C) <= 1e-300) return warning(row, "ses330", 492, -1);
     const double x0 = -g.D / (2 * g.A), y0 = -g.E / (2 * g.C);
     const double F2 = k.F + g.A * x0 * x0 + g.C * y0 * y0 + g.D * x0 + g.E * y0;
-    if (g.A * F2 > 0 || g.C * F2 > 0 || g.A * g.C <= 0) return meldung(row, "ses330", 492, -1);
+    if (g.A * F2 > 0 || g.C * F2 > 0 || g.A * g.C <= 0) return warning(row, "ses330", 492, -1);
     const double a = std::sqrt(-F2 / g.A), b = a / std::sqrt(g.C / g.A);
-    C = g.zurueck(x0, y0, k.zt);
-    P1 = g.zurueck(x0 + a, y0, k.zt);
-    P2 = g.zurueck(x0, y0 + b, k.zt);
+    C = g.from_frame(x0, y0, k.zt);
+    P1 = g.from_frame(x0 + a, y0, k.zt);
+    P2 = g.from_frame(x0, y0 + b, k.zt);
   }
   const VELM_ATTR& attr = k.attr;
   ses233_setz_layer_und_tiefe(row, attr);
@@ -100,21 +100,21 @@ int ses330_ezge_velm_elbg(long row, IGES_ELBG* conic, IGES_TRMT* m, ElemIds* ids
   // The box test of an ellipse only looks at its ends: centre and axis points
   // stay where they are.
   if (ses190_check_elli_in_view(VIEW_INDEX, AKT_VIEW_TRMT.get(), &S, &E) != 0) return -99;
-  const long ec = ses1001_create_point(0, &leer(), nullptr, &C);
-  const long e1 = ec < 0 ? -1 : ses1001_create_point(0, &leer(), &C, &P1);
-  const long e2 = e1 < 0 ? -1 : ses1001_create_point(0, &leer(), &C, &P2);
+  const long ec = ses1001_create_point(0, &no_point(), nullptr, &C);
+  const long e1 = ec < 0 ? -1 : ses1001_create_point(0, &no_point(), &C, &P1);
+  const long e2 = e1 < 0 ? -1 : ses1001_create_point(0, &no_point(), &C, &P2);
   if (e2 < 0) return -1;
-  if (e1 == ec || e1 == e2 || e2 == ec) return meldung(row, "ses330", 470, -88);
+  if (e1 == ec || e1 == e2 || e2 == ec) return warning(row, "ses330", 470, -88);
   long n = glob_elem_id;
   if (S.dist(&E) <= eps) {
     glob_qxl << "E" << n << "=DTCreateEllipse(";
     ses_curve_arguments(row, attr);
     glob_qxl << ",\"no_axes\",E" << ec << ",E" << e1 << ",E" << e2;
   } else {
-    long es = ses1001_create_point(0, &leer(), &C, &S);
-    long ee = es < 0 ? -1 : ses1001_create_point(0, &leer(), &C, &E);
+    long es = ses1001_create_point(0, &no_point(), &C, &S);
+    long ee = es < 0 ? -1 : ses1001_create_point(0, &no_point(), &C, &E);
     if (ee < 0) return -1;
-    if (es == ec || es == ee || ee == ec) return meldung(row, "ses330", 470, -1);
+    if (es == ec || es == ee || ee == ec) return warning(row, "ses330", 470, -1);
     if (m && !m->ident && m->r33 < 0) std::swap(es, ee);
     n = glob_elem_id;
     glob_qxl << "E" << n << "=DTCreateEllipseArc(";
@@ -131,30 +131,30 @@ int ses330_ezge_velm_elbg(long row, IGES_ELBG* conic, IGES_TRMT* m, ElemIds* ids
 namespace {
 
 // The polar angle of (x, y) about the focus, in [0, 2 pi).
-double polar_winkel(double x, double y) {
+double polar_angle(double x, double y) {
   if (std::fabs(x) < ALLG_SYST_EPSL) return y > 0 ? PI_2 : 3 * PI_2;
   double w = std::atan(y / x);
   if (x < 0)
     w += PI;
   else if (y < 0)
-    w += ZWEI_PI;
+    w += TWO_PI;
   return w;
 }
 
-struct Hyperbel {
+struct Hyperbola {
   double a, b, p, f, e, zt;
-  PUNKT punkt(double phi) const {
+  PUNKT point(double phi) const {
     const double r = p / (1 - e * std::cos(phi));
     return PUNKT(r * std::cos(phi), r * std::sin(phi), zt);
   }
-  VEKTOR tangente(const PUNKT& q) const {
+  VEKTOR tangent(const PUNKT& q) const {
     const double R = q.y > 0 ? -1.0 : 1.0;
     if (q.y == 0.0) return VEKTOR(0, -1, 0);
     const double S = (p / a) * (q.x + f) / q.y;
     const double n = std::sqrt(S * S + 1);
     return VEKTOR(R / n, R * S / n, 0);
   }
-  double kruemmung(const PUNKT& q) const { return a * b / std::pow(b * b + q.y * q.y, 1.5); }
+  double curvature(const PUNKT& q) const { return a * b / std::pow(b * b + q.y * q.y, 1.5); }
 };
 
 }  // namespace
@@ -163,20 +163,20 @@ int ses341_kegel_segmente(long row, const IGES_ELBG& k, long kind, std::vector<s
   const double eps = ALLG_SYST_EPSL;
   segmente.clear();
   for (const PUNKT* p : {&k.anfg, &k.ende})
-    if (!auf_kegel(k, *p)) return meldung(row, "ses340", 475, -1);
+    if (!on_conic(k, *p)) return warning(row, "ses340", 475, -1);
 
   double theta;
   if (k.A != k.C)
     theta = std::atan(k.B / (k.A - k.C)) / 2;
   else
     theta = k.B > 0 ? PI_4 : -PI_4;
-  const Gedreht g(k, theta);
+  const Rotated g(k, theta);
   double A = g.A, Cc = g.C, D = g.D, E = g.E;
-  PUNKT s = g.hin(k.anfg), e = g.hin(k.ende);
+  PUNKT s = g.to_frame(k.anfg), e = g.to_frame(k.ende);
 
   try {
     if (kind == KEGEL_HYPERBEL) {
-      if (A == 0.0 || Cc == 0.0) return meldung(row, "ses340", 470, -88);
+      if (A == 0.0 || Cc == 0.0) return warning(row, "ses340", 470, -88);
       double x0 = -D / (2 * A), y0 = -E / (2 * Cc);
       const double K = A * x0 * x0 + Cc * y0 * y0 - k.F;
       double a, b;
@@ -198,12 +198,12 @@ int ses341_kegel_segmente(long row, const IGES_ELBG& k, long kind, std::vector<s
         e = PUNKT(e.y, -e.x, e.z);
       }
       // Two crossing lines (K = 0) or coefficients of no hyperbola.
-      if (!(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return meldung(row, "ses340", 470, -88);
-      Hyperbel h{a, b, b * b / a, std::sqrt(a * a + b * b), 0, k.zt};
+      if (!(a > 0) || !(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return warning(row, "ses340", 470, -88);
+      Hyperbola h{a, b, b * b / a, std::sqrt(a * a + b * b), 0, k.zt};
       h.e = h.f / a;
       s.x -= x0, s.y -= y0;
       e.x -= x0, e.y -= y0;
-      if ((s.x < 0) != (e.x < 0) && s.x != 0 && e.x != 0) return meldung(row, "ses340", 540, -88);
+      if ((s.x < 0) != (e.x < 0) && s.x != 0 && e.x != 0) return warning(row, "ses340", 540, -88);
       double sigma = 1;
       if (s.x < 0) {
         sigma = -1;
@@ -212,19 +212,19 @@ int ses341_kegel_segmente(long row, const IGES_ELBG& k, long kind, std::vector<s
       }
       s.x -= h.f;
       e.x -= h.f;
-      double phi = polar_winkel(s.x, s.y), ende = polar_winkel(e.x, e.y);
+      double phi = polar_angle(s.x, s.y), ende = polar_angle(e.x, e.y);
       if (phi > ende) std::swap(phi, ende);
-      const double schritt = (ende - phi) / HYPERBEL_SEGMENTE;
-      segmente.reserve(HYPERBEL_SEGMENTE);
-      PUNKT p0 = h.punkt(phi);
-      VEKTOR t0 = h.tangente(p0);
-      double k0 = h.kruemmung(p0);
-      for (int i = 0; i < HYPERBEL_SEGMENTE; ++i) {
+      const double schritt = (ende - phi) / HYPERBOLA_SEGMENTS;
+      segmente.reserve(HYPERBOLA_SEGMENTS);
+      PUNKT p0 = h.point(phi);
+      VEKTOR t0 = h.tangent(p0);
+      double k0 = h.curvature(p0);
+      for (int i = 0; i < HYPERBOLA_SEGMENTS; ++i) {
         phi += schritt;
-        const PUNKT p3 = h.punkt(phi);
+        const PUNKT p3 = h.point(phi);
         if (p0.dist2d(&p3) < eps) continue;
-        const VEKTOR t1 = h.tangente(p3);
-        const double k1 = h.kruemmung(p3);
+        const VEKTOR t1 = h.tangent(p3);
+        const double k1 = h.curvature(p3);
         VEKTOR seg[4] = {p0, {}, {}, p3};
         HypBezier(p0, p3, t0, t1, k0, k1, eps / 1000000, seg);
         std::vector<PUNKT> punkte;
@@ -235,7 +235,7 @@ int ses341_kegel_segmente(long row, const IGES_ELBG& k, long kind, std::vector<s
             x = -y;
             y = t;
           }
-          punkte.push_back(g.zurueck(x, y, k.zt));
+          punkte.push_back(g.from_frame(x, y, k.zt));
         }
         segmente.push_back(std::move(punkte));
         p0 = p3;
@@ -254,7 +254,7 @@ int ses341_kegel_segmente(long row, const IGES_ELBG& k, long kind, std::vector<s
         s = PUNKT(-s.y, s.x, s.z);
         e = PUNKT(-e.y, e.x, e.z);
       }
-      if (A == 0.0 || std::fabs(E) <= 1e-300) return meldung(row, "ses340", 470, -88);
+      if (A == 0.0 || std::fabs(E) <= 1e-300) return warning(row, "ses340", 470, -88);
       const double sigma = A * E > 0 ? -1.0 : 1.0;
       const double x0 = -D / (2 * A), y0 = (D * D - 4 * A * k.F) / (4 * A * E), J = E / (2 * A);
       const double xs = s.x - x0, ys = s.y - y0, xe = e.x - x0, ye = e.y - y0;
@@ -272,7 +272,7 @@ int ses341_kegel_segmente(long row, const IGES_ELBG& k, long kind, std::vector<s
           x = y;
           y = -t;
         }
-        punkte.push_back(g.zurueck(x, y, k.zt));
+        punkte.push_back(g.from_frame(x, y, k.zt));
       }
       segmente.push_back(std::move(punkte));
     }

@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr double KLEINSTER_ABSTAND = 0.025;
-constexpr double GRAD_JE_RAD = 57.29577951308232;
+constexpr double SMALLEST_DISTANCE = 0.025;
+constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
-bool zeile_da(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
+bool row_exists(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
 
 // The contour sons of the row (composite curves and closed planar curves)
 // and whether one of them carries the boundary mark in its structure field.
-long kontur_soehne(long row, bool* rand) {
+long contour_sons(long row, bool* rand) {
   *rand = false;
-  if (!zeile_da(row)) return 0;
+  if (!row_exists(row)) return 0;
   long i = 0;
   for (const sohn_knot* s = IGES_ELEM_LIST[row].sohn_list; s; s = s->next) {
-    if (!zeile_da(s->sohn)) continue;
+    if (!row_exists(s->sohn)) continue;
     const IGES_LIST& z = IGES_ELEM_LIST[s->sohn];
     if (z.iges_type != 102 && !(z.iges_type == 106 && z.form == 63)) continue;
     ++i;
@@ -37,9 +37,9 @@ long kontur_soehne(long row, bool* rand) {
 }
 
 // ",<distance>,<angle>,<blank>,<colour>,<attributes>)" and the line end.
-void schluss(long row, const IGES_FLAECHE& f, const std::string& farbe, const std::string& attr) {
-  const double abst = f.abst < KLEINSTER_ABSTAND ? KLEINSTER_ABSTAND : f.abst;
-  glob_qxl << "," << glob_unit_faktor * abst << "," << f.wnkl * GRAD_JE_RAD
+void hatch_tail(long row, const IGES_FLAECHE& f, const std::string& farbe, const std::string& attr) {
+  const double abst = f.abst < SMALLEST_DISTANCE ? SMALLEST_DISTANCE : f.abst;
+  glob_qxl << "," << glob_unit_faktor * abst << "," << f.wnkl * DEGREES_PER_RADIAN
            << (f.attr.status.blank == 1 ? ",1," : ",0,") << farbe << "," << attr << ")\n";
   (void)row;
 }
@@ -62,7 +62,7 @@ int ses400_ezge_velm_plus_flch(long row, IGES_FLAECHE* area, IGES_TRMT*, const l
   const std::string attr = ses900_hole_attr_text(row, nullptr);
   ses233_setz_layer_und_tiefe(row, area->attr);
   bool rand = false;
-  const long i = kontur_soehne(row, &rand);
+  const long i = contour_sons(row, &rand);
   std::vector<long> glieder;
   try {
     glieder.assign(members, members + member_count);
@@ -70,7 +70,7 @@ int ses400_ezge_velm_plus_flch(long row, IGES_FLAECHE* area, IGES_TRMT*, const l
     mfa100_meld_fehl("ses400", 370, 2);
     return -1;
   }
-  const long typ = zeile_da(row) ? IGES_ELEM_LIST[row].iges_type : 0;
+  const long typ = row_exists(row) ? IGES_ELEM_LIST[row].iges_type : 0;
 
   if (i > 0) {
     // The contours made here are hidden; the scratch row 0 stands for them
@@ -96,7 +96,7 @@ int ses400_ezge_velm_plus_flch(long row, IGES_FLAECHE* area, IGES_TRMT*, const l
     glob_qxl << "E" << n << "=DTCreatePlaneOfContour(";
     ses220_create_velm_line_ebne(row, area->attr.level);
     glob_qxl << "," << ses401_hatch_text(area->pattern, rand, true) << ",E" << vereint.ids[0];
-    schluss(row, *area, farbe, attr);
+    hatch_tail(row, *area, farbe, attr);
     ses1100_store_id(n, ids);
   } else {
     const long n = glob_elem_id;
@@ -108,7 +108,7 @@ int ses400_ezge_velm_plus_flch(long row, IGES_FLAECHE* area, IGES_TRMT*, const l
       glob_qxl << " E" << glieder[j];
     }
     glob_qxl << "}";
-    schluss(row, *area, farbe, attr);
+    hatch_tail(row, *area, farbe, attr);
     ses1100_store_id(n, ids);
   }
   ++glob_elem_id;

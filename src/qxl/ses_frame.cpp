@@ -23,7 +23,7 @@ namespace {
 
 QxlStream& q() { return glob_qxl; }
 
-const char* mode_wort(const char* dwg, const char* dxf, const char* iges) {
+const char* by_mode(const char* dwg, const char* dxf, const char* iges) {
   if (SYST_MODE & MODE_DWG) return dwg;
   if (SYST_MODE & MODE_DXF) return dxf;
   return iges;
@@ -60,8 +60,8 @@ void user_mirror() {
 }
 
 void set_group_info() {
-  const char* x = mode_wort("DWG_REFX", "DXF_REFX", "IGES_REFX");
-  const char* y = mode_wort("DWG_REFY", "DXF_REFY", "IGES_REFY");
+  const char* x = by_mode("DWG_REFX", "DXF_REFX", "IGES_REFX");
+  const char* y = by_mode("DWG_REFY", "DXF_REFY", "IGES_REFY");
   q() << "function SetGroupInfo ( id, refx, refy )\n";
   if (ses_classic()) {
     q() << "  create_attrib(id,\"" << x << "\")\n"
@@ -75,51 +75,51 @@ void set_group_info() {
   q() << "end\n";
 }
 
-std::string basis_name(const std::string& name) {
+std::string base_name(const std::string& name) {
   const std::size_t p = name.find_last_of("/\\");
   return p == std::string::npos ? name : name.substr(p + 1);
 }
 
-void als_inch() {
+void as_inch() {
   glob_unit_faktor = 25.4;
   q() << "if program.unit = \"mm\" then IGES_UNIT = true drawing_inch_mm(false) end\n";
 }
-void als_mm() {
+void as_mm() {
   glob_unit_faktor = 1.0;
   q() << "if program.unit = \"inch\" then IGES_UNIT = false drawing_inch_mm(true) end\n";
 }
-void einheit_unbekannt() {
+void unknown_unit() {
   FEHL_MELD_STRC.text = IGES_GLOB_STRC.unit_name;
   mfa110_meld_warn("ses721", 461, 2);
   FEHL_MELD_STRC.reset();
 }
 
-void einheit() {
+void set_unit() {
   const IGES_GLOB& g = IGES_GLOB_STRC;
   switch (IGES_UNIT_ART) {
     case 1:
-      als_inch();
+      as_inch();
       return;
     case 2:
-      als_mm();
+      as_mm();
       return;
     case 0:
-      if (g.unit_flag == 1) return als_inch();
-      if (g.unit_flag == 2) return als_mm();
+      if (g.unit_flag == 1) return as_inch();
+      if (g.unit_flag == 2) return as_mm();
       if (g.unit_flag == 3) {
-        if (g.unit_name == "INCH" || g.unit_name == "IN") return als_inch();
-        if (g.unit_name == "MM") return als_mm();
+        if (g.unit_name == "INCH" || g.unit_name == "IN") return as_inch();
+        if (g.unit_name == "MM") return as_mm();
       }
-      return einheit_unbekannt();
+      return unknown_unit();
     default:
-      return einheit_unbekannt();
+      return unknown_unit();
   }
 }
 
 // The layer tree of the rows 1 .. KNOT_ANZL that `nimm` accepts, the first
 // accepted row's level as its root. 0, or -1 when it cannot grow.
 template <class F>
-int baue_z_baum(F nimm) {
+int build_layer_tree(F nimm) {
   glob_z_baum.reset();
   for (int r = 1; r <= KNOT_ANZL; ++r) {
     if (!nimm(r)) continue;
@@ -155,20 +155,20 @@ int ses721_init_iges_ebne_numm() {
     p.setFile(edx_name);
     q() << "EDXFILENAME=" << qxl_quoted(edx_name) << "\n";
   }
-  q() << "file \"" << mode_wort("dwg_qxl.err", "dxf_qxl.err", "iges_qxl.err") << "\" error_output\n";
+  q() << "file \"" << by_mode("dwg_qxl.err", "dxf_qxl.err", "iges_qxl.err") << "\" error_output\n";
   if (IGES_UBIS_ART != 2) user_mirror();
   if (IGES_GINF_PROT != 0) set_group_info();
   if (!ses_classic()) {
     std::string t;
     int len = 0;
     mfa051_hole_meld_text(1105, 256, &len, t);
-    q() << "prompt (\"(" << mode_wort("DWG", "DXF", "IGES") << ") " << qxl_text(t + " " + basis_name(glob_qxl_name))
+    q() << "prompt (\"(" << by_mode("DWG", "DXF", "IGES") << ") " << qxl_text(t + " " + base_name(glob_qxl_name))
         << "\")\n"
         << "show_status_percent (0)\n";
   }
   qxl_statement_written = 0;
   glob_unit_faktor = 1.0;
-  einheit();
+  set_unit();
 
   if (UBBL_ANZL != 0 && IGES_UBIS_ART != 2 && (SYST_MODE & MODE_PLUS)) {
     q() << "IGES_NAME = top.filename\n"
@@ -178,7 +178,7 @@ int ses721_init_iges_ebne_numm() {
     return 0;
   }
   ses100_init_qxl();
-  if (baue_z_baum([](int) { return true; }) != 0) return -6;
+  if (build_layer_tree([](int) { return true; }) != 0) return -6;
   if (glob_z_baum) {
     glob_z_baum->output(q());
     glob_z_baum->output_aktiv(q());
@@ -220,7 +220,7 @@ int ses621_ende_grup_all() {
   q() << "cd(HOME)\n"
       << "model_create(IGES_NAME)\n";
   ses100_init_qxl();
-  const int r = baue_z_baum([](int row) {
+  const int r = build_layer_tree([](int row) {
     const char* st = IGES_ELEM_LIST[row].dirc_entr.status;
     if (st[5] == '2') return false;
     return ldv001_ncht_abhg_elem(row, 308) != 0;

@@ -10,8 +10,8 @@
 #include "driver/mfa_meld.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
+#include "igesmodel/cee195_layr_name.h"
 #include "igesmodel/ldv_table.h"
-#include "inbound/cee195_layr_name.h"
 #include "qxl/ses_attr.h"
 #include "qxl/ses_globals.h"
 #include "qxl/ses_line.h"
@@ -23,14 +23,14 @@ namespace {
 
 // The member list of a group or contour: a line break before members 0,
 // 20, 40 ...; each "E<n> ", followed by `extra` when given.
-void mitglieder(const long* members, long m, const std::string& extra, bool umbruch) {
+void member_list(const long* members, long m, const std::string& extra, bool umbruch) {
   for (long i = 0; i < m; ++i) {
     if (umbruch && i % 20 == 0) glob_qxl << "\n";
     glob_qxl << "E" << members[i] << " " << extra;
   }
 }
 
-bool zeile_da(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
+bool row_exists(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
 
 }  // namespace
 
@@ -58,7 +58,7 @@ int ses500_ezge_velm_gruppe(long row, IGES_SBFG* group, IGES_TRMT* m, const long
   }
   const long n = glob_elem_id;
   glob_qxl << "E" << n << "=DTCreateGroup (" << qxl_quoted(group->name) << ", {";
-  mitglieder(members, member_count, punkt, true);
+  member_list(members, member_count, punkt, true);
   glob_qxl << "}," << (a.status.blank == 1 ? "1" : "0") << "," << ses870_hole_farb_text(a.farb_numm) << ","
            << ses900_hole_attr_text(row, nullptr) << ")\n";
   ses1100_store_id(n, ids);
@@ -108,7 +108,7 @@ int ses600_anfg_grup(long row, const char* name) {
 
 int ses601_ezge_abhg_glob_z_baum(long row) {
   TrcScope trc("ses601");
-  if (!zeile_da(row)) return 0;
+  if (!row_exists(row)) return 0;
   // Depth first in son order; a row met again (a file whose structures
   // contain themselves) is not followed a second time.
   std::vector<char> gesehen(static_cast<std::size_t>(IGES_ELEM_ANZ) + 1, 0);
@@ -123,7 +123,7 @@ int ses601_ezge_abhg_glob_z_baum(long row) {
       }
       const long s = k->sohn;
       k = k->next;
-      if (!zeile_da(s)) continue;
+      if (!row_exists(s)) continue;
       const IGES_LIST& z = IGES_ELEM_LIST[s];
       const long level = z.dirc_entr.level;
       if (!glob_z_baum)

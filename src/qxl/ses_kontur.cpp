@@ -9,7 +9,7 @@
 #include "driver/mfa_meld.h"
 #include "driver/trc_hooks.h"
 #include "igesmodel/ldv_table.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/ses_attr.h"
 #include "qxl/ses_globals.h"
 #include "qxl/ses_stream.h"
@@ -18,10 +18,10 @@
 namespace {
 
 // Both contour statements: "E<n>=<wort>( z, { members },blank,colour,attributes)".
-int kontur(const char* wort, bool umbruch, long row, IGES_KONTUR* contour, const long* members, long m,
-           ElemIds* ids) {
-  static const IGES_KONTUR leer;
-  const VELM_ATTR& a = contour ? contour->attr : leer.attr;
+int contour_statement(const char* wort, bool umbruch, long row, IGES_KONTUR* contour, const long* members, long m,
+                      ElemIds* ids) {
+  static const IGES_KONTUR no_contour;
+  const VELM_ATTR& a = contour ? contour->attr : no_contour.attr;
   ses233_setz_layer_und_tiefe(row, a);
   const long n = glob_elem_id;
   glob_qxl << "E" << n << "=" << wort << "( ";
@@ -53,7 +53,7 @@ int ses701_ezge_velm_simple_cont(long row, IGES_KONTUR* contour, IGES_TRMT*, con
                                  ElemIds* ids) {
   TrcScope trc("ses700");
   if (member_count <= 0 || !members) return -1;
-  return kontur("DTCreateContourOfElements", true, row, contour, members, member_count, ids);
+  return contour_statement("DTCreateContourOfElements", true, row, contour, members, member_count, ids);
 }
 
 int ses705_ezge_velm_union(long row, IGES_KONTUR* contour, IGES_TRMT*, const long* members, long member_count,
@@ -64,7 +64,7 @@ int ses705_ezge_velm_union(long row, IGES_KONTUR* contour, IGES_TRMT*, const lon
     ses1100_store_id(members[0], ids);
     return 0;
   }
-  return kontur("DTCreateContourUnion", false, row, contour, members, member_count, ids);
+  return contour_statement("DTCreateContourUnion", false, row, contour, members, member_count, ids);
 }
 
 int ses700_ezge_velm_contour(long row, IGES_KONTUR* contour, IGES_TRMT* m, const long* members, long member_count,

@@ -7,13 +7,13 @@ namespace {
 
 constexpr double PI = 3.141592653589793;
 
-double kubikwurzel(double x) { return std::cbrt(x); }
+double cube_root(double x) { return std::cbrt(x); }
 
 // The tolerance of a cubic x^3 + a x^2 + b x + c solved on the way: its
 // discriminant grows with the sixth power of the roots, so the tolerance is
 // taken relative to their scale (a tolerance fixed in absolute terms takes
 // four real roots of a quartic with small coefficients for two).
-double kubik_tol(double a, double b, double c, double tol) {
+double cubic_tolerance(double a, double b, double c, double tol) {
   const double s = std::max({std::fabs(a), std::sqrt(std::fabs(b)), std::cbrt(std::fabs(c))});
   if (s == 0.0) return std::fabs(tol);
   const double s3 = s * s * s;
@@ -31,7 +31,7 @@ Polynom3 polynom3(double a, double b, double c, double tol) {
   const double D = l * l - o * o * o;
   if (D > t) {
     const double w = std::sqrt(D);
-    const double s1 = kubikwurzel(l + w), s2 = kubikwurzel(l - w);
+    const double s1 = cube_root(l + w), s2 = cube_root(l - w);
     r.v[0] = g + s1 + s2;
     r.v[1] = g - (s1 + s2) / 2.0;
     r.v[2] = std::fabs(s1 - s2) * std::sqrt(3.0) / 2.0;
@@ -86,7 +86,7 @@ Polynom4 polynom4(double a, double b, double c, double d, double e, double tol) 
       const double G = v * (w + v * v) + g;
       const double H = w * w + h + v * (2.0 * g + v * (4.0 * w + 3.0 * v * v));
       const double ra = -2.0 * F, rb = F * F + H, rc = G * G - F * H;
-      const Polynom3 res = polynom3(ra, rb, rc, kubik_tol(ra, rb, rc, tol));
+      const Polynom3 res = polynom3(ra, rb, rc, cubic_tolerance(ra, rb, rc, tol));
       const double L = res.v[0];
       const double N = std::sqrt(std::fabs(F - L));
       const double P = 2.0 * (G < 0.0 ? -1.0 : 1.0) * std::sqrt(std::fabs(L * (L - F) + H));
@@ -123,7 +123,7 @@ Polynom4 polynom4(double a, double b, double c, double d, double e, double tol) 
       break;
     }
     case 3: {
-      const Polynom3 k = polynom3(c / b, d / b, e / b, kubik_tol(c / b, d / b, e / b, tol));
+      const Polynom3 k = polynom3(c / b, d / b, e / b, cubic_tolerance(c / b, d / b, e / b, tol));
       if (k.kind == 1) {
         r.kind = 1;
         r.count = 0;
@@ -162,14 +162,14 @@ Polynom4 polynom4(double a, double b, double c, double d, double e, double tol) 
 
 namespace {
 
-double kreuz(const VEKTOR& u, const VEKTOR& v) { return u.x * v.y - u.y * v.x; }
+double cross(const VEKTOR& u, const VEKTOR& v) { return u.x * v.y - u.y * v.x; }
 
 }  // namespace
 
 void HypBezier(VEKTOR p0, VEKTOR p3, VEKTOR t0, VEKTOR t1, double k0, double k1, double tol, VEKTOR seg[4]) {
   const VEKTOR sehne = p3 - p0;
-  const double b = kreuz(t0, t1), c = 15.0 * k0, d = 15.0 * k1;
-  const double e = kreuz(t0, sehne), f = kreuz(sehne, t1);
+  const double b = cross(t0, t1), c = 15.0 * k0, d = 15.0 * k1;
+  const double e = cross(t0, sehne), f = cross(sehne, t1);
   // Candidate handle lengths (d0, d1); slot 0 is used when none qualifies.
   double kand0[4] = {0, 0, 0, 0}, kand1[4] = {0, 0, 0, 0};
   int n = 0;

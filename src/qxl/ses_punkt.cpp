@@ -32,11 +32,6 @@ std::string differenz(double d) {
 }
 
 long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) {
-  std::string farbe, attr_text;
-  if (attr) {
-    farbe = ses870_hole_farb_text(attr->farb_numm);
-    attr_text = ses900_hole_attr_text(row, nullptr);
-  }
   if (!glob_origin) ses621_ende_grup_all();
   if (!glob_origin || !glob_pkt) return -1;
   glob_origin_rec& o = *glob_origin;
@@ -73,6 +68,13 @@ long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) 
     glob_qxl << "E" << n << "=E" << a << "\n";
     return glob_elem_id++;
   }
+  // The colour and attribute texts (no messages, no output) are made only
+  // for a point written with them.
+  std::string farbe, attr_text;
+  if (attr) {
+    farbe = ses870_hole_farb_text(attr->farb_numm);
+    attr_text = ses900_hole_attr_text(row, nullptr);
+  }
   std::string args;
   const char* form;
   if (fx <= e) {
@@ -105,8 +107,8 @@ long ses1000_create_point(const VEKTOR* ref, const VEKTOR* p) {
 
 long ses1001_create_point(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) {
   TrcScope trc("ses1001");
-  static const VELM_ATTR leer;
-  return punkt(row, attr ? attr : &leer, ref, p);
+  static const VELM_ATTR no_attributes;
+  return punkt(row, attr ? attr : &no_attributes, ref, p);
 }
 
 long ses1001_create_point(long row, const IGES_PNKT* point, const VEKTOR* ref, const VEKTOR* p) {

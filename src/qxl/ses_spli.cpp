@@ -17,17 +17,17 @@ namespace {
 
 constexpr double BINOM[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
 
-int kein_speicher(const char* modul) {
+int out_of_memory(const char* modul) {
   mfa100_meld_fehl(modul, 370, 2);
   return -1;
 }
 
-double abstand2(const PUNKT& a, const PUNKT& b) {
+double distance2(const PUNKT& a, const PUNKT& b) {
   const double dx = a.x - b.x, dy = a.y - b.y;
   return dx * dx + dy * dy;
 }
 
-PUNKT mitte(const PUNKT& a, const PUNKT& b) { return PUNKT((a.x + b.x) / 2, (a.y + b.y) / 2, 0.0); }
+PUNKT midpoint(const PUNKT& a, const PUNKT& b) { return PUNKT((a.x + b.x) / 2, (a.y + b.y) / 2, 0.0); }
 
 // Segment i of the piece starting at v, reaching cyclically back.
 const std::vector<PUNKT>& segment(const SPLI_ARBEIT& w, long v, long i) {
@@ -57,7 +57,7 @@ int ses952_poly_bez(const IGES_SPLI& s, SPLI_ARBEIT& w) {
   try {
     w.bez.assign(static_cast<std::size_t>(w.n), std::vector<PUNKT>(static_cast<std::size_t>(d + 1)));
   } catch (const std::bad_alloc&) {
-    return kein_speicher("ses952");
+    return out_of_memory("ses952");
   }
   for (long j = 0; j < w.n; ++j) {
     const double L = s.t_break[static_cast<std::size_t>(j + 1)] - s.t_break[static_cast<std::size_t>(j)];
@@ -83,23 +83,25 @@ int ses953_diff_grad(SPLI_ARBEIT& w) {
   try {
     w.stetig.assign(static_cast<std::size_t>(w.n), -1);
   } catch (const std::bad_alloc&) {
-    return kein_speicher("ses953");
+    return out_of_memory("ses953");
   }
   w.brueche = 0;
   for (long i = 0; i < w.n; ++i) {
     const std::vector<PUNKT>& X = segment(w, 0, i);
     const std::vector<PUNKT>& P = segment(w, 0, i - 1);
-    const double u = 0.0001 * std::min(abstand2(X[1], X[0]), abstand2(P[static_cast<std::size_t>(d - 1)], P[static_cast<std::size_t>(d)]));
+    const double u = 0.0001 * std::min(distance2(X[1], X[0]),
+                                       distance2(P[static_cast<std::size_t>(d - 1)], P[static_cast<std::size_t>(d)]));
     int wert = -1;
-    if (abstand2(X[0], P[static_cast<std::size_t>(d)]) <= u) {
+    if (distance2(X[0], P[static_cast<std::size_t>(d)]) <= u) {
       wert = 0;
-      if (d > 1 && abstand2(mitte(X[1], P[static_cast<std::size_t>(d - 1)]), mitte(X[0], P[static_cast<std::size_t>(d)])) <= u) {
+      if (d > 1 && distance2(midpoint(X[1], P[static_cast<std::size_t>(d - 1)]),
+                             midpoint(X[0], P[static_cast<std::size_t>(d)])) <= u) {
         wert = 1;
         const PUNKT a(2 * X[1].x - X[2].x, 2 * X[1].y - X[2].y, 0.0);
         const PUNKT& p1 = P[static_cast<std::size_t>(d - 1)];
         const PUNKT& p2 = P[static_cast<std::size_t>(d - 2)];
         const PUNKT b(2 * p1.x - p2.x, 2 * p1.y - p2.y, 0.0);
-        if (d > 2 && abstand2(a, b) <= u) wert = 2;
+        if (d > 2 && distance2(a, b) <= u) wert = 2;
       }
     }
     w.stetig[static_cast<std::size_t>(i)] = wert;
@@ -132,7 +134,7 @@ int ses954_grenzen(SPLI_ARBEIT& w) {
       w.grenzen.insert(w.grenzen.end(), innen.begin(), innen.end());
     }
   } catch (const std::bad_alloc&) {
-    return kein_speicher("ses954");
+    return out_of_memory("ses954");
   }
   return 0;
 }
@@ -154,7 +156,7 @@ int ses955_bez_bsp(SPLI_ARBEIT& w) {
                        (a[1].y + a[0].y - a[2].y + b[2].y - b[1].y + b[3].y) / 2, 0.0);
         }
         if (d == 2) return segment(w, v, j - 1)[1];
-        return mitte(segment(w, v, j - 1)[static_cast<std::size_t>(d)], segment(w, v, j)[0]);
+        return midpoint(segment(w, v, j - 1)[static_cast<std::size_t>(d)], segment(w, v, j)[0]);
       };
       std::vector<PUNKT>& p = w.stuecke[s];
       if (w.periodisch) {
@@ -169,7 +171,7 @@ int ses955_bez_bsp(SPLI_ARBEIT& w) {
       p.push_back(segment(w, v, m - 1)[static_cast<std::size_t>(d)]);
     }
   } catch (const std::bad_alloc&) {
-    return kein_speicher("ses955");
+    return out_of_memory("ses955");
   }
   return 0;
 }
@@ -177,7 +179,7 @@ int ses955_bez_bsp(SPLI_ARBEIT& w) {
 int ses956_ezge_kontrollpkte(std::vector<std::vector<PUNKT>>& stuecke, IGES_TRMT* m,
                              std::vector<std::vector<long>>& numm) {
   TrcScope trc("ses956");
-  static const IGES_PNKT leer;
+  static const IGES_PNKT no_point;
   try {
     numm.assign(stuecke.size(), {});
     for (std::size_t s = 0; s < stuecke.size(); ++s) {
@@ -185,13 +187,13 @@ int ses956_ezge_kontrollpkte(std::vector<std::vector<PUNKT>>& stuecke, IGES_TRMT
       numm[s].reserve(p.size());
       for (std::size_t k = 0; k < p.size(); ++k) {
         p[k].transform(m);
-        const long e = ses1001_create_point(0, &leer, k == 0 ? nullptr : &p[0], &p[k]);
+        const long e = ses1001_create_point(0, &no_point, k == 0 ? nullptr : &p[0], &p[k]);
         if (e < 0) return -1;
         numm[s].push_back(e);
       }
     }
   } catch (const std::bad_alloc&) {
-    return kein_speicher("ses956");
+    return out_of_memory("ses956");
   }
   return 0;
 }
@@ -204,7 +206,7 @@ int ses957_ezge_b_splines(const std::vector<std::vector<long>>& numm, int grad, 
     try {
       ids->ids.reserve(ids->ids.size() + numm.size());
     } catch (const std::bad_alloc&) {
-      return kein_speicher("ses957");
+      return out_of_memory("ses957");
     }
   }
   ses231_set_z_value(row);
@@ -284,7 +286,7 @@ int ses380_ezge_velm_bspl(long row, IGES_BSPL* spline, IGES_TRMT* m, ElemIds* id
   try {
     stuecke.push_back(spline->ctrl);
   } catch (const std::bad_alloc&) {
-    return kein_speicher("ses380");
+    return out_of_memory("ses380");
   }
   if (ses956_ezge_kontrollpkte(stuecke, m, numm) != 0) return -1;
   return ses957_ezge_b_splines(numm, spline->M, periodisch, attr.level, row, attr, ids);

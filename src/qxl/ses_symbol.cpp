@@ -11,7 +11,7 @@
 #include "igesmodel/fon_str_um.h"
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/ses_attr.h"
 #include "qxl/ses_globals.h"
 #include "qxl/ses_gruppe.h"
@@ -23,9 +23,9 @@
 namespace {
 
 constexpr int UNIGRAPHICS = 6, PROREN = 7;
-constexpr double GRAD = 57.29577951308232;
+constexpr double DEGREES_PER_RADIAN = 57.29577951308232;
 
-bool zeile_da(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
+bool row_exists(long row) { return row > 0 && row <= IGES_ELEM_ANZ; }
 
 double view_scale() {
   if (VIEW_INDEX > 0 && VIEW_INDEX <= IGES_ELEM_ANZ)
@@ -33,13 +33,13 @@ double view_scale() {
   return 1.0;
 }
 
-bool als_gruppe(long row) { return zeile_da(row) && IGES_ELEM_LIST[row].ersz_type != 0; }
+bool kept_as_group(long row) { return row_exists(row) && IGES_ELEM_LIST[row].ersz_type != 0; }
 
 // A structure kept as plain geometry: a group of its members named
 // <prefix><row>; -88, or -1 when the group statement failed.
-int gruppe(long row, const VELM_ATTR& attr, const std::string& name, IGES_TRMT* m, const long* members,
-           long member_count, ElemIds* ids) {
-  if (zeile_da(row)) {
+int as_group(long row, const VELM_ATTR& attr, const std::string& name, IGES_TRMT* m, const long* members,
+             long member_count, ElemIds* ids) {
+  if (row_exists(row)) {
     IGES_LIST& z = IGES_ELEM_LIST[row];
     z.ersz_type = 402;
     z.ersz_form = 7;
@@ -50,7 +50,7 @@ int gruppe(long row, const VELM_ATTR& attr, const std::string& name, IGES_TRMT* 
   return ses500_ezge_velm_gruppe(row, &g, m, members, member_count, ids) == 0 ? -88 : -1;
 }
 
-std::string umgesetzt(const IGES_STRING& s) {
+std::string converted(const IGES_STRING& s) {
   IGES_STRING k = s;
   fon130_str_um(&k);
   return k.string;
@@ -63,8 +63,7 @@ int ses465_ezge_gen_labl(long row, IGES_GLAB* label, IGES_TRMT* m, const long* m
   TrcScope trc("ses465");
   if (!label) return -1;
   const VELM_ATTR& a = label->attr;
-  if (als_gruppe(row))
-    return gruppe(row, a, "Label" + std::to_string(row), m, members, member_count, ids);
+  if (kept_as_group(row)) return as_group(row, a, "Label" + std::to_string(row), m, members, member_count, ids);
   const std::string farbe = ses870_hole_farb_text(a.farb_numm);
   const std::string attr = ses900_hole_attr_text(row, nullptr);
   ses_set_element_layer(row, a);
@@ -135,8 +134,7 @@ int ses650_ezge_gen_symb(long row, IGES_SYMBOL* symbol, IGES_TRMT* m, const long
   TrcScope trc("ses650");
   if (!symbol) return -1;
   const VELM_ATTR& a = symbol->attr;
-  if (als_gruppe(row))
-    return gruppe(row, a, "Symbol" + std::to_string(row), m, members, member_count, ids);
+  if (kept_as_group(row)) return as_group(row, a, "Symbol" + std::to_string(row), m, members, member_count, ids);
   const std::string farbe = ses870_hole_farb_text(a.farb_numm);
   const std::string attr = ses900_hole_attr_text(row, nullptr);
   ses_set_element_layer(row, a);
@@ -150,7 +148,7 @@ int ses650_ezge_gen_symb(long row, IGES_SYMBOL* symbol, IGES_TRMT* m, const long
   const std::vector<IGES_STRING>* strings = symbol->notes.empty() ? nullptr : &symbol->notes.front().strings;
   if (strings) {
     for (const IGES_STRING& s : *strings) {
-      texte.push_back(umgesetzt(s));
+      texte.push_back(converted(s));
       codes.push_back(s.font_code);
     }
   }
@@ -178,7 +176,7 @@ int ses640_lade_utbi(long row, IGES_SBFG* instance, IGES_TRMT* m, ElemIds* ids) 
   if (!instance || instance->name.empty()) return 0;
   std::string datei = instance->name;
   const std::string& verz = DTEI_NAME_STRC.ubbl_verz;
-  if ((!zeile_da(row) || ldv001_ncht_abhg_elem(static_cast<int>(row), 308) != 0) && !verz.empty())
+  if ((!row_exists(row) || ldv001_ncht_abhg_elem(static_cast<int>(row), 308) != 0) && !verz.empty())
     datei = verz + "/" + instance->name;
   const VELM_ATTR& a = instance->attr;
   ses_set_element_layer(row, a);
@@ -187,7 +185,8 @@ int ses640_lade_utbi(long row, IGES_SBFG* instance, IGES_TRMT* m, ElemIds* ids) 
   pos.transform(m);
   const long p = ses1000_create_point(nullptr, &pos);
   const bool gespiegelt = instance->int1 != 0;
-  glob_qxl << "P0=DTCreateAngleAbsolute(" << instance->rotation * (gespiegelt ? -GRAD : GRAD) << ",\"\")\n"
+  glob_qxl << "P0=DTCreateAngleAbsolute("
+           << instance->rotation * (gespiegelt ? -DEGREES_PER_RADIAN : DEGREES_PER_RADIAN) << ",\"\")\n"
            << "P1=DTCreateLengthAbsolute(" << instance->scale << ",\"\")\n";
   const long u = glob_elem_id++;
   glob_qxl << "E" << u << "=user_symbol(" << qxl_quoted(datei) << ",E" << p << ",P0,P1,";
@@ -210,8 +209,8 @@ int ses640_lade_utbi(long row, IGES_SBFG* instance, IGES_TRMT* m, ElemIds* ids) 
 int ses499_ezge_unknown(long row, IGES_UNKNOWN* entity, IGES_TRMT* m, const long* members, long member_count,
                         ElemIds* ids) {
   TrcScope trc("ses499");
-  VELM_ATTR leer;
-  const int type = zeile_da(row) ? IGES_ELEM_LIST[row].iges_type : 0;
-  return gruppe(row, entity ? entity->attr : leer, "Unknown(" + std::to_string(type) + ")" + std::to_string(row), m,
-                members, member_count, ids);
+  VELM_ATTR no_attributes;
+  const int type = row_exists(row) ? IGES_ELEM_LIST[row].iges_type : 0;
+  return as_group(row, entity ? entity->attr : no_attributes,
+                  "Unknown(" + std::to_string(type) + ")" + std::to_string(row), m, members, member_count, ids);
 }

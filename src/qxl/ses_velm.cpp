@@ -7,8 +7,8 @@
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesio/pov_resolve.h"
+#include "igesmodel/cee195_layr_name.h"
 #include "igesmodel/ldv_table.h"
-#include "inbound/cee195_layr_name.h"
 #include "qxl/ses_attr.h"
 #include "qxl/ses_globals.h"
 #include "qxl/ses_quote.h"
@@ -76,7 +76,7 @@ namespace {
 
 // The depth of a row below the visibility properties that list it; the walk
 // up the references marks the rows it saw, so that a cycle ends.
-long tiefe(long row) {
+long property_depth(long row) {
   std::vector<long> weg{row};
   std::vector<char> gesehen(static_cast<std::size_t>(IGES_ELEM_ANZ) + 1, 0);
   gesehen[static_cast<std::size_t>(row)] = 1;
@@ -125,7 +125,7 @@ long ses231_set_z_value(long row) {
   if (!SICHT_PROP_VORH) return 0;
   z_flag = 0;
   if (row <= 0 || row > IGES_ELEM_ANZ) return 0;
-  return tiefe(row);
+  return property_depth(row);
 }
 
 void ses_set_element_layer(long row, const VELM_ATTR& attr) {
@@ -155,8 +155,8 @@ long ses103_setz_layr_name(const char* name) {
 
 long ses104_ezge_sub_layr(long, const LayerRow* layer) {
   TrcScope trc("ses104");
-  static const LayerRow leer;
-  if (!layer) layer = &leer;
+  static const LayerRow no_layer;
+  if (!layer) layer = &no_layer;
   glob_qxl << "AKTLAYER=DTCreateSubLayer ( ";
   if (IGES_LAYR_ART == 1) {
     glob_qxl << qxl_quoted(layer->name);

@@ -424,6 +424,68 @@ TEST_F(DwgInTest, RowsPerKindOfTheSampleEqualAnIndependentCount) {
   EXPECT_EQ(ownRows(), want);
 }
 
+// A table (ACAD_TABLE) is, like any block reference, an instance row at
+// its place and the rows of its anonymous block (the table's lines and
+// texts) under a definition row; the cell margins of the table's own
+// groups (40, 41) are no scale.
+TEST_F(DwgInTest, TableIsConvertedAsTheReferenceOfItsBlock) {
+  const std::string dxf =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n*T1\n70\n1\n10\n0\n20\n0\n30\n0\n3\n*T1\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n20\n21\n0\n31\n0\n"
+      "0\nMTEXT\n8\n0\n10\n1\n20\n4\n30\n0\n40\n2\n1\nCell\n"
+      "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nACAD_TABLE\n5\n528\n100\nAcDbEntity\n8\nTables\n100\nAcDbBlockReference\n2\n*T1\n"
+      "10\n50\n20\n60\n30\n0\n100\nAcDbTable\n342\n87\n11\n1\n21\n0\n31\n0\n90\n22\n91\n1\n92\n1\n"
+      "40\n0.03\n41\n0.03\n141\n5\n142\n20\n171\n1\n1\nCell\n"
+      "0\nENDSEC\n0\nEOF\n";
+  const fs::path file = dir_ / "table.dxf";
+  std::ofstream(file, std::ios::binary) << dxf;
+  ASSERT_EQ(DwgIn::ReadFile(file.string().c_str()), 0) << dwgtest::joined();
+  EXPECT_EQ(types(), (std::vector<int>{408, 308, 110, 212, 8888, 8888}));
+  const auto* instance = igs_recd_as<IGES_SBFG>(row(1).elem.get());
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->name, "*T1");
+  EXPECT_DOUBLE_EQ(instance->pnkt.x, 50);
+  EXPECT_DOUBLE_EQ(instance->pnkt.y, 60);
+  EXPECT_DOUBLE_EQ(instance->scale, 1.0);
+  EXPECT_EQ(row(1).trmt, nullptr);
+  EXPECT_EQ(attr(1).LayerName, "Tables");
+  EXPECT_EQ(sons(1), (std::vector<int>{2}));
+  EXPECT_EQ(sons(2), (std::vector<int>{3, 4}));
+}
+
+// The tables of a DWG 2013 drawing (the sample's two) become instances of
+// their blocks the same way.
+TEST_F(DwgInTest, TablesOfADwg2013DrawingAreTheReferencesOfTheirBlocks) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const fs::path file = testsupport::samples_dir() / "dwg/2013/acs_sample.dwg";
+  if (!fs::exists(file)) GTEST_SKIP() << "no " << file;
+  std::unique_ptr<kit::Database> db;
+  ASSERT_TRUE(kit::readFile(file.string(), db).ok);
+  std::map<std::string, std::size_t> lines;  // per table block: its lines
+  for (const auto& e : db->modelSpace()->entities)
+    if (auto* t = dynamic_cast<const kit::Table*>(e.get()); t && e->visible) {
+      std::size_t n = 0;
+      for (const auto& inner : db->blocks().find(t->block)->entities)
+        n += inner->kind() == kit::EntityKind::Line && inner->visible;
+      lines[t->block] = n;
+    }
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(DwgIn::ReadFile(file.string().c_str()), 0) << dwgtest::joined();
+  std::map<std::string, std::size_t> converted;
+  for (int r = 1; r <= IGES_ELEM_ANZ; ++r) {
+    const auto* s = row(r).iges_type == 408 ? igs_recd_as<IGES_SBFG>(row(r).elem.get()) : nullptr;
+    if (!s || !lines.count(s->name)) continue;
+    const int definition = sons(r).at(0);
+    std::size_t n = 0;
+    for (int son : sons(definition)) n += row(son).iges_type == 110;
+    converted[s->name] = n;
+  }
+  EXPECT_EQ(converted, lines);
+}
+
 TEST_F(DwgInTest, NonFiniteLineMakesNoRowAndIsReported) {
   line(db_->modelSpace(), 0, 0, NAN, 1);
   line(db_->modelSpace(), 0, 0, 1, 1);

@@ -6,7 +6,8 @@ space, block references expanded (instance, definition and the block's
 rows, each time), invisible entities left out. Only the kinds the reader
 converts itself are counted: lines, arcs and circles, ellipses, splines,
 texts, solids, 2-D polylines, cut lightweight polylines, leaders, block
-references and viewports. Exits 77 when ezdxf is missing.
+references (tables as the reference of their block) and viewports. Exits 77
+when ezdxf is missing.
 
 With --annotations it prints the rows of the dimensions and hatches
 instead: one dimension row per kind, and for the hatches the area,
@@ -94,9 +95,11 @@ def walk(doc, entities, depth):
             notes[DIMENSION_TYPES[e.dxf.dimtype & 7]] += 1
         elif t == "HATCH":
             hatch(e)
-        elif t == "INSERT":
+        elif t in ("INSERT", "ACAD_TABLE"):
+            # A table is the reference of the block that draws it.
+            name = e.dxf.name if t == "INSERT" else e._block_reference_tags().get_first_value(2, "*")
             rows["408/0"] += 1
-            block = doc.blocks.get(e.dxf.name)
+            block = doc.blocks.get(name)
             if block is not None and depth < 64:
                 rows["308/0"] += 1
                 walk(doc, block, depth + 1)

@@ -5,6 +5,7 @@
 
 #include "driver/stt_switches.h"
 #include "driver/zti_assign.h"
+#include "inbound/cee800_best_velm_attr.h"
 
 using igestest::Entity;
 
@@ -116,6 +117,29 @@ TEST_F(IgsResolveTest, ColourDefinitionMatchedToTheTable) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->numm, 1);
   EXPECT_EQ(IGES_ELEM_LIST[1].status, 'e');
+}
+
+TEST_F(IgsResolveTest, ColourDefinitionHandedToTheColourAssignment) {
+  igestest_farb_tabelle(4, 0, 255, 0);
+  ASSERT_EQ(lies({Entity{314, 0, "0.,100.,50.,5HGREEN;"}, LINE}), 0);
+  IGES_COLOR c;
+  const int saved = IGES_TEST_ART;
+  IGES_TEST_ART = 5;
+  testing::internal::CaptureStdout();
+  const int r = cee314_hole_color_defn(1, &c);
+  const std::string trace = testing::internal::GetCapturedStdout();
+  IGES_TEST_ART = saved;
+  ASSERT_EQ(r, 0);
+  EXPECT_EQ(c.numm, 4);
+  EXPECT_EQ(c.green, 100.0);
+  EXPECT_EQ(c.blue, 50.0);
+  EXPECT_EQ(c.name, "GREEN");
+  EXPECT_NE(trace.find("-> cee314 : Ausgewaehlte Farbe 4 aus RGB-Werten : 0.000000 100.000000 50.000000\n"),
+            std::string::npos)
+      << trace;
+  // A pointer to a row that is no colour definition, or to no row at all.
+  EXPECT_EQ(cee314_hole_color_defn(2, &c), -1);
+  EXPECT_EQ(cee314_hole_color_defn(9, &c), -1);
 }
 
 TEST_F(IgsResolveTest, ViewsPropertiesAndSubfigures) {

@@ -108,6 +108,29 @@ TEST_F(IgsWriterTest, ColourAndGroupRecords) {
   EXPECT_EQ(RAHMEN_ANZAHL, 0);
 }
 
+TEST_F(IgsWriterTest, InstanceOfADefinitionRowAndCopiousDataWithItsOwnFlag) {
+  ldv060_vorb_ldst_vars();
+  ldv130_allc_lokl_datn_strc(4);
+  const int defn = ldv125_get_next_free_index();
+  ASSERT_GT(defn, 0);
+  IGES_ELEM_LIST[defn].dirc_entr.seq1 = 13;
+  IGES_SBFG inst;
+  inst.pnkt = PUNKT(1.0, 2.0, 3.0);
+  inst.scale = 2.0;
+  ASSERT_EQ(vds368(inst, defn), 0);
+  EXPECT_EQ(vds368(inst, defn + 50), -1);  // no such row: nothing written
+  IGES_COPD c;
+  c.ip = 1;
+  c.pnkt = {PUNKT(0.0, 1.0, 4.0), PUNKT(2.0, 3.0, 9.0)};
+  ASSERT_EQ(vds522(c), 0);
+  std::string d = daten(p_saetze());
+  d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
+  // The depth is the first point's z; the points go as x, y pairs.
+  EXPECT_EQ(d,
+            "408,13,1.0D+000,2.0D+000,3.0D+000,2.0D+000,0,0;"
+            "106,1,2,4.0D+000,0.0D+000,1.0D+000,2.0D+000,3.0D+000,0,0;");
+}
+
 TEST_F(IgsWriterTest, LabelAlwaysWritesItsLeaderCount) {
   IGES_GLAB g;
   std::vector<ELEM_SOEHNE> k(1);

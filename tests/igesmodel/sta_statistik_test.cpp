@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "driver/zti_assign.h"
 #include "igesmodel/sta_dump.h"
 #include "igesmodel/sta_parm_indx.h"
 #include "igesmodel/sta_report.h"
@@ -204,6 +205,34 @@ TEST_F(StaTest, GoldenElementStatistics) {
       "                           PLUS         13  :     1      0      0      0      1\n" + dash + "\n" +
       "\n" + std::string(79, '*') + "\n";
   EXPECT_EQ(cap.text(), want);
+}
+
+TEST_F(StaTest, RenumberedLevelsWithTheirSlots) {
+  mfa001_lade_fehl_dtei(
+      write("dt_xx.msg", "57 Levels\n58 Level Slot Count\n59 In use:\n60 No slot:\n61 None.\n").c_str());
+  SYST_MODE = MODE_INBOUND;
+  const std::string stars = std::string(79, '*') + "\n";
+  zti721_init_iges_ebne_numm();
+  zti720_hole_iges_ebne_numm(5);
+  zti720_hole_iges_ebne_numm(-5);
+  Capture kept;
+  sta514_print_ebenen(kept.file());
+  EXPECT_EQ(kept.text(), "\nLevels\n======\n\nNone.\n\nIn use:       1\n\n" + stars);
+
+  // 300 takes slot 45 (300 modulo 255), so 45 moves on to the next free slot.
+  zti720_hole_iges_ebne_numm(300);
+  zti720_hole_iges_ebne_numm(45);
+  zti720_hole_iges_ebne_numm(45);
+  MAXM_EBNE_ANZL = 2;
+  Capture moved;
+  sta514_print_ebenen(moved.file());
+  EXPECT_EQ(moved.text(),
+            "\nLevels\n======\n\nLevel Slot Count\n"
+            "       300        45          1\n"
+            "        45        46          2\n"
+            "\nIn use:       3\nNo slot:       2\n\n" +
+                stars);
+  zti721_init_iges_ebne_numm();
 }
 
 }  // namespace

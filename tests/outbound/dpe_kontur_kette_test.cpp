@@ -45,7 +45,7 @@ TEST(KonturKette, Cases) {
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
-    const std::vector<DPE_KETTE> k = dpe800_kette_bilden(f.kanten);
+    const std::vector<DPE_KETTE> k = dpe800_sort_sohn_liste(f.kanten);
     ASSERT_EQ(k.size(), f.glieder.size());
     for (size_t i = 0; i < k.size(); ++i) {
       EXPECT_EQ(k[i].glieder, f.glieder[i]) << i;

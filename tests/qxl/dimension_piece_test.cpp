@@ -1,6 +1,7 @@
 // Dimension text pieces and the value analysis of IGES dimension notes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "driver/zti_assign.h"
 #include "igesmodel/igs_strc_ent.h"
 #include "igesmodel/ldv_table.h"
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/dimension_note_value.h"
 #include "qxl/dimension_text_piece.h"
 #include "dimension_note_fixture.h"
@@ -136,6 +137,25 @@ TEST(DimensionPieces, ChainTextAndLine) {
   const Vect2D p = line.project({0, 3});
   EXPECT_NEAR(p.x, 2.0, 1e-12);
   EXPECT_NEAR(p.y, 1.0, 1e-12);  // left of the line
+}
+
+TEST(DimensionPieces, LineTurnedRoundWhenItPointsLeftOrDown) {
+  const double pi = 3.141592653589793;
+  struct Case {
+    double angle;
+    bool turned;
+  };
+  // Up to a degree past the vertical stays, beyond it turns; downwards turns
+  // until a degree before the vertical.
+  for (const Case c : {Case{0.0, false}, Case{pi / 2, false}, Case{pi / 2 + pi / 180 - 1e-6, false},
+                       Case{pi / 2 + pi / 180 + 1e-6, true}, Case{pi, true}, Case{-pi / 2, true},
+                       Case{-pi / 2 + pi / 180 + 1e-6, false}}) {
+    Line2D line(Vect2D{1, 2}, Vect2D{1 + std::cos(c.angle), 2 + std::sin(c.angle)});
+    line.orient();
+    EXPECT_NEAR(line.direction.x, (c.turned ? -1 : 1) * std::cos(c.angle), 1e-12) << c.angle;
+    EXPECT_NEAR(line.direction.y, (c.turned ? -1 : 1) * std::sin(c.angle), 1e-12) << c.angle;
+    EXPECT_EQ(line.start.x, 1.0);  // the origin stays
+  }
 }
 
 TEST(DimensionPieces, PiecePositionsAlongTheText) {

@@ -104,7 +104,7 @@ inline std::vector<std::string> check(const std::string& text) {
   std::vector<std::string> faults;
   auto fault = [&](int line, const std::string& what) { faults.push_back("line " + std::to_string(line) + ": " + what); };
   std::set<std::string> defined, defined_model;
-  int models_open = 0, groups_open = 0, last_percent = -1, number = 0;
+  int models_open = 0, groups_open = 0, number = 0;
   bool in_function = false;
   std::string statement;
   int statement_line = 0;
@@ -156,9 +156,10 @@ inline std::vector<std::string> check(const std::string& text) {
     }
     const std::string progress = "show_status_percent (";
     if (s.rfind(progress, 0) == 0 && s.back() == ')') {
+      // A percentage may go back: a block placed a second time adds its
+      // elements to the total.
       const int p = std::atoi(s.c_str() + progress.size());
-      if (p < last_percent || p > 100 || p < 0) fault(statement_line, "progress goes back or out of range: " + s);
-      last_percent = p;
+      if (p > 100 || p < 0) fault(statement_line, "progress out of range: " + s);
     }
     if (s.rfind("input_new(", 0) == 0 || s.rfind("model_create(", 0) == 0) {
       if (s[0] == 'i') ++models_open;

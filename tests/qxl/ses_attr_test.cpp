@@ -116,7 +116,8 @@ TEST(QxlCheck, FindsTheFaultsItIsMeantFor) {
       {"x=f(a\n", "statement not closed"},
       {"input_new(true,\"a\")\n", "input_new without output_save"},
       {"DTEndGroup(\"a\")\n", "DTEndGroup without"},
-      {"show_status_percent (50)\nshow_status_percent (40)\n", "progress goes back"},
+      {"show_status_percent (50)\nshow_status_percent (40)\n", ""},
+      {"show_status_percent (101)\n", "progress out of range"},
       {"x=1", "without a line end"},
       {"E5=DTCreateGroup (\"g\", {\nE1 E2 }, 0,{0},{})\n", "E1 used before"},
   };

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/ses_box.h"
 #include "qxl/ses_frame.h"
 #include "qxl/ses_gruppe.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "inbound/cee_lauf.h"
+#include "qxl/conversion_state.h"
 #include "qxl/ses_symbol.h"
 #include "qxl_check.h"
 #include "qxl_fixture.h"

@@ -259,8 +259,11 @@ void Database::ensureStandardContents() {
   subDict("ACAD_GROUP");
   Dictionary* layouts = subDict("ACAD_LAYOUT");
   Dictionary* mlineStyles = subDict("ACAD_MLINESTYLE");
-  // A file's entry may name a style object the kit does not keep.
-  if (!open(mlineStyles->find("Standard"))) {
+  // A file's entries may name style objects the kit does not keep (an R14
+  // file's "STANDARD"): such entries go, lest a reader that looks names up
+  // without regard to case finds the dangling one beside "Standard".
+  std::erase_if(mlineStyles->entries, [&](const Dictionary::Entry& e) { return !open(e.value); });
+  if (!mlineStyles->find("Standard")) {
     auto ms = std::make_unique<PlainObject>();
     ms->name = "MLINESTYLE";
     ms->owner = mlineStyles->handle;
@@ -439,7 +442,8 @@ struct Auditor {
       case EntityKind::AttributeDefinition:
       case EntityKind::Attribute: textStyle(static_cast<Text&>(e).style, std::string(dxfName(e.kind()))); break;
       case EntityKind::MText: textStyle(static_cast<MText&>(e).style, "MTEXT"); break;
-      case EntityKind::BlockReference: {
+      case EntityKind::BlockReference:
+      case EntityKind::Table: {
         auto& r = static_cast<BlockReference&>(e);
         for (auto& a : r.attributes) {
           common(*a);

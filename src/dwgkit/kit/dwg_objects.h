@@ -38,6 +38,8 @@ enum ObjectType : int {
   kVpEntHdrControl = 70, kVpEntHdr = 71, kGroup = 72, kMlineStyle = 73, kLwPolylineFixed = 77,
   kHatchFixed = 78, kXrecordFixed = 79, kPlaceholderFixed = 80, kLayoutFixed = 82,
   kFirstClass = 500,
+  // Kinds that only classes number, by the DXF name of their class.
+  kTableClass = 0x10000,
 };
 
 // Whether a type is an entity (classes decide for 500 and above).
@@ -67,6 +69,7 @@ struct ObjectFrame {
   bool colorRef = false;  // 2004 and later: a colour book reference
   bool visualStyles[3] = {false, false, false};  // 2010 and later: full, face, edge
   std::size_t handleStreamBit = 0;  // reader: where the handles begin
+  bool dataStore = false;  // 2013 and later: data kept in the data-store section
 };
 
 // The lineweights of the 2000 entity index (29 by layer, 30 by block, 31 default).
@@ -250,10 +253,7 @@ void xdicFlag(IO& io) {
   bool noXdic = f.xdic == 0;
   io.B(noXdic);
   if constexpr (!IO::writes) f.xdic = noXdic ? 0 : 1;  // the handle follows with the handles
-  if (atLeast(io.release(), Release::R2013)) {
-    bool binaryData = false;  // data in the data-store section
-    io.B(binaryData);
-  }
+  if (atLeast(io.release(), Release::R2013)) io.B(f.dataStore);
 }
 
 // After the type: the object's own handle, its extended data and reactors.
@@ -620,10 +620,9 @@ void ownedHandles(IO& io, SubChain& chain) {
   io.H(chain.seqend, 3);
 }
 
+// The placement of a block reference, which a table shares.
 template <class IO>
-void fields(IO& io, BlockReference& e, SubChain& chain) {
-  const bool minsert = e.columns > 1 || e.rows > 1 || io.frame().type == kMinsert;
-  entityHead(io, e);
+void insertPlacement(IO& io, BlockReference& e) {
   io.BD3(e.position);
   if (!atLeast(io.release(), Release::R2000)) {
     io.BD(e.scale.x);
@@ -655,6 +654,13 @@ void fields(IO& io, BlockReference& e, SubChain& chain) {
   }
   io.BD(e.rotation);
   io.BD3(e.extrusion);
+}
+
+template <class IO>
+void fields(IO& io, BlockReference& e, SubChain& chain) {
+  const bool minsert = e.columns > 1 || e.rows > 1 || io.frame().type == kMinsert;
+  entityHead(io, e);
+  insertPlacement(io, e);
   bool hasAttribs = !e.attributes.empty();
   io.B(hasAttribs);
   if (hasAttribs) ownedCount(io, chain);
@@ -667,6 +673,32 @@ void fields(IO& io, BlockReference& e, SubChain& chain) {
   entityHandles(io, e);
   io.name(e.block, Table::Block, 5);
   if (hasAttribs) ownedHandles(io, chain);
+}
+
+// A table is read as the reference of its block: the fields it shares
+// with INSERT lead its data, and the block's handle leads its handles. Its
+// cells are not read.
+inline void fields(ObjectIn& io, kit::Table& e) {
+  entityHead(io, e);
+  insertPlacement(io, e);
+  entityHandles(io, e);
+  io.name(e.block, Table::Block, 5);
+}
+
+// SHAPE: the shape's number in the shape file of its text style.
+template <class IO>
+void fields(IO& io, Shape& e) {
+  entityHead(io, e);
+  io.BD3(e.position);
+  io.BD(e.size);
+  io.BD(e.rotation);
+  io.BD(e.widthFactor);
+  io.BD(e.oblique);
+  io.BD(e.thickness);
+  io.BS(e.number);
+  io.BD3(e.extrusion);
+  entityHandles(io, e);
+  io.name(e.style, Table::Style, 5);
 }
 
 template <class IO>
@@ -1512,30 +1544,63 @@ inline void skipWireframe(BitReader& io) {
   }
 }
 
+// The end of the modeler's binary file (ACIS, or its later fork ASM).
+inline constexpr std::string_view kModelerFileEnds[] = {
+    "\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x04" "ACIS" "\x0D\x04" "data",
+    "\x0E\x03" "End" "\x0E\x02" "of" "\x0E\x03" "ASM" "\x0D\x04" "data"};
+
+// The modeler's binary file as the data holds it: no size is stored, the
+// file runs to its end mark. False when the data ends before one.
+inline bool readModelerFile(BitReader& io, std::string& out) {
+  out.clear();
+  while (io.bitsLeft() >= 8 && !io.failed()) {
+    out += static_cast<char>(io.readRC());
+    for (std::string_view end : kModelerFileEnds)
+      if (out.size() >= end.size() && std::string_view(out).substr(out.size() - end.size()) == end) return true;
+  }
+  return false;
+}
+
 // REGION, 3DSOLID and BODY: the modeler's data as the file stores it, in
 // lines of its enciphered text (as the DXF groups hold them, which
-// encipher the same way). No wireframe is written.
+// encipher the same way), or, from 2004 on, as the modeler's binary file.
+// No wireframe is written.
 struct ModelerData {
   std::string sat;  // enciphered lines, each ended by a carriage return and line feed
+  std::string sab;  // the binary file (2004 and later)
   bool failed = false;
 };
 
 template <class IO>
 void fields(IO& io, Entity& e, ModelerData& m) {
   entityHead(io, e);
-  bool empty = m.sat.empty();
+  const Release r = io.release();
+  bool empty = m.sat.empty() && m.sab.empty();
   io.B(empty);
+  // Without data here (2013 and later may keep it in the data-store
+  // section) the rest is not read: the handles are found without it.
+  if constexpr (!IO::writes) {
+    if (empty || io.frame().dataStore) {
+      entityHandles(io, e);
+      return;
+    }
+  }
+  int version = m.sab.empty() ? 1 : 2;
   if (!empty) {
     bool unknown = true;
     io.B(unknown);
-    int version = 1;
     io.BS(version);
-    if (version != 1) {
-      // Binary modeler data (later releases) is not read.
-      m.failed = true;
+    if (version == 2) {
+      if constexpr (IO::writes) {
+        for (char c : m.sab) io.RC(static_cast<unsigned char>(c));
+      } else if (!readModelerFile(io, m.sab)) {
+        m.failed = true;
+        return;
+      }
+    } else if (version != 1) {
+      m.failed = true;  // a form the kit does not know
       return;
-    }
-    if constexpr (IO::writes) {
+    } else if constexpr (IO::writes) {
       for (std::size_t at = 0; at < m.sat.size(); at += 4096) {
         const std::size_t n = std::min<std::size_t>(4096, m.sat.size() - at);
         io.BL(n);
@@ -1550,22 +1615,37 @@ void fields(IO& io, Entity& e, ModelerData& m) {
         for (std::size_t i = 0; i < n; ++i) m.sat += static_cast<char>(io.readRC());
       }
     }
-    bool wireframe = false;
-    io.B(wireframe);
-    if constexpr (!IO::writes) {
-      if (wireframe) skipWireframe(io);
-    }
-    bool noMore = true;
-    io.B(noMore);
   }
-  const bool r2007 = atLeast(io.release(), Release::R2007);
-  if (r2007) {
-    int unknown = 0;
-    io.BL(unknown);
+  bool wireframe = false;
+  io.B(wireframe);
+  if constexpr (!IO::writes) {
+    if (wireframe) skipWireframe(io);
+  }
+  bool noMore = true;
+  io.B(noMore);
+  // 2007 and later: the materials of the binary form (none written; those
+  // read are not kept).
+  if (atLeast(r, Release::R2007) && version > 1) {
+    int materials = 0;
+    io.BL(materials);
+  }
+  // 2013 and later: the revision of the data (none written).
+  if (atLeast(r, Release::R2013)) {
+    bool hasRevision = false;
+    int major = 0, minor1 = 0, minor2 = 0, endMarker = 0;
+    io.B(hasRevision);
+    io.BL(major);
+    io.BS(minor1);
+    io.BS(minor2);
+    for (int i = 0; i < 8; ++i) {
+      int byte = 0;
+      io.RC(byte);
+    }
+    io.BL(endMarker);
   }
   entityHandles(io, e);
   // 2007 and later: the history of a solid or body (regions keep none).
-  if (r2007 && io.frame().type != kRegion) {
+  if (atLeast(r, Release::R2007) && io.frame().type != kRegion) {
     Handle history = 0;
     io.H(history, 3);
   }
@@ -1589,6 +1669,7 @@ inline std::vector<GenericEntity::Group> modelerGroups(const ModelerData& m) {
 }
 inline ModelerData modelerOf(const GenericEntity& e) {
   ModelerData m;
+  m.sab = e.binary;
   std::string line;
   auto flush = [&] {
     if (!line.empty()) m.sat += plainText(line) + "\r\n";
@@ -1696,6 +1777,11 @@ void fields(IO& io, LayerRecord& rec) {
     io.H(material, 5);
   }
   io.name(rec.linetype, Table::Linetype, 5);
+  // 2013 and later: the layer's visual style (none written).
+  if (atLeast(io.release(), Release::R2013)) {
+    Handle visualStyle = 0;
+    io.H(visualStyle, 5);
+  }
   (void)unknown;
 }
 
@@ -1705,9 +1791,11 @@ void fields(IO& io, TextStyleRecord& rec) {
   int xrefIndex = 0;
   bool xdep = false;
   recordName(io, rec, xrefIndex, xdep);
+  // The shape-file bit comes first (the files have it so, the format
+  // reference the other way round).
   bool vertical = rec.flags & 4, shape = rec.flags & 1;
-  io.B(vertical);
   io.B(shape);
+  io.B(vertical);
   if constexpr (!IO::writes) rec.flags = (rec.flags & ~5) | (vertical ? 4 : 0) | (shape ? 1 : 0);
   io.BD(rec.fixedHeight);
   io.BD(rec.widthFactor);

@@ -4,13 +4,14 @@
 #include <type_traits>
 #include <cstring>
 #include <map>
-#include <set>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "kit/dwg_header.h"
 #include "kit/dwg_objects.h"
 #include "kit/dwg_r2007_streams.h"
+#include "kit/record_names.h"
 #include "kit/release_convert.h"
 
 namespace kit::dwg {
@@ -336,6 +337,7 @@ class Decoder {
     if (n == "LWPOLYLINE") return kLwPolylineFixed;
     if (n == "LAYOUT") return kLayoutFixed;
     if (n == "HATCH") return kHatchFixed;
+    if (n == "ACAD_TABLE") return kTableClass;
     return type;
   }
 
@@ -395,7 +397,15 @@ class Decoder {
     switch (type) {
       case kLayer: return readRecord(io, layers_);
       case kLtype: return readRecord(io, linetypes_);
-      case kStyle: return readRecord(io, styles_);
+      case kStyle: {
+        readRecord(io, styles_);
+        // The style of a shape file usually has no name: shapes name it by
+        // its file.
+        if (!styles_.empty() && styles_.back()->handle == f.handle && styles_.back()->name.empty() &&
+            (styles_.back()->flags & 1))
+          names_[f.handle] = styles_.back()->fontFile;
+        return;
+      }
       case kAppId: return readRecord(io, appIds_);
       case kDimStyle: {
         auto rec = std::make_unique<DimStyleRecord>();
@@ -484,6 +494,7 @@ class Decoder {
       if (d.failed) return nullptr;  // a form the kit does not read
     }
     e->groups = groups(d);
+    if constexpr (requires { d.sab; }) e->binary = std::move(d.sab);
     return e;
   }
 
@@ -501,6 +512,8 @@ class Decoder {
       case kSeqend: return read<SequenceEnd>(io);
       case kLeader: return read<Leader>(io);
       case kViewport: return read<Viewport>(io);
+      case kShape: return read<Shape>(io);
+      case kTableClass: return read<kit::Table>(io);
       case kTolerance: return readGroups<ToleranceData>(io, "TOLERANCE", toleranceGroups);
       case kRegion: return readGroups<ModelerData>(io, "REGION", modelerGroups);
       case kSolid3d: return readGroups<ModelerData>(io, "3DSOLID", modelerGroups);
@@ -737,36 +750,104 @@ class Encoder {
  private:
   Handle take() { return next_++; }
 
-  void lookups() {
-    // Names longer than the release holds are cut, made unique with "~n".
-    const std::size_t max = maxNameLength(r_);
-    auto fill = [&](Table t, const auto& table) {
-      std::set<std::string> used;
-      for (const auto& rec : table) used.insert(upperName(rec->name));
-      for (const auto& rec : table) {
-        lookup_[static_cast<int>(t)][upperName(rec->name)] = rec->handle;
-        if (rec->name.size() <= max) continue;
-        std::string n = rec->name.substr(0, max);
-        for (int k = 1; used.count(upperName(n)); ++k) {
-          std::string suffix = "~" + std::to_string(k);
-          n = rec->name.substr(0, max - suffix.size()) + suffix;
-        }
-        used.insert(upperName(n));
-        shortNames_[rec->handle] = n;
-        ++left_["names cut to fit " + std::string(releaseName(r_))];
-      }
+  // A layer record for every layer an entity names that the drawing's
+  // layer table lacks, so that the entity keeps its layer; the style
+  // records of the shape files of shapes.
+  void missingRecords() {
+    std::unordered_set<std::string> seen, made;  // names met as they stand; names made, in upper case
+    const std::string* last = nullptr;
+    auto check = [&](const std::string& layer) {
+      if (last && *last == layer) return;
+      last = &layer;
+      if (layer.empty() || !seen.insert(layer).second || db_.layers().find(layer)) return;
+      if (!made.insert(upperName(layer)).second) return;
+      auto rec = std::make_unique<LayerRecord>();
+      rec->name = layer;
+      rec->handle = take();
+      madeLayers_.push_back(std::move(rec));
     };
-    fill(Table::Layer, db_.layers());
-    fill(Table::Linetype, db_.linetypes());
-    fill(Table::Style, db_.textStyles());
-    fill(Table::Block, db_.blocks());
-    fill(Table::DimStyle, db_.dimStyles());
-    fill(Table::AppId, db_.appIds());
+    for (const auto& b : db_.blocks()) {
+      check(b->begin.layer);
+      check(b->end.layer);
+      for (const auto& e : b->entities) {
+        if (e->erased) continue;
+        check(e->layer);
+        switch (e->kind()) {
+          case EntityKind::Shape: shapeFile(static_cast<const Shape&>(*e).style); break;
+          case EntityKind::Polyline2d:
+          case EntityKind::Polyline3d:
+          case EntityKind::PolygonMesh:
+          case EntityKind::PolyFaceMesh:
+            for (const auto& v : static_cast<const Polyline&>(*e).vertices) check(v->layer);
+            break;
+          case EntityKind::BlockReference:
+          case EntityKind::Table:
+            for (const auto& a : static_cast<const BlockReference&>(*e).attributes) check(a->layer);
+            break;
+          default: break;
+        }
+      }
+    }
+    if (!madeLayers_.empty())
+      left_["layers made for entities on layers the drawing lacks"] = static_cast<int>(madeLayers_.size());
+  }
+
+  // A shape's style that the drawing lacks (a shape file's style, which
+  // has no name, goes by its file): a style record of that shape file.
+  void shapeFile(const std::string& style) {
+    if (style.empty() || db_.textStyles().find(style)) return;
+    for (const auto& made : madeStyles_)
+      if (upperName(made->fontFile) == upperName(style)) return;
+    auto rec = std::make_unique<TextStyleRecord>();
+    rec->flags = 1;
+    rec->fontFile = style;
+    rec->handle = take();
+    madeStyles_.push_back(std::move(rec));
+  }
+
+  template <class R>
+  static std::vector<const R*> recordsOf(const SymbolTable<R>& table) {
+    std::vector<const R*> out;
+    out.reserve(table.size());
+    for (const auto& rec : table) out.push_back(rec.get());
+    return out;
+  }
+
+  // The names the release holds (see namesForRelease) and the handles of
+  // the records by name.
+  template <class R>
+  void fill(Table t, const std::vector<const R*>& records) {
+    std::vector<std::string> names;
+    names.reserve(records.size());
+    for (const R* rec : records) names.push_back(rec->name);
+    const std::vector<std::string> written = namesForRelease(names, r_);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      lookup_[static_cast<int>(t)][upperName(names[i])] = records[i]->handle;
+      if (written[i] == names[i]) continue;
+      writtenNames_[records[i]->handle] = written[i];
+      // Names compare without case: upper case alone changes none.
+      if (upperName(written[i]) != upperName(names[i])) ++left_["names changed to fit " + std::string(releaseName(r_))];
+    }
+  }
+
+  void lookups() {
+    missingRecords();
+    layers_ = recordsOf(db_.layers());
+    for (const auto& l : madeLayers_) layers_.push_back(l.get());
+    fill(Table::Layer, layers_);
+    fill(Table::Linetype, recordsOf(db_.linetypes()));
+    styles_ = recordsOf(db_.textStyles());
+    for (const auto& st : madeStyles_) styles_.push_back(st.get());
+    fill(Table::Style, styles_);
+    for (const auto& st : madeStyles_) lookup_[static_cast<int>(Table::Style)][upperName(st->fontFile)] = st->handle;
+    fill(Table::Block, recordsOf(db_.blocks()));
+    fill(Table::DimStyle, recordsOf(db_.dimStyles()));
+    fill(Table::AppId, recordsOf(db_.appIds()));
   }
 
   const std::string& nameOf(const SymbolRecord& rec) const {
-    auto it = shortNames_.find(rec.handle);
-    return it == shortNames_.end() ? rec.name : it->second;
+    auto it = writtenNames_.find(rec.handle);
+    return it == writtenNames_.end() ? rec.name : it->second;
   }
 
   Handle handleOf(Table t, const std::string& name) const {
@@ -929,17 +1010,17 @@ class Encoder {
 
   // ------------------------------------------------------------ tables
   template <class R>
-  void recordObjects(int controlType, int recordType, int control, const SymbolTable<R>& table,
+  void recordObjects(int controlType, int recordType, int control, const std::vector<const R*>& table,
                      const std::vector<std::string>& extras = {}) {
     ControlData c;
-    for (const auto& rec : table) {
+    for (const R* rec : table) {
       std::string u = upperName(rec->name);
       if (std::find(extras.begin(), extras.end(), u) != extras.end()) continue;
       c.entries.push_back(rec->handle);
     }
     for (const auto& x : extras) {
       Handle h = 0;
-      for (const auto& rec : table)
+      for (const R* rec : table)
         if (upperName(rec->name) == x) h = rec->handle;
       c.extra[c.extraCount++] = h;
     }
@@ -948,7 +1029,7 @@ class Encoder {
     fields(io, c);
     emit(ctl, io);
     if constexpr (!std::is_same_v<R, BlockRecord>) {
-      for (const auto& rec : table) {
+      for (const R* rec : table) {
         ObjectOut ro = start(recordType, rec->handle, ctl);
         R copy = *rec;
         copy.name = nameOf(*rec);
@@ -989,15 +1070,15 @@ class Encoder {
   }
 
   void tables() {
-    recordObjects(kBlockControl, kBlockHeader, BlockCtl, db_.blocks(), {"*MODEL_SPACE", "*PAPER_SPACE"});
-    recordObjects(kLayerControl, kLayer, LayerCtl, db_.layers());
-    recordObjects(kStyleControl, kStyle, StyleCtl, db_.textStyles());
-    recordObjects(kLtypeControl, kLtype, LinetypeCtl, db_.linetypes(), {"BYLAYER", "BYBLOCK"});
+    recordObjects(kBlockControl, kBlockHeader, BlockCtl, recordsOf(db_.blocks()), {"*MODEL_SPACE", "*PAPER_SPACE"});
+    recordObjects(kLayerControl, kLayer, LayerCtl, layers_);
+    recordObjects(kStyleControl, kStyle, StyleCtl, styles_);
+    recordObjects(kLtypeControl, kLtype, LinetypeCtl, recordsOf(db_.linetypes()), {"BYLAYER", "BYBLOCK"});
     emptyControl(kViewControl, ViewCtl);
     emptyControl(kUcsControl, UcsCtl);
     activeVport();
-    recordObjects(kAppIdControl, kAppId, AppIdCtl, db_.appIds());
-    recordObjects(kDimStyleControl, kDimStyle, DimStyleCtl, db_.dimStyles());
+    recordObjects(kAppIdControl, kAppId, AppIdCtl, recordsOf(db_.appIds()));
+    recordObjects(kDimStyleControl, kDimStyle, DimStyleCtl, recordsOf(db_.dimStyles()));
     emptyControl(kVpEntHdrControl, VpEntHdrCtl);
   }
 
@@ -1027,6 +1108,7 @@ class Encoder {
       case EntityKind::Xline: return kXline;
       case EntityKind::Leader: return kLeader;
       case EntityKind::Viewport: return kViewport;
+      case EntityKind::Shape: return kShape;
       case EntityKind::Tolerance: return kTolerance;
       case EntityKind::Mline: return kMline;
       case EntityKind::Region: return kRegion;
@@ -1081,6 +1163,12 @@ class Encoder {
     for (const auto& ep : b.entities) {
       const Entity& e = *ep;
       if (e.erased) continue;
+      // DWG finds a shape by its number in the shape file of a text style;
+      // one read from DXF has its name only.
+      if (e.kind() == EntityKind::Shape && static_cast<const Shape&>(e).style.empty()) {
+        ++left_["SHAPE left out: named, not numbered in a shape file"];
+        continue;
+      }
       if (releaseHasKind(e, r_) && typeOf(e)) {
         out.push_back(&e);
         continue;
@@ -1168,6 +1256,7 @@ class Encoder {
       case kRay:
       case kXline: return entityObject(type, static_cast<Ray&>(e), owner, entmode, prev, next);
       case kLeader: return entityObject(type, static_cast<Leader&>(e), owner, entmode, prev, next);
+      case kShape: return entityObject(type, static_cast<Shape&>(e), owner, entmode, prev, next);
       case kViewport: return entityObject(type, static_cast<Viewport&>(e), owner, entmode, prev, next);
       case kTolerance: {
         ToleranceData t = toleranceOf(static_cast<const GenericEntity&>(e));
@@ -1177,6 +1266,10 @@ class Encoder {
       case kSolid3d:
       case kBody: {
         ModelerData m = modelerOf(static_cast<const GenericEntity&>(e));
+        if (!m.sab.empty() && !atLeast(r_, Release::R2004)) {
+          m.sab.clear();
+          ++left_["binary modeler data left out: " + std::string(releaseName(r_)) + " takes only the text form"];
+        }
         return entityObject(type, e, owner, entmode, prev, next, m);
       }
       case kMline: {
@@ -1278,7 +1371,11 @@ class Encoder {
   Status status_;
   HeaderData hd_;
   ObjectOut::Lookup lookup_[6];
-  std::unordered_map<Handle, std::string> shortNames_;
+  std::unordered_map<Handle, std::string> writtenNames_;
+  std::vector<std::unique_ptr<LayerRecord>> madeLayers_;
+  std::vector<const LayerRecord*> layers_;  // the drawing's and those made
+  std::vector<std::unique_ptr<TextStyleRecord>> madeStyles_;  // of shape files
+  std::vector<const TextStyleRecord*> styles_;
   std::vector<ClassDef> classList_;
   int lwType_ = 0, hatchType_ = 0, layoutType_ = 0;
   std::map<std::string, int> left_;

@@ -554,7 +554,9 @@ std::unique_ptr<Entity> build(std::span<const Group> groups, Release r) {
 std::unique_ptr<Entity> readEntity(std::string_view type, std::span<const Group> groups, Release r) {
   std::unique_ptr<Entity> e;
   FieldIn in(groups, r);
-  if (type == "LINE") e = build<Line>(groups, r);
+  // The 3DLINE of releases before R10 is the LINE of the later ones.
+  if (type == "LINE" || type == "3DLINE") e = build<Line>(groups, r);
+  else if (type == "SHAPE") e = build<Shape>(groups, r);
   else if (type == "POINT") e = build<Point>(groups, r);
   else if (type == "CIRCLE") e = build<Circle>(groups, r);
   else if (type == "ARC") e = build<Arc>(groups, r);
@@ -565,6 +567,13 @@ std::unique_ptr<Entity> readEntity(std::string_view type, std::span<const Group>
   else if (type == "MTEXT") e = build<MText>(groups, r);
   else if (type == "DIMENSION") e = build<Dimension>(groups, r);
   else if (type == "INSERT") e = build<BlockReference>(groups, r);
+  else if (type == "ACAD_TABLE") {
+    // The groups it shares with INSERT come before its own subclass (whose
+    // 40s and 41s are cell margins).
+    std::size_t end = 0;
+    while (end < groups.size() && !(groups[end].code == 100 && groups[end].value() == "AcDbTable")) ++end;
+    e = build<Table>(groups.first(end), r);
+  }
   else if (type == "VIEWPORT") {
     auto vp = std::make_unique<Viewport>();
     fields(in, *vp);
@@ -661,7 +670,14 @@ void writeEntity(GroupWriter& w, const NameMap& names, const Entity& ce, Handle 
   auto common = [&](std::string_view type) { writeCommon(w, names, e, type, handle, owner); };
   switch (e.kind()) {
     case EntityKind::Point: common("POINT"); fields(out, static_cast<Point&>(e)); break;
-    case EntityKind::Line: common("LINE"); fields(out, static_cast<Line&>(e)); break;
+    case EntityKind::Line: {
+      // Releases before R10 draw a line off the plane as a 3DLINE.
+      auto& l = static_cast<Line&>(e);
+      common(!atLeast(w.release(), Release::R10) && (l.start.z != 0.0 || l.end.z != 0.0) ? "3DLINE" : "LINE");
+      fields(out, l);
+      break;
+    }
+    case EntityKind::Shape: common("SHAPE"); fields(out, static_cast<Shape&>(e)); break;
     case EntityKind::Circle: common("CIRCLE"); fields(out, static_cast<Circle&>(e)); break;
     case EntityKind::Arc: common("ARC"); fields(out, static_cast<Arc&>(e)); break;
     case EntityKind::Ellipse: common("ELLIPSE"); fields(out, static_cast<Ellipse&>(e)); break;

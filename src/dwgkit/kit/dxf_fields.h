@@ -267,6 +267,19 @@ void fields(IO& io, BlockReference& e) {
 }
 
 template <class IO>
+void fields(IO& io, Shape& e) {
+  io.subclass("AcDbShape");
+  io.real(39, e.thickness, 0.0);
+  io.point(10, e.position);
+  io.real(40, e.size);
+  io.text(2, e.name);
+  io.angle(50, e.rotation, 0.0);
+  io.real(41, e.widthFactor, 1.0);
+  io.angle(51, e.oblique, 0.0);
+  io.point(210, e.extrusion, Vec3{0, 0, 1});
+}
+
+template <class IO>
 void fields(IO& io, Viewport& e) {
   io.subclass("AcDbViewport");
   io.point(10, e.center);

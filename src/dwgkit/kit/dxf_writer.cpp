@@ -1,11 +1,12 @@
 #include "kit/dxf_writer.h"
 
 #include <map>
-#include <set>
+#include <vector>
 
 #include "driver/text_number.h"
 #include "kit/dxf_entity_io.h"
 #include "kit/dxf_fields.h"
+#include "kit/record_names.h"
 #include "kit/release_convert.h"
 #include "kit/text_codec.h"
 
@@ -73,39 +74,20 @@ class Writer {
   // ------------------------------------------------------------- names
   template <class R>
   void shorten(const SymbolTable<R>& table, NameTable t) {
-    const std::size_t max = maxNameLength(release_);
-    std::set<std::string> used;
-    for (const auto& rec : table) used.insert(upperName(rec->name));
-    for (const auto& rec : table) {
-      std::string n = rec->name;
-      bool changed = false;
-      if (isR12Form(release_)) {
-        for (std::size_t i = 0; i < n.size(); ++i) {
-          unsigned char c = static_cast<unsigned char>(n[i]);
-          bool ok = std::isalnum(c) || c == '$' || c == '_' || c == '-' || (i == 0 && c == '*');
-          if (!ok) {
-            n[i] = '_';
-            changed = true;
-          }
-        }
-      }
-      if (n.size() > max) {
-        n.resize(max);
-        changed = true;
-      }
-      if (!changed) continue;
-      for (int k = 1; used.count(upperName(n)); ++k) {
-        std::string suffix = "~" + std::to_string(k);
-        n = n.substr(0, std::min(n.size(), max - suffix.size())) + suffix;
-      }
-      used.insert(upperName(n));
-      names_.set(t, rec->name, n);
-      ++converted_["names changed to fit " + std::string(releaseName(release_))];
+    std::vector<std::string> names;
+    names.reserve(table.size());
+    for (const auto& rec : table) names.push_back(rec->name);
+    const std::vector<std::string> written = namesForRelease(names, release_);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (written[i] == names[i]) continue;
+      names_.set(t, names[i], written[i]);
+      // Names compare without case: upper case alone changes none.
+      if (upperName(written[i]) != upperName(names[i]))
+        ++converted_["names changed to fit " + std::string(releaseName(release_))];
     }
   }
 
   void makeNames() {
-    if (atLeast(release_, Release::R2000)) return;
     shorten(db_.layers(), NameTable::Layer);
     shorten(db_.linetypes(), NameTable::Linetype);
     shorten(db_.textStyles(), NameTable::Style);
@@ -341,6 +323,15 @@ class Writer {
   // ------------------------------------------------------------ entities
   void entity(GroupWriter& w, const Entity& e, Handle owner) {
     if (e.erased) return;
+    // DXF names a shape; one read from DWG has the number its shape file
+    // gives it only.
+    if (e.kind() == EntityKind::Shape && static_cast<const Shape&>(e).name.empty()) {
+      ++converted_["SHAPE left out: numbered in a shape file, not named"];
+      return;
+    }
+    if (e.kind() == EntityKind::Solid3d || e.kind() == EntityKind::Region || e.kind() == EntityKind::Body)
+      if (auto* g = dynamic_cast<const GenericEntity*>(&e); g && !g->binary.empty())
+        ++converted_[g->name + " written without its binary modeler data"];
     if (releaseHasKind(e, release_)) {
       writeEntity(w, names_, e, owner, handles_);
       return;

@@ -51,6 +51,7 @@ constexpr std::array<KindRow, static_cast<std::size_t>(EntityKind::Count_)> kKin
     {EntityKind::Xline, "XLINE", EntityKind::Entity},
     {EntityKind::BlockBegin, "BLOCK", EntityKind::Entity},
     {EntityKind::BlockEnd, "ENDBLK", EntityKind::Entity},
+    {EntityKind::Table, "ACAD_TABLE", EntityKind::BlockReference},
     {EntityKind::Shape, "SHAPE", EntityKind::Entity},
     {EntityKind::Solid3d, "3DSOLID", EntityKind::Entity},
     {EntityKind::Body, "BODY", EntityKind::Entity},
@@ -212,7 +213,6 @@ bool LwPolyline::hasBulges() const {
 GenericEntity::GenericEntity(std::string_view n) : name(n) {
   EntityKind k = kindFromDxfName(n);
   switch (k) {
-    case EntityKind::Shape:
     case EntityKind::Solid3d:
     case EntityKind::Body:
     case EntityKind::Region:

@@ -1,7 +1,8 @@
 // The entity kinds of the drawing database. Each kind is a plain record
 // deriving from Entity; kinds that the formats store as variants of one
 // another (attribute definitions of texts, the dimension kinds) answer
-// isKindOf for their parent kind as well.
+// isKindOf for their parent kind as well, and so does a table for the
+// block reference it is.
 #pragma once
 
 #include <array>
@@ -53,9 +54,10 @@ enum class EntityKind : int {
   Xline,
   BlockBegin,
   BlockEnd,
+  Table,
+  Shape,
   // Kinds the database recognises and keeps as they were read, without
   // geometry of their own.
-  Shape,
   Solid3d,
   Body,
   Region,
@@ -290,6 +292,32 @@ class BlockReference : public EntityOf<BlockReference, EntityKind::BlockReferenc
   BlockReference() = default;
   BlockReference(const BlockReference& o);
   BlockReference& operator=(const BlockReference&) = delete;
+  void setReferenceKind(EntityKind k) { setKind(k); }  // BlockReference or Table
+};
+
+// A table (ACAD_TABLE): a block reference whose anonymous block draws the
+// table's lines and texts. The cells are not kept: the writers put the
+// reference of that block in its place.
+class Table : public BlockReference {
+ public:
+  Table() { setReferenceKind(EntityKind::Table); }
+  std::unique_ptr<Entity> clone() const override { return std::make_unique<Table>(*this); }
+};
+
+// A shape of a shape file. DXF names the shape, DWG numbers it within the
+// shape file of a text style: each format keeps what it has.
+class Shape : public EntityOf<Shape, EntityKind::Shape> {
+ public:
+  Vec3 position;
+  double size = 1.0;
+  double rotation = 0.0;  // radians
+  double widthFactor = 1.0;
+  double oblique = 0.0;   // radians
+  std::string name;       // DXF
+  int number = 0;         // DWG: the shape's index in its file
+  // DWG: the text style of the shape file, by name; by the file's name
+  // when the style has none (as shape files' styles usually have).
+  std::string style;
 };
 
 class Vertex : public EntityOf<Vertex, EntityKind::Vertex> {
@@ -439,6 +467,10 @@ class GenericEntity : public EntityOf<GenericEntity, EntityKind::Other> {
   std::string name;  // the DXF entity name
   std::vector<Group> groups;
   bool r12Form = false;  // read from a file in the layout of R12
+  // Data the formats store as bytes rather than as groups: the binary
+  // modeler data of DWG 2004 and later, which only DWG of those releases
+  // takes back.
+  std::string binary;
 };
 
 // The kind of a DXF entity name; Other when it is none of the kit's.

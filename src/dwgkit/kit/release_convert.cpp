@@ -114,6 +114,7 @@ bool releaseHasKind(const Entity& e, Release r) {
     case EntityKind::Ray:
     case EntityKind::Xline: return atLeast(r, Release::R13);
     case EntityKind::LwPolyline: return atLeast(r, Release::R14);
+    case EntityKind::Table: return false;  // its cells are not kept
     default: break;
   }
   if (auto* g = dynamic_cast<const GenericEntity*>(&e)) return g->r12Form == isR12Form(r);
@@ -232,6 +233,13 @@ std::vector<std::unique_ptr<Entity>> substitutesFor(const Entity& e, Release r) 
       line->start = e.kind() == EntityKind::Xline ? ray.base - dir * reach : ray.base;
       line->end = ray.base + dir * reach;
       out.push_back(std::move(line));
+      break;
+    }
+    case EntityKind::Table: {
+      // The reference of the block that draws it.
+      auto ref = std::make_unique<BlockReference>(static_cast<const BlockReference&>(e));
+      ref->setReferenceKind(EntityKind::BlockReference);
+      out.push_back(std::move(ref));
       break;
     }
     case EntityKind::LwPolyline: {

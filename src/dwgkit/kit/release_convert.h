@@ -1,6 +1,7 @@
 // What a release lacks, written as what it has: the substitutes of
 // ellipses, splines, multiline texts, leaders, hatches, rays and
-// construction lines for R12 and older, and of lightweight polylines for R13.
+// construction lines for R12 and older, of lightweight polylines for R13, and
+// of tables (the reference of their block) for every release.
 #pragma once
 
 #include <memory>

@@ -150,6 +150,51 @@ void expectNear(const std::vector<double>& want, const std::vector<double>& got,
 
 std::vector<double> xyz(const Vec3& p) { return {p.x, p.y, p.z}; }
 
+// The tables of the sample (ACAD_TABLE) are read in every release as the
+// references of their blocks: placement, layer and the block's contents as
+// in the DXF twin; its shape names the shape file of its style (a text
+// style whose shape-file bit comes before the vertical one).
+TEST(DwgReader, SampleTablesAndShapeMatchTheDxfTwin) {
+  TRELVIN_REQUIRE_SAMPLES();
+  const auto dir = testsupport::samples_dir();
+  auto twin = load((dir / "dxf/later/acs_sample_AC1015.dxf").string());
+  ASSERT_TRUE(twin);
+  auto tablesOf = [](const Database& db) {
+    std::vector<const kit::Table*> out;
+    for (const auto& e : db.modelSpace()->entities)
+      if (auto* t = dynamic_cast<const kit::Table*>(e.get())) out.push_back(t);
+    return out;
+  };
+  const auto want = tablesOf(*twin);
+  ASSERT_EQ(want.size(), 2u);
+  for (const char* release : {"r14", "2000", "2004", "2007", "2010", "2013", "2018"}) {
+    SCOPED_TRACE(release);
+    auto db = load((dir / "dwg" / release / "acs_sample.dwg").string());
+    ASSERT_TRUE(db);
+    const auto got = tablesOf(*db);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_TRUE(got[i]->isKindOf(EntityKind::BlockReference));
+      expectNear(xyz(want[i]->position), xyz(got[i]->position), "position");
+      EXPECT_EQ(got[i]->scale, want[i]->scale);
+      EXPECT_EQ(got[i]->rotation, want[i]->rotation);
+      EXPECT_EQ(upperName(got[i]->layer), upperName(want[i]->layer));
+      // Anonymous blocks are numbered by each writer in its own way.
+      EXPECT_EQ(got[i]->block.substr(0, 2), "*T");
+      const BlockRecord* ours = db->blocks().find(got[i]->block);
+      const BlockRecord* theirs = twin->blocks().find(want[i]->block);
+      ASSERT_TRUE(ours && theirs);
+      EXPECT_EQ(countsOf(*ours), countsOf(*theirs));
+    }
+    const Shape* shape = nullptr;
+    for (const auto& e : db->modelSpace()->entities)
+      if (auto* s = dynamic_cast<const Shape*>(e.get())) shape = s;
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->number, 1);
+    EXPECT_NE(shape->style.find("test_shape.shx"), std::string::npos) << shape->style;
+  }
+}
+
 TEST(DwgReader, SingleEntityFilesMatchTheirPropertyDumps) {
   TRELVIN_REQUIRE_SAMPLES();
   int checked = 0;

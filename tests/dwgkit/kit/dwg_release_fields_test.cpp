@@ -74,10 +74,11 @@ TEST(DwgReleaseFields, StandInTheirPlaces) {
 // Every layout of the originating program's files of 2004 and later is
 // linked to the block record that names it as its layout; the multiline
 // style "Standard" the multilines name is there (the kit keeps no style
-// objects of DWG files: the default one takes the file's place).
+// objects of DWG files: the default one takes the file's place, and no
+// entry names an object left behind, as R14's "STANDARD" would).
 TEST(DwgReleaseFields, SampleLayoutsAndMultilineStyleResolve) {
   TRELVIN_REQUIRE_SAMPLES();
-  for (const char* release : {"2000", "2004", "2007", "2010", "2013", "2018"}) {
+  for (const char* release : {"r14", "2000", "2004", "2007", "2010", "2013", "2018"}) {
     SCOPED_TRACE(release);
     std::unique_ptr<Database> db;
     ASSERT_TRUE(readFile((testsupport::samples_dir() / "dwg" / release / "acs_sample.dwg").string(), db).ok);
@@ -95,6 +96,7 @@ TEST(DwgReleaseFields, SampleLayoutsAndMultilineStyleResolve) {
     auto* standard = db->openAs<PlainObject>(ObjectId{styles->find("Standard")});
     ASSERT_NE(standard, nullptr);
     EXPECT_EQ(standard->name, "MLINESTYLE");
+    for (const auto& entry : styles->entries) EXPECT_NE(db->open(entry.value), nullptr) << entry.name;
   }
 }
 

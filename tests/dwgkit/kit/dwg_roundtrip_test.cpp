@@ -21,6 +21,10 @@ namespace {
 
 using namespace kit;
 
+// The releases the DWG writer writes, latest first.
+constexpr Release kWrittenReleases[] = {Release::R2013, Release::R2010, Release::R2007, Release::R2004,
+                                        Release::R2000, Release::R14,   Release::R13};
+
 // Kinds the DWG writer leaves out (and reports).
 bool leftOut(const Entity& e, Release r) {
   return r == Release::R13 && e.kind() == EntityKind::Hatch;
@@ -146,9 +150,7 @@ TEST_P(DwgRoundTrip, KeepsEntitiesValuesAndRecords) {
   EXPECT_EQ(back->header().getText("$CLAYER"), db->header().getText("$CLAYER"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Releases, DwgRoundTrip,
-                         ::testing::Values(Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000,
-                                           Release::R14, Release::R13),
+INSTANTIATE_TEST_SUITE_P(Releases, DwgRoundTrip, ::testing::ValuesIn(kWrittenReleases),
                          [](const auto& info) { return "R" + std::to_string(static_cast<int>(info.param)); });
 
 TEST(DwgRoundTrip, R13WritesLightweightPolylinesAsPolylines) {
@@ -220,8 +222,7 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
   const auto* tolRaw = static_cast<const GenericEntity*>(source[0].get());
   const auto* mlRaw = static_cast<const GenericEntity*>(source[1].get());
   const auto* solidRaw = static_cast<const GenericEntity*>(source[2].get());
-  for (Release r : {Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000, Release::R14,
-                    Release::R13}) {
+  for (Release r : kWrittenReleases) {
     SCOPED_TRACE(releaseName(r));
     Status ws;
     std::string data;
@@ -239,8 +240,12 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
         EXPECT_EQ(g->groups[k].code, want->groups[k].code) << want->name << " group " << k;
         EXPECT_EQ(std::strtod(g->groups[k].value.c_str(), nullptr), std::strtod(want->groups[k].value.c_str(), nullptr))
             << want->name << " group " << k;
-        if (g->groups[k].code < 10) {
+        // Names of records (the tolerance's dimension style) come back in
+        // upper case before 2000.
+        if (g->groups[k].code < 10 && atLeast(r, Release::R2000)) {
           EXPECT_EQ(g->groups[k].value, want->groups[k].value);
+        } else if (g->groups[k].code < 10) {
+          EXPECT_EQ(upperName(g->groups[k].value), upperName(want->groups[k].value));
         }
       }
     }
@@ -255,6 +260,127 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
     EXPECT_EQ(l->horizontalDirection, (Vec3{0, 1, 0}));
     EXPECT_EQ(upperName(l->style), "STANDARD");
   }
+}
+
+bool hasNote(const Status& st, const std::string& text) {
+  for (const auto& n : st.notes)
+    if (n.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// Entities on a layer the layer table lacks (as a DXF file may have them)
+// keep their layer: the writer makes its record, one for names that differ
+// in case only. Vertices and block contents count as well.
+TEST(DwgWriter, EntitiesOnAnUndeclaredLayerKeepItsName) {
+  for (Release r : {Release::R2013, Release::R2004, Release::R2000, Release::R14}) {
+    SCOPED_TRACE(releaseName(r));
+    auto db = createDatabase();
+    auto line = std::make_unique<Line>();
+    line->layer = "Undeclared";
+    db->appendEntity(db->modelSpace(), std::move(line));
+    auto again = std::make_unique<Line>();
+    again->layer = "UNDECLARED";
+    db->appendEntity(db->modelSpace(), std::move(again));
+    auto pl = std::make_unique<Polyline>();
+    pl->layer = "0";
+    for (int i = 0; i < 2; ++i) {
+      auto v = std::make_unique<Vertex>();
+      v->position = {double(i), 0, 0};
+      v->layer = "Vertices";
+      pl->vertices.push_back(std::move(v));
+    }
+    db->appendEntity(db->modelSpace(), std::move(pl));
+    Status ws;
+    std::string data;
+    auto back = roundTrip(*db, r, ws, data);
+    ASSERT_TRUE(back);
+    const std::string undeclared = atLeast(r, Release::R2000) ? "Undeclared" : "UNDECLARED";
+    const auto& ents = back->modelSpace()->entities;
+    ASSERT_EQ(ents.size(), 3u);
+    EXPECT_EQ(ents[0]->layer, undeclared);
+    EXPECT_EQ(upperName(ents[1]->layer), "UNDECLARED");
+    EXPECT_EQ(upperName(static_cast<const Polyline&>(*ents[2]).vertices[0]->layer), "VERTICES");
+    ASSERT_NE(back->layers().find("Undeclared"), nullptr);
+    EXPECT_EQ(back->layers().find("Undeclared")->color, 7);
+    EXPECT_NE(back->layers().find("Vertices"), nullptr);
+    EXPECT_EQ(back->layers().size(), db->layers().size() + 2);
+    EXPECT_TRUE(hasNote(ws, "2 layers made for entities on layers the drawing lacks"));
+  }
+}
+
+// SHAPE: DWG keeps the shape's number and the shape file of its style
+// (whose record, without a name, the writer makes), DXF its name. A shape
+// known only the other way is left out and reported.
+TEST(DwgWriter, ShapesKeepTheirNumberAndShapeFile) {
+  auto db = createDatabase();
+  auto shape = std::make_unique<Shape>();
+  shape->position = {10, 20, 0};
+  shape->size = 2.5;
+  shape->rotation = 0.5;
+  shape->widthFactor = 0.75;
+  shape->oblique = 0.25;
+  shape->thickness = 1.5;
+  shape->number = 134;
+  shape->style = "gdt.shx";
+  db->appendEntity(db->modelSpace(), std::move(shape));
+  auto named = std::make_unique<Shape>();
+  named->name = "BOX";  // as read from DXF
+  db->appendEntity(db->modelSpace(), std::move(named));
+  for (Release r : kWrittenReleases) {
+    SCOPED_TRACE(releaseName(r));
+    Status ws;
+    std::string data;
+    auto back = roundTrip(*db, r, ws, data);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->modelSpace()->entities.size(), 1u);
+    auto* s = dynamic_cast<const Shape*>(back->modelSpace()->entities[0].get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->position, (Vec3{10, 20, 0}));
+    EXPECT_EQ(s->size, 2.5);
+    EXPECT_EQ(s->rotation, 0.5);
+    EXPECT_EQ(s->widthFactor, 0.75);
+    EXPECT_EQ(s->oblique, 0.25);
+    EXPECT_EQ(s->thickness, 1.5);
+    EXPECT_EQ(s->number, 134);
+    EXPECT_EQ(s->style, "gdt.shx");
+    EXPECT_TRUE(hasNote(ws, "SHAPE left out: named, not numbered in a shape file"));
+    // The DWG shape has no name for DXF.
+    std::string dxf;
+    Status ds = writeData(*back, FileType::Dxf, r, dxf);
+    EXPECT_TRUE(hasNote(ds, "SHAPE left out: numbered in a shape file, not named"));
+  }
+}
+
+// REGION and 3DSOLID of 2004 and later hold the modeler's binary file:
+// kept for the DWG releases that take it; older ones and DXF get the entity
+// without it, with a note.
+TEST(DwgWriter, BinaryModelerDataIsKeptFrom2004) {
+  auto db = createDatabase();
+  const std::string sab = std::string("ACIS BinaryFile") + std::string("\x15\x00\x00\x00\x0E\x03" "End", 9) + "\x0E\x02" "of" +
+                          "\x0E\x04" "ACIS" + "\x0D\x04" "data";
+  for (const char* kind : {"REGION", "3DSOLID"}) {
+    auto g = std::make_unique<GenericEntity>(kind);
+    g->groups = {{100, "AcDbModelerGeometry"}, {70, "1"}};
+    g->binary = sab;
+    db->appendEntity(db->modelSpace(), std::move(g));
+  }
+  for (Release r : {Release::R2013, Release::R2010, Release::R2007, Release::R2004, Release::R2000}) {
+    SCOPED_TRACE(releaseName(r));
+    Status ws;
+    std::string data;
+    auto back = roundTrip(*db, r, ws, data);
+    ASSERT_TRUE(back);
+    const auto& ents = back->modelSpace()->entities;
+    ASSERT_EQ(ents.size(), 2u);
+    for (const auto& e : ents) {
+      auto* g = dynamic_cast<const GenericEntity*>(e.get());
+      ASSERT_NE(g, nullptr);
+      EXPECT_EQ(g->binary, atLeast(r, Release::R2004) ? sab : "") << g->name;
+    }
+    EXPECT_EQ(hasNote(ws, "binary modeler data left out"), !atLeast(r, Release::R2004));
+  }
+  std::string dxf;
+  EXPECT_TRUE(hasNote(writeData(*db, FileType::Dxf, Release::R2004, dxf), "3DSOLID written without its binary modeler data"));
 }
 
 TEST(DwgWriter, ReleasesWithoutADwgWriterFailWithAMessage) {

@@ -139,6 +139,51 @@ TEST(KitRoundTripOlder, R12SubstitutesFollowTheGeometry) {
   EXPECT_NEAR(t1.position.y - t2.position.y, 5.0, 1e-9);
 }
 
+// A SHAPE keeps its name and placement in every release; the 3DLINE of the
+// releases before R10 is a LINE to the later ones and a 3DLINE again to
+// those releases when it leaves the plane.
+TEST(KitRoundTripOlder, ShapesAndThreeDLinesAreKept) {
+  const std::string src =
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\n3DLINE\n8\nEDGES\n10\n1\n20\n2\n30\n3\n11\n4\n21\n5\n31\n6\n"
+      "0\nSHAPE\n8\n0\n10\n7\n20\n8\n30\n0\n40\n2.5\n2\nBOX\n50\n30\n41\n0.75\n51\n15\n"
+      "0\nENDSEC\n0\nEOF\n";
+  std::unique_ptr<Database> db;
+  ASSERT_TRUE(readData(src, db).ok);
+  for (Release r : {Release::R2018, Release::R2000, Release::R12, Release::R10, Release::R9, Release::R2_6}) {
+    SCOPED_TRACE(releaseName(r));
+    std::string data;
+    ASSERT_TRUE(writeData(*db, FileType::Dxf, r, data).ok);
+    EXPECT_EQ(data.find("\n3DLINE\n") != std::string::npos, !atLeast(r, Release::R10));
+    std::unique_ptr<Database> back;
+    ASSERT_TRUE(readData(data, back).ok);
+    const auto& ents = back->modelSpace()->entities;
+    ASSERT_EQ(ents.size(), 2u);
+    auto* line = dynamic_cast<const Line*>(ents[0].get());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->layer, "EDGES");
+    EXPECT_EQ(line->start, (Vec3{1, 2, 3}));
+    EXPECT_EQ(line->end, (Vec3{4, 5, 6}));
+    auto* shape = dynamic_cast<const Shape*>(ents[1].get());
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->name, "BOX");
+    EXPECT_EQ(shape->position, (Vec3{7, 8, 0}));
+    EXPECT_EQ(shape->size, 2.5);
+    EXPECT_NEAR(shape->rotation, kPi / 6, 1e-12);
+    EXPECT_EQ(shape->widthFactor, 0.75);
+    EXPECT_NEAR(shape->oblique, kPi / 12, 1e-12);
+  }
+  // A line in the plane stays a LINE in the older releases.
+  auto flat = createDatabase();
+  auto l = std::make_unique<Line>();
+  l->end = {1, 1, 0};
+  flat->appendEntity(flat->modelSpace(), std::move(l));
+  std::string data;
+  ASSERT_TRUE(writeData(*flat, FileType::Dxf, Release::R9, data).ok);
+  EXPECT_EQ(data.find("3DLINE"), std::string::npos);
+  EXPECT_NE(data.find("\nLINE\n"), std::string::npos);
+}
+
 TEST(KitRoundTripOlder, LeavesOutAndReportsKindsWithoutAForm) {
   // A 3-D solid read from a 2000 file has no form in R12.
   std::string src =

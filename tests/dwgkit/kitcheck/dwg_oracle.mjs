@@ -146,9 +146,9 @@ function checkLibreDwg(file, release, ours, label, fail) {
   libredwg.dwg_free(dwg);
 }
 
-// libdxfrw reads no multilines, tolerances or modeler entities: those are
-// not looked for.
-const dxfrwKinds = (o) => !['MLINE', 'TOLERANCE', '3DSOLID', 'REGION', 'BODY'].includes(o.type);
+// libdxfrw reads no multilines, tolerances, shapes or modeler entities (in
+// the originating program's files neither): those are not looked for.
+const dxfrwKinds = (o) => !['MLINE', 'TOLERANCE', 'SHAPE', '3DSOLID', 'REGION', 'BODY'].includes(o.type);
 function checkDxfrw(file, oursAll, label, fail) {
   const ours = { ...oursAll, entities: oursAll.entities.filter(dxfrwKinds) };
   const database = new dxfrw.DRW_Database();

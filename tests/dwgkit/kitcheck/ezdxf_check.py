@@ -47,7 +47,8 @@ def result(ok, what, detail=""):
 
 
 def counts(entities):
-    return dict(collections.Counter(e.dxftype() for e in entities))
+    # The kit reads the 3DLINE of releases before R10 as the LINE it is.
+    return dict(collections.Counter("LINE" if e.dxftype() == "3DLINE" else e.dxftype() for e in entities))
 
 
 def ezdxf_view(path):
