@@ -53,6 +53,8 @@ void RunContext::reset() {
   std::string().swap(leer_fehl_meld);
   std::string().swap(aust_datei_name);
   std::string().swap(ziel_datei_name);
+  elements_per_entity = 1000;
+  min_element_limit = 100000;
   fehl_meld.reset();
   sect_meld.reset();
   eing_parm.reset();

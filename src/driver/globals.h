@@ -5,6 +5,7 @@
 // the tests between runs).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "driver/run_records.h"
@@ -57,6 +58,10 @@ struct RunContext {
   // target-side file (QXL file inbound, export or element file outbound).
   std::string aust_datei_name;
   std::string ziel_datei_name;
+  // The expansion a drawing may reach (driver/run_limits.h): elements per
+  // entity of the input, and the least bound; the fuzz harnesses lower them.
+  std::int64_t elements_per_entity = 1000;
+  std::int64_t min_element_limit = 100000;
 
   FEHL_MELD fehl_meld;
   SECT_MELD sect_meld;

@@ -61,6 +61,8 @@ struct SttHooks {
   void (*ldv135_free_lokl_datn_strc)() = nullptr;
   // Every row from 1 to IGES_ELEM_ANZ to status 'i' (statistics-only runs).
   void (*ldv_alle_ignorieren)() = nullptr;
+  // The drawing was found too large to convert (error 1120 given).
+  bool (*zu_gross)() = nullptr;
   // Drawing, view and target-side symbol lists of the run: forget / free.
   void (*run_listen_frei)() = nullptr;
   // Number of subfigure definitions to 0.

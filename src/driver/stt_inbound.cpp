@@ -33,6 +33,9 @@ std::string slashes(std::string name) {
 
 bool begins(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// The drawing was found too large to convert (its reporter gave error 1120).
+bool too_large() { return STT_HOOKS.zu_gross && STT_HOOKS.zu_gross(); }
+
 // The sections of a DXF file after its header; -8 when none could be read.
 int read_dxf_sections() {
   SttHooks& h = STT_HOOKS;
@@ -134,6 +137,7 @@ int post_proz() {
   if (dxf && !kit) {
     int r = read_dxf_sections();
     if (r != 0) return r;
+    if (too_large()) return -8;
   } else if (!kit) {
     if (!have(h.stt950_setz_elem_sect, "stt950") || !have(h.ldv966_post_setz_verw_parm, "ldv966")) return -2;
     int r = h.stt950_setz_elem_sect("D");
@@ -176,6 +180,8 @@ int post_proz() {
   } else {
     if (!have(h.cee100_ezge_allg_elem, "cee100")) return -5;
     if (h.cee100_ezge_allg_elem() != 0) {
+      // A drawing too large to convert ends as the kit's reading does.
+      if (too_large()) return -8;
       mfa100_meld_fehl("stt200", 360, 22);
       return -5;
     }

@@ -27,8 +27,8 @@ int stt100_strt_prep_proz();
 // Inbound road: IGES, DXF or DWG into a QXL file. 0, or -1 work file (140);
 // -2 Directory section (350, 325); -3 Parameter section; -4 work file empty
 // (330); -5 conversion (360); -6 entity table, QXL layers or end of output
-// (370); -7 QXL file (1030); -8 kit reading, no DXF section (977); -9
-// Terminate line (350).
+// (370); -7 QXL file (1030); -8 kit reading, no DXF section (977), the
+// drawing too large to convert (1120); -9 Terminate line (350).
 int stt200_strt_post_proz();
 
 // Opens a new file for writing that must not exist yet (no link followed).

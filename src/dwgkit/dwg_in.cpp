@@ -425,16 +425,7 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
     for (const auto& a : ref.attributes)
       if (a && (a->visible)) convertAttribute(*a, instance);
   }
-  if (!block) return rows;
-  bool loop = nestingDepth >= kMaxNesting;
-  for (const kit::BlockRecord* o : open_) loop |= o == block;
-  if (loop) {
-    if (!countOnly && reportedLoops_.insert(block->name).second) {
-      dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block->name;
-      dwgMsgFlush(kMsgWarning, kNumBlockLoop);
-    }
-    return rows;
-  }
+  if (!block || notExpanded(*block)) return rows;
   int definition = 0;
   if (!countOnly) {
     definition = convertBlockDefinition(*block, instance);
@@ -447,6 +438,20 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
   --nestingDepth;
   open_.pop_back();
   return rows;
+}
+
+bool Walk::notExpanded(const kit::BlockRecord& block) {
+  bool loop = false;
+  for (const kit::BlockRecord* o : open_) loop |= o == &block;
+  if (!loop && nestingDepth < kMaxNesting) return false;
+  if (!countOnly && reportedLoops_.insert(block.name).second) {
+    if (loop)
+      dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block.name;
+    else
+      dwgMsg("DwgIn::convertBlockReference_2", "Blocks nested too deep, not expanded further: ") << block.name;
+    dwgMsgFlush(kMsgWarning, loop ? kNumBlockLoop : kNumEntitySkipped);
+  }
+  return true;
 }
 
 std::int64_t Walk::entity(const kit::Entity& e, int parent) {
@@ -648,7 +653,7 @@ std::int64_t Walk::ConvertEntities(const kit::BlockRecord& block, int parent) {
   for (const auto& e : block.entities) {
     if (!e || e->erased) continue;
     rows += entity(*e, parent);
-    if (failed_ || rows > kMaxRows) {
+    if (failed_ || rows > limit_) {
       failed_ = true;
       return rows;
     }
@@ -790,11 +795,17 @@ int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, doubl
 }
 
 std::int64_t CountItems(const kit::Database& db) {
+  // The entities of the drawing as stored, every block once.
+  std::int64_t stored = 0;
+  for (const auto& b : db.blocks())
+    if (b && !b->erased) stored += static_cast<std::int64_t>(b->entities.size());
+  const std::int64_t limit = std::min(kMaxRows, expansion_limit(stored));
   Walk w(db, true);
+  w.limit(limit);
   std::int64_t total = 0;
   for (std::string_view name : {kit::kPaperSpace, kit::kModelSpace})
     for (const kit::BlockRecord* b : layouts(db, name)) total += w.ConvertEntities(*b, 0);
-  return w.failed() || total > kMaxRows ? -1 : total;
+  return w.failed() || total > limit ? -1 : total;
 }
 
 int GenerateItems(const kit::Database& db) {

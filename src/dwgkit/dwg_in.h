@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "driver/run_limits.h"
 #include "igesmodel/igs_strc_base.h"
 
 namespace kit {
@@ -20,10 +21,12 @@ class BlockRecord;
 namespace DwgIn {
 
 // Most rows one drawing may need (block references expanded); a drawing
-// beyond it fails the read.
+// beyond it, or beyond the expansion its entities allow (run_limits.h),
+// fails the read.
 inline constexpr std::int64_t kMaxRows = 20'000'000;
-// Deepest nesting of block references that is expanded.
-inline constexpr int kMaxNesting = 64;
+// Deepest nesting of block references that is expanded: the bound of every
+// road's walks.
+inline constexpr int kMaxNesting = ::kMaxNesting;
 
 // 0 when the new table is in place; -1 when the drawing cannot be read, is
 // too large or holds nothing to convert (the old table is then kept).
@@ -34,7 +37,8 @@ int ReadFile(const char* fileName);
 // file named in the messages. 0, or -1 as ReadFile.
 int ConvertDrawing(const kit::Database& db, const std::string& name);
 
-// The rows the converting pass will need at most; -1 beyond kMaxRows.
+// The rows the converting pass will need at most; -1 beyond kMaxRows or
+// beyond the expansion that the drawing's entities allow.
 std::int64_t CountItems(const kit::Database& db);
 // The new entity table of count + 1000 rows, numbered from 1 whatever the
 // old one held; 0, or the allocator's failure.

@@ -155,15 +155,7 @@ std::int64_t Walk::dimensionGraphics(const kit::Entity& e, const std::string& cl
 }
 
 std::int64_t Walk::dimensionBlock(const kit::BlockRecord& block, int under) {
-  bool loop = nestingDepth >= kMaxNesting;
-  for (const kit::BlockRecord* o : open_) loop |= o == &block;
-  if (loop) {
-    if (!countOnly && reportedLoops_.insert(block.name).second) {
-      dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block.name;
-      dwgMsgFlush(kMsgWarning, kNumBlockLoop);
-    }
-    return 0;
-  }
+  if (notExpanded(block)) return 0;
   open_.push_back(&block);
   ++nestingDepth;
   ++dimensionFlag;

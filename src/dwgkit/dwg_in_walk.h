@@ -38,6 +38,8 @@ class Walk {
   // space's own (not linked), whose colour its by-block rows take.
   void modelSpace(const kit::BlockRecord& block);
   bool failed() const { return failed_; }
+  // The most rows the walk may make before it fails.
+  void limit(std::int64_t rows) { limit_ = rows; }
   // Reports what the converting pass left out, once per kind with the
   // number met.
   void reportLeftOut();
@@ -47,6 +49,9 @@ class Walk {
   std::int64_t entity(const kit::Entity& e, int parent);
   std::int64_t convert(const kit::Entity& e, int parent, bool make);
   std::int64_t convertBlockReference(const kit::BlockReference& ref, int parent);
+  // True for a block that is being expanded already (a loop) or lies
+  // deeper than kMaxNesting: not expanded, reported once per block.
+  bool notExpanded(const kit::BlockRecord& block);
   std::int64_t convertPolyline(const kit::LwPolyline& pl, int parent);
   void polyline2d(const kit::Polyline& pl, int parent);
   void viewport(const kit::Viewport& vp);
@@ -108,6 +113,7 @@ class Walk {
   const kit::Database& db_;
   bool countOnly;
   bool failed_ = false;
+  std::int64_t limit_ = kMaxRows;
   int nestingDepth = 0;
   // Block records being expanded: a reference to one of them is not expanded again.
   std::vector<const kit::BlockRecord*> open_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/run_limits.h"
 #include "driver/trc_hooks.h"
 #include "igesio/dxf_draw_list.h"
 #include "igesio/dxf_group.h"
@@ -23,8 +25,6 @@
 namespace {
 
 constexpr double PI = 3.141592653589793;
-// Most cells one MINSERT makes.
-constexpr int kMaxZellen = 65536;
 double rad(double grad) { return grad * PI / 180.0; }
 
 // Lists of the read: rows in file order.
@@ -178,9 +178,7 @@ void zeile_uebernehmen(int nach, int von) {
   n.prop_anzl = v.prop_anzl;
   n.prop_list = std::move(v.prop_list);
   // The fathers go with the entity; the block's own fathers are dropped.
-  std::swap(n.vatr_list, v.vatr_list);
-  std::swap(n.vatr_anzl, v.vatr_anzl);
-  std::swap(n.vatr_posi, v.vatr_posi);
+  n.vatr_tauschen(v);
   v.reset(0);
   ++LDV_STATE.link_stand;
   // Every father now names the row the entity moved to.
@@ -380,12 +378,17 @@ int ldv810_dxf_add_insert(int* row, std::vector<int>* cells) {
   const double rot = rad(b.wnkl[0]);
   int spalten = b.int7x[0] > 1 ? b.int7x[0] : 1;  // 70
   int zeilen = b.int7x[1] > 1 ? b.int7x[1] : 1;   // 71
-  // The counts come from the file: an array beyond kMaxZellen cells is
-  // made up to that many cells and reported.
-  if (static_cast<long long>(spalten) * zeilen > kMaxZellen) {
-    spalten = std::min(spalten, kMaxZellen);
-    zeilen = std::max(1, kMaxZellen / spalten);
-    meld_zeile('W', "ldv810", 790, 1, DXF_LINE);
+  // The cells of arrays expand the drawing: beyond the bound of its input
+  // the drawing is too large to convert (only the first cell is made).
+  const std::int64_t weitere = static_cast<std::int64_t>(spalten) * zeilen - 1;
+  if (weitere > 0) {
+    const std::int64_t grenze = expansion_limit(ldv_input_entities() + 1);
+    if (LDV_STATE.zellen + weitere > grenze) {
+      ldv_report_too_large("ldv810", grenze);
+      spalten = zeilen = 1;
+    } else {
+      LDV_STATE.zellen += weitere;
+    }
   }
   // Column steps along x, row steps along y, both turned by the rotation.
   VEKTOR schritt_sp(b.real4x[4], 0, 0), schritt_ze(0, b.real4x[5], 0);

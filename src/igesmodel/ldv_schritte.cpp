@@ -64,5 +64,6 @@ void ldv002_verbinde_schritte(SttHooks& h) {
   h.ldv_alle_ignorieren = [] {
     for (int r = 1; r <= IGES_ELEM_ANZ; ++r) ldv701_setz_stat_flag(r, 'i');
   };
+  h.zu_gross = [] { return LDV_STATE.zu_gross; };
   h.hse_fill_table = export_datei_zeilen;
 }

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <cstdio>
 #include <new>
+#include <unordered_map>
+#include <utility>
 
 #include "driver/globals.h"
 #include "driver/grosse_seiten.h"
@@ -64,6 +67,45 @@ void IGES_LIST::sohn_listen_frei() {
   sohn_list = sohn_posi = utbi_posi = nullptr;
   vatr_list = vatr_posi = nullptr;
   enden_.reset();
+  vatr_index_.reset();
+}
+
+namespace {
+// Rows with more fathers than this get an index of them.
+constexpr int VATR_INDEX_AB = 8;
+}  // namespace
+
+struct VATR_INDEX {
+  std::unordered_map<std::int32_t, vatr_knot*> neuester;
+};
+
+void IGES_LIST::vatr_vorn(vatr_knot* node) {
+  ++LDV_STATE.link_stand;
+  node->next = vatr_list;
+  vatr_list = node;
+  vatr_anzl += 1;
+  if (vatr_index_) vatr_index_->neuester[node->vatr] = node;
+}
+
+vatr_knot* IGES_LIST::vatr_von(int father) {
+  if (vatr_anzl <= VATR_INDEX_AB && !vatr_index_) {
+    for (vatr_knot* v = vatr_list; v; v = v->next)
+      if (v->vatr == father) return v;
+    return nullptr;
+  }
+  if (!vatr_index_) {
+    vatr_index_ = std::make_unique<VATR_INDEX>();
+    for (vatr_knot* v = vatr_list; v; v = v->next) vatr_index_->neuester.emplace(v->vatr, v);
+  }
+  const auto it = vatr_index_->neuester.find(father);
+  return it == vatr_index_->neuester.end() ? nullptr : it->second;
+}
+
+void IGES_LIST::vatr_tauschen(IGES_LIST& other) {
+  std::swap(vatr_list, other.vatr_list);
+  std::swap(vatr_anzl, other.vatr_anzl);
+  std::swap(vatr_posi, other.vatr_posi);
+  std::swap(vatr_index_, other.vatr_index_);
 }
 
 void IGES_LIST::reset() {
@@ -196,6 +238,9 @@ bool zeilen_abfrage(int row, int* type, int* pointer) {
 int ldv130_allc_lokl_datn_strc(int n) {
   TrcScope trc("ldv130");
   ++LDV_STATE.link_stand;
+  ++LDV_STATE.tabellen_stand;
+  LDV_STATE.zellen = 0;
+  LDV_STATE.zu_gross = false;
   IGES_ELEM_LIST.freigeben();
   const long rows = static_cast<long>(n) + 1;
   if (n < 0 || rows > LDV_STATE.zeilen_grenze || !IGES_ELEM_LIST.sichern(rows)) {
@@ -236,6 +281,7 @@ int ldv125_get_next_free_index() {
 
 void ldv135_free_lokl_datn_strc() {
   ++LDV_STATE.link_stand;
+  ++LDV_STATE.tabellen_stand;
   IGES_ELEM_LIST.freigeben();
   KNOT_ANZL = IGES_ELEM_ANZ = IGES_GESA_ANZ = IGES_LIST_GROESSE = 0;
 }
@@ -244,7 +290,18 @@ int ldv060_vorb_ldst_vars() {
   IGES_SET_DONE = 1;
   KNOT_ANZL = IGES_DONE_ANZ = IGES_ELEM_ANZ = IGES_GESA_ANZ = 0;
   for (int& c : LDV_STATE.merk_posi) c = 1;
+  LDV_STATE.zellen = 0;
+  LDV_STATE.zu_gross = false;
   return 0;
+}
+
+std::int64_t ldv_input_entities() { return std::max<std::int64_t>(IGES_ELEM_ANZ - LDV_STATE.zellen, 0); }
+
+void ldv_report_too_large(const char* module, std::int64_t limit) {
+  if (LDV_STATE.zu_gross) return;
+  LDV_STATE.zu_gross = true;
+  const int grenze = static_cast<int>(std::min<std::int64_t>(limit, INT32_MAX));
+  mfa126_iges_meld(module, 1120, 2, 1, 1, &grenze, 0, nullptr, nullptr, MELD_POSI{0, 0, 0, 0});
 }
 
 // ---------------------------------------------------------------- status
@@ -325,10 +382,7 @@ vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
     return nullptr;
   }
   node->vatr = vatr;
-  ++LDV_STATE.link_stand;
-  node->next = sohn.vatr_list;
-  sohn.vatr_list = node;
-  sohn.vatr_anzl += 1;
+  sohn.vatr_vorn(node);
   return node;
 }
 

@@ -36,6 +36,9 @@ inline constexpr int SOHN_GELOESCHT = -99;  // son link removed
 // Where the son list ends for each priority, so that a son is placed in
 // priority order without walking the list.
 struct SOHN_ENDEN;
+// The newest reference node of each father of a row with many fathers, so
+// that the node of a father is found without walking the list.
+struct VATR_INDEX;
 
 // One row of the entity table.
 class IGES_LIST {
@@ -95,9 +98,15 @@ class IGES_LIST {
   // Son list bookkeeping of the link operations.
   void sohn_einfuegen(sohn_knot* node, bool sortiert);
   void sohn_listen_frei();
+  // Father list bookkeeping: a new node in front; the newest node naming a
+  // father (null when none does); the father lists of two rows exchanged.
+  void vatr_vorn(vatr_knot* node);
+  vatr_knot* vatr_von(int father);
+  void vatr_tauschen(IGES_LIST& other);
 
  private:
   std::unique_ptr<SOHN_ENDEN> enden_;
+  std::unique_ptr<VATR_INDEX> vatr_index_;
 };
 
 // The rows, indexed from 1 (row 0 exists and stays unused).
@@ -148,6 +157,13 @@ struct LDV_LAUF {
   // Changes whenever links or the table change: what the walks remember
   // about the links is valid for one value only.
   unsigned link_stand = 0;
+  // Changes whenever a table is allocated or freed.
+  unsigned tabellen_stand = 0;
+  // Rows a reader added for the cells of arrays beyond the first cell of
+  // each: expansion, not input.
+  std::int64_t zellen = 0;
+  // The drawing was found too large to convert (error 1120 given).
+  bool zu_gross = false;
   // Largest capacity that may be allocated (a test hook for lacking memory).
   long zeilen_grenze = 1L << 30;
 };
@@ -175,6 +191,13 @@ int ldv131_reallc_lokl_datn_strc();     // grow; 0 / -1
 int ldv125_get_next_free_index();       // next row (status 'w'), or -1
 void ldv135_free_lokl_datn_strc();      // forget the table
 int ldv060_vorb_ldst_vars();            // prepare a road
+
+// The work bounds of the drawing (driver/run_limits.h): the entities of the
+// input (the rows less the array cells a reader added, which are bounded by
+// them), and the drawing marked too large to convert, with error 1120
+// (destination 2) the first time.
+std::int64_t ldv_input_entities();
+void ldv_report_too_large(const char* module, std::int64_t limit);
 
 // Status.
 int ldv701_setz_stat_flag(int row, char c);

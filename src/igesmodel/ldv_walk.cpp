@@ -1,9 +1,12 @@
 #include "igesmodel/ldv_walk.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
@@ -70,11 +73,7 @@ void ausgabe_aus_zeile(int row, int* id, int* number) {
 }
 
 // The reference node of `son` naming `father`, or null.
-vatr_knot* verweis_auf(int son, int father) {
-  for (vatr_knot* v = zeile(son).vatr_list; v; v = v->next)
-    if (v->vatr == father) return v;
-  return nullptr;
-}
+vatr_knot* verweis_auf(int son, int father) { return zeile(son).vatr_von(father); }
 
 void cursor_zurueck(IGES_LIST& z) {
   z.utbi_posi = z.sohn_list;
@@ -373,17 +372,19 @@ int ldv500_hole_abhg_trmt(int row, trmt_list* list) {
   }
 }
 
-int ldv200_setz_reku_fehl(int row, char c) {
+int ldv200_setz_reku_fehl(int row, char c) { return ldv203_setz_reku_bis(row, c, INT_MAX); }
+
+int ldv203_setz_reku_bis(int row, char c, int ebenen) {
   TrcScope trc("ldv200");
   if (!gueltig(row)) return 0;
   // Each row of the subtree at most once, so that shared sons and broken
-  // (cyclic) links end the walk.
+  // (cyclic) links end the walk; with its level below the row.
   const std::uint32_t gang = MERK.neuer_gang();
-  std::vector<int> offen{row};
+  std::vector<std::pair<int, int>> offen{{row, 0}};
   MERK.marke[row] = gang;
   const bool inbound = (SYST_MODE & MODE_INBOUND) != 0;
   while (!offen.empty()) {
-    const int r = offen.back();
+    const auto [r, ebene] = offen.back();
     offen.pop_back();
     ldv701_setz_stat_flag(r, c);
     IGES_LIST& z = zeile(r);
@@ -391,18 +392,19 @@ int ldv200_setz_reku_fehl(int row, char c) {
       cursor_zurueck(z);
       if (inbound && z.velm_anzl > 0 && z.velm_numm_feld) velm_frei(z);
     }
+    if (ebene >= ebenen) continue;
     // Sons in son order: pushed in reverse so the first son is next.
-    std::vector<int> soehne;
+    const std::size_t anfang = offen.size();
     for (sohn_knot* s = z.sohn_list; s; s = s->next) {
       const int k = s->sohn;
       if (k < 0 || !gueltig(k) || MERK.marke[k] == gang) continue;
       const char st = zeile(k).status;
       if (st == 'w' || st == 'r' || c == 'w') {
         MERK.marke[k] = gang;
-        soehne.push_back(k);
+        offen.emplace_back(k, ebene + 1);
       }
     }
-    offen.insert(offen.end(), soehne.rbegin(), soehne.rend());
+    std::reverse(offen.begin() + static_cast<std::ptrdiff_t>(anfang), offen.end());
   }
   return 0;
 }

@@ -57,6 +57,9 @@ int ldv400_check_if_son(int mode, int row, int unused, int* father, int* id);
 // 448 a cycle, 449 a pointer outside the table, 370).
 int ldv500_hole_abhg_trmt(int row, trmt_list* list);
 int ldv200_setz_reku_fehl(int row, char c);  // status on the row and its sons
+// The same down to `levels` levels below the row (1: its sons); rows deeper
+// keep their status.
+int ldv203_setz_reku_bis(int row, char c, int levels);
 void ldv201_set_stat_all(char c);            // status on all eligible rows
 int ldv251_setz_done(int row, char c);
 int ldv252_setz_sohn_done(int row, char c);

@@ -198,6 +198,9 @@ long cee100_ezge_allg_elem() {
   else
     ohne_views(l);
   ldv155_reset_sohn_liste(l.kinder, static_cast<int>(l.kinder.size()));
+  // A drawing stopped as too large gets no closing lines: the file does not
+  // pass for a complete one.
+  if (LDV_STATE.zu_gross) return -1;
   ses820_bild_drst();
   return l.ergebnis;
 }

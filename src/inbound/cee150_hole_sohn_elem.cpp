@@ -5,6 +5,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/run_limits.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesio/igs_directory.h"
@@ -34,6 +35,26 @@ void cee001_lauf_init() {
   CEE_STATE.im_aufbau.clear();
   cee598_vergiss_kandidaten();
   CEE_STATE.attr_zeilen.clear();
+  CEE_STATE.nesting = 0;
+  CEE_STATE.elements = 0;
+  CEE_STATE.element_limit = expansion_limit(IGES_ELEM_ANZ);
+}
+
+bool cee_too_deep(long row, const char* module) {
+  if (CEE_STATE.nesting < kMaxNesting) return false;
+  const DIRC_ENTR& d = IGES_ELEM_LIST[row].dirc_entr;
+  const int grenze = kMaxNesting;
+  mfa126_iges_meld(module, 1122, 2, 2, 1, &grenze, 0, nullptr, nullptr,
+                   MELD_POSI{IGES_ELEM_LIST[row].iges_type, d.parm_ptr, 0, 3});
+  ldv251_setz_done(static_cast<int>(row), 'e');
+  return true;
+}
+
+bool cee_count_element() {
+  if (LDV_STATE.zu_gross) return false;
+  if (++CEE_STATE.elements <= CEE_STATE.element_limit) return true;
+  ldv_report_too_large("cee150", CEE_STATE.element_limit);
+  return false;
 }
 
 void cee_level_warnung(long row) {
@@ -209,9 +230,11 @@ const FetchRow* cee152_fetch_zeile(int type, int form) {
 long cee150_hole_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt, const long* allowed,
                            long allowed_count, std::vector<ELEM_SOEHNE>& list, long& count) {
   TrcScope trc("cee150");
+  const CeeNesting ebene;
   const bool asso_gruppe =
       parent > 0 && IGES_ELEM_LIST[parent].iges_type == 402 && IGES_ELEM_LIST[parent].form == 13;
   for (;;) {
+    if (LDV_STATE.zu_gross) return -1;
     int row = 0, id = 0, number = 0;
     if (parent > 0) {
       const int r = ldv011_hole_next_abhg(static_cast<int>(parent), &id, &number, &row);
@@ -253,6 +276,9 @@ long cee150_hole_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
       continue;
     }
     if (vorbei(z.iges_type)) continue;
+    // A structure below the deepest nesting the walks follow is cut there.
+    if (z.sohn_list && cee_too_deep(row, "cee150")) continue;
+    if (!cee_count_element()) return -1;
     ses900_unzl_elem(parent, row);
     try {
       if (count + 1 > static_cast<long>(list.size())) {

@@ -6,13 +6,12 @@
 #include <new>
 #include <string>
 #include <unistd.h>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/path_name.h"
+#include "driver/run_limits.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
@@ -101,35 +100,6 @@ std::string symbol_datei(const std::string& name) {
   return verz.empty() ? name + ".udo" : verz + "/" + name + ".udo";
 }
 
-// Index of the subfigure table by read and by written name, so that a
-// lookup never walks the table. The driver empties the table (per view when
-// dissolving); the index follows it when it sees another table.
-struct TabellenIndex {
-  std::size_t n = 0;
-  std::string letzter;  // read name of the last entry indexed
-  std::unordered_map<std::string, std::size_t> gelesen;
-  std::unordered_set<std::string> geschrieben;
-
-  void aktuell() {
-    const std::size_t m = UTBI_LISTE.size();
-    if (m == n && (n == 0 || UTBI_LISTE[n - 1].other_name == letzter)) return;
-    gelesen.clear();
-    geschrieben.clear();
-    n = 0;
-    for (; n < m; ++n) aufnehmen(n);
-  }
-  void aufnehmen(std::size_t i) {
-    const VELM_UTBI_LIST& e = UTBI_LISTE[i];
-    gelesen.emplace(e.other_name, i);
-    geschrieben.insert(e.name);
-    letzter = e.other_name;
-    n = i + 1;
-  }
-};
-TabellenIndex INDEX;
-
-bool name_vergeben(const std::string& name) { return INDEX.geschrieben.count(name) != 0; }
-
 // The instance's record (reference point, scale), read once.
 int parse_408(long row, IGES_RECORD* rec) {
   auto* s = igs_recd_as<IGES_SBFG>(rec);
@@ -202,9 +172,8 @@ std::string cee871_datei_name(const std::string& name) {
 
 int cee870_utbi_vorh_ezgt(long row, IGES_SBFG* record) {
   TrcScope trc("cee870");
-  INDEX.aktuell();
-  if (const auto it = INDEX.gelesen.find(record->other_name); it != INDEX.gelesen.end()) {
-    VELM_UTBI_LIST& e = UTBI_LISTE[it->second];
+  if (const long i = utbi_suche(record->other_name); i >= 0) {
+    VELM_UTBI_LIST& e = UTBI_LISTE[static_cast<std::size_t>(i)];
     ++e.use_count;
     if (e.row != row) {
       mfa130_setz_parm(static_cast<int>(row), 0);
@@ -220,12 +189,12 @@ int cee870_utbi_vorh_ezgt(long row, IGES_SBFG* record) {
   }
   // A new name: a safe file name that no other definition writes.
   std::string kopie = cee871_datei_name(record->name);
-  if (name_vergeben(kopie)) {
+  if (utbi_name_vergeben(kopie)) {
     const std::string zahl = std::to_string(row);
     const std::size_t laenge = zahl.size() < 8 ? 8 - zahl.size() : 0;
     if (kopie.size() > laenge) kopie.resize(laenge);
     kopie += zahl;
-    for (int k = 2; name_vergeben(kopie); ++k) kopie += "_" + std::to_string(k);
+    for (int k = 2; utbi_name_vergeben(kopie); ++k) kopie += "_" + std::to_string(k);
   }
   if (kopie != record->name) {
     mfa130_setz_parm(static_cast<int>(row), 0);
@@ -244,7 +213,6 @@ int cee870_utbi_vorh_ezgt(long row, IGES_SBFG* record) {
     e.name = record->name;
     UTBI_LISTE.push_back(std::move(e));
     UTBI_ANZ = static_cast<int>(UTBI_LISTE.size());
-    INDEX.aufnehmen(UTBI_LISTE.size() - 1);
   } catch (const std::bad_alloc&) {
     mfa100_meld_fehl("cee870", 370, 2);
     UTBI_LISTE.clear();
@@ -262,6 +230,9 @@ int cee870_utbi_vorh_ezgt(long row, IGES_SBFG* record) {
 
 int cee680_hole_plus_symb(long row, IGES_SBFG* dest, IGES_TRMT** /*out*/) {
   TrcScope trc("cee680");
+  // The definitions inside this one are written first, each a level deeper.
+  if (cee_too_deep(row, "cee680")) return -1;
+  const CeeNesting ebene;
   IGES_SBFG* def = definition(row);
   if (!def) return -1;
   dest->name = def->name;
@@ -508,8 +479,9 @@ int cee681_hole_plus_symb(long row, IGES_SBFG* instance_rec, IGES_TRMT* outer, I
   if (m->ident) m.reset();
 
   // The definition's elements are made once more for this instance.
+  // (Only as deep as the walks will follow: rows below are cut anyway.)
   if (!(TOOLKIT_MODE && z.status == 'i' && ldv401_get_vater_of_type(static_cast<int>(row), 444)))
-    ldv200_setz_reku_fehl(static_cast<int>(row), 'w');
+    ldv203_setz_reku_bis(static_cast<int>(row), 'w', kMaxNesting - CEE_STATE.nesting + 1);
 
   long anzl = 0;
   for (const ATTR_DEFN* d = def->attr_list.first.get(); d; d = d->next.get()) {
@@ -517,6 +489,7 @@ int cee681_hole_plus_symb(long row, IGES_SBFG* instance_rec, IGES_TRMT* outer, I
     const ATTR_DEFN* f = instance_rec->attr_list.lookup(d->tag.c_str());
     if (!f) f = IGES_GLOB_STRC.attr_list.lookup(d->tag.c_str());
     const ATTR_DEFN* q = f ? f : d;
+    if (!cee_count_element()) return -1;
     const int neu = ldv125_get_next_free_index();
     if (neu <= 0) break;
     IGES_LIST& t = IGES_ELEM_LIST[neu];

@@ -1,9 +1,11 @@
-// Run state of the inbound conversion: the level warnings given and what the
-// record slots of the entity table could not be parsed into. The current
+// Run state of the inbound conversion: the level warnings given, what the
+// record slots of the entity table could not be parsed into, and the bounds
+// of the work (nesting of the structure walks, elements fetched). The current
 // view, the group depth and the scale of dissolved instances, which the QXL
 // writers read as well, are the conversion state of qxl/conversion_state.h.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "igesmodel/igs_strc.h"
@@ -14,6 +16,9 @@ struct CEE_LAUF {
   std::vector<char> parse_fehl;  // per row: its record could not be parsed
   std::vector<long> im_aufbau;   // structures whose members are being fetched
   std::vector<long> attr_zeilen;  // notes made for attribute definitions
+  int nesting = 0;                   // structure walks running inside each other
+  std::int64_t elements = 0;         // elements fetched so far
+  std::int64_t element_limit = 0;    // the most the drawing may expand to
 };
 
 extern CEE_LAUF CEE_STATE;
@@ -26,6 +31,25 @@ void cee001_lauf_init();
 // The level warning: 190 to screen and protocol the first time, then to the
 // protocol only.
 void cee_level_warnung(long row);
+
+// One level of the structure walks for the time of its scope.
+class CeeNesting {
+ public:
+  CeeNesting() { ++CEE_STATE.nesting; }
+  ~CeeNesting() { --CEE_STATE.nesting; }
+  CeeNesting(const CeeNesting&) = delete;
+  CeeNesting& operator=(const CeeNesting&) = delete;
+};
+
+// True when a structure met at the current nesting lies deeper than the
+// walks follow: warning 1122 at the row, and the row with what it holds
+// ends 'e' (it is not converted).
+bool cee_too_deep(long row, const char* module);
+
+// Counts one element about to be fetched. False once the drawing has
+// expanded beyond its limit or was found too large before (error 1120 the
+// first time); every walk then stops.
+bool cee_count_element();
 
 // The record of a row's slot for a fetcher. A record the readers or an
 // earlier fetch left in the slot is used as it is; otherwise `parse` fills a

@@ -9,6 +9,7 @@
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
+#include "driver/run_limits.h"
 #include "driver/stt_roads.h"
 #include "driver/stt_switches.h"
 #include "driver/trc_hooks.h"
@@ -176,7 +177,7 @@ int kette_schreiben(const IGES_FLAECHE& f, const std::vector<ELEM_SOEHNE>& kurve
 int dpe805_check_kontur(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder, DPE_ARBEIT& w) {
   TrcScope trc("dpe805");
   std::vector<ELEM_SOEHNE> mitglieder, lose;
-  std::vector<int> gesehen;
+  std::unordered_set<int> gesehen;
   for (ELEM_SOEHNE& e : kinder) {
     const int typ = IGES_ELEM_LIST[e.index].iges_type;
     const int k = typ == 102 ? e.index : kontur_ueber(e.index);
@@ -186,8 +187,7 @@ int dpe805_check_kontur(const IGES_FLAECHE& f, std::vector<ELEM_SOEHNE>& kinder,
       if (e.recd) lose.push_back(std::move(e));
       continue;
     }
-    if (std::find(gesehen.begin(), gesehen.end(), k) != gesehen.end()) continue;
-    gesehen.push_back(k);
+    if (!gesehen.insert(k).second) continue;
     IGES_LIST& z = IGES_ELEM_LIST[k];
     if (z.status != 'd') {
       // The contour's son walk writes its curves (or collects those
@@ -280,8 +280,23 @@ bool dpe152_aufloesen(int sohn, int typ) {
   return false;
 }
 
-int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const STATUS& status, DPE_ARBEIT& w,
-                          bool nur_holen) {
+namespace {
+
+// A son with sons of its own met deeper than the walks follow: left waiting,
+// so that the walk writes it later outside the structure holding it
+// (warning 1121, on the console the first time).
+bool zu_tief(int sohn, DPE_ARBEIT& w) {
+  if (static_cast<int>(w.in_arbeit.size()) < kMaxNesting || !IGES_ELEM_LIST[sohn].sohn_list) return false;
+  const int werte[2] = {kMaxNesting, IGES_ELEM_LIST[sohn].velm_numm};
+  mfa126_iges_meld("dpe150", 1121, w.zu_tief_gemeldet++ == 0 ? 2 : 1, 2, 2, werte, 0, nullptr, nullptr,
+                   MELD_POSI{0, 0, 0, 0});
+  return true;
+}
+
+// The son walk; `aufgeloest` holds the rows whose members joined this
+// list already, so that a row met again adds nothing and costs nothing.
+int sohn_walk(long vater, std::vector<ELEM_SOEHNE>& kinder, const STATUS& status, DPE_ARBEIT& w, bool nur_holen,
+              std::unordered_set<int>& aufgeloest) {
   TrcScope trc("dpe150");
   SOHN_KONTEXT kontext(w, &status, nur_holen);
   IN_ARBEIT lauf(w, static_cast<int>(vater));
@@ -298,11 +313,13 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
       if (!iges_ausgabe() || IGES_ELEM_LIST[sohn].dirc_entr.seq1 > 0) kinder.push_back(eintrag_fuer(sohn));
       continue;
     }
+    if (zu_tief(sohn, w)) continue;
     if (aufloesen) {
       // Its members are members of this father; the row itself is not
       // written (a definition is done once an instance has taken it).
+      if (!aufgeloest.insert(sohn).second) continue;
       ldv701_setz_stat_flag(sohn, typ == 308 ? 'd' : 'i');
-      if (dpe150_ezge_sohn_elem(sohn, kinder, status, w, nur_holen) != 0) ergebnis = -1;
+      if (sohn_walk(sohn, kinder, status, w, nur_holen, aufgeloest) != 0) ergebnis = -1;
       continue;
     }
     if (typ == 230 && !plus() && !b1()) {
@@ -310,7 +327,7 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
       if (IGES_TEST_ART > 4)
         std::printf("-> dpe150 : Fläche (Index:%d, ID:%d) wird ignoriert (Leistungsstufenfehler)\n", sohn, id);
       ldv701_setz_stat_flag(sohn, 'd');
-      if (dpe150_ezge_sohn_elem(sohn, kinder, status, w, nur_holen) != 0) ergebnis = -1;
+      if (sohn_walk(sohn, kinder, status, w, nur_holen, aufgeloest) != 0) ergebnis = -1;
       continue;
     }
     IGES_ELEM_LIST[sohn].dirc_entr.set();
@@ -339,6 +356,14 @@ int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const ST
     if (st != '\0') ldv701_setz_stat_flag(sohn, st);
   }
   return ergebnis;
+}
+
+}  // namespace
+
+int dpe150_ezge_sohn_elem(long vater, std::vector<ELEM_SOEHNE>& kinder, const STATUS& status, DPE_ARBEIT& w,
+                          bool nur_holen) {
+  std::unordered_set<int> aufgeloest;
+  return sohn_walk(vater, kinder, status, w, nur_holen, aufgeloest);
 }
 
 int dpe700_ezge_kontur(int row, int, DPE_ARBEIT& w) {

@@ -136,13 +136,12 @@ int dpe870_pruefe_subf_defn(IGES_SBFG& g, int* de) {
     *de = -99;
     return 0;
   }
-  for (const VELM_UTBI_LIST& e : UTBI_LISTE)
-    if (e.other_name == g.other_name) {
-      *de = e.out_number;
-      g.kit_id = e.kit_id;
-      return 1;
-    }
-  return 0;
+  const long i = utbi_suche(g.other_name);
+  if (i < 0) return 0;
+  const VELM_UTBI_LIST& e = UTBI_LISTE[static_cast<std::size_t>(i)];
+  *de = e.out_number;
+  g.kit_id = e.kit_id;
+  return 1;
 }
 
 int dpe880_merke_subf_defn(const IGES_SBFG& g, int de) {

@@ -40,6 +40,7 @@ void DPE_ARBEIT::reset() {
   gruppen_zaehler = 0;
   in_arbeit.clear();
   zyklus_gemeldet.clear();
+  zu_tief_gemeldet = 0;
   mass_gemeldet.clear();
 }
 

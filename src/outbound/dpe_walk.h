@@ -39,6 +39,8 @@ struct DPE_ARBEIT {
   // the rows of cycles already reported.
   std::vector<int> in_arbeit;
   std::vector<int> zyklus_gemeldet;
+  // Structures left for later as nested too deep, reported so far.
+  int zu_tief_gemeldet = 0;
   // Dimension parts an output keeps no entity for, reported once per run.
   std::vector<int> mass_gemeldet;
 

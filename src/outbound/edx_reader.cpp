@@ -211,6 +211,7 @@ int EdxReader::parse() {
   // from the list after the parse.
   gruppen_.clear();
   gesehen_.clear();
+  gesehen_oben_.clear();
   return ok ? 0 : -1;
 }
 
@@ -444,13 +445,15 @@ bool EdxReader::read_hierarchy(std::size_t from, std::size_t bis) {
     const int s = find_group(sohn), v = find_group(vater);
     if (s < 0 || v < 0) continue;
     EdxElement* fe = element(v);
-    if (std::find(fe->kinder.begin(), fe->kinder.end(), s) != fe->kinder.end()) continue;
+    const std::vector<int>& schon = element(s)->vaeter;
+    if (std::find(schon.begin(), schon.end(), v) != schon.end()) continue;
     // A group that would become its own ancestor is not linked.
     if (reaches(s, v)) {
       warn(EDX_ZYKLUS, b.anfang, sohn + " / " + vater);
       continue;
     }
     fe->add_child(s);
+    element(s)->vaeter.push_back(v);
   }
   std::printf("\n-> End group hierarchie !\n\n");
   return true;
@@ -462,27 +465,42 @@ int EdxReader::find_group(std::string_view name) const {
 }
 
 // True when `ziel` is `von` or one of its descendants. Only groups lead on
-// to groups (a segment's children are lines and arcs), so the search walks
-// the groups below `von`, each once.
+// to groups (a segment's children are lines and arcs). The groups below
+// `von` and those above `ziel` are walked by turns, each once: the walk that
+// runs out first ends the test, so a chain costs the shorter of its two
+// sides whatever order its links come in.
 bool EdxReader::reaches(int von, int ziel) {
   if (von == ziel) return true;
-  gesehen_.resize(static_cast<std::size_t>(list_.count()), 0);
+  const std::size_t n = static_cast<std::size_t>(list_.count());
+  gesehen_.resize(n, 0);
+  gesehen_oben_.resize(n, 0);
   if (++marke_ == 0) {
     std::fill(gesehen_.begin(), gesehen_.end(), 0u);
+    std::fill(gesehen_oben_.begin(), gesehen_oben_.end(), 0u);
     marke_ = 1;
   }
-  std::vector<int> offen{von};
+  std::vector<int> unten{von}, oben{ziel};
   gesehen_[static_cast<std::size_t>(von)] = marke_;
-  while (!offen.empty()) {
-    const int k = offen.back();
-    offen.pop_back();
+  gesehen_oben_[static_cast<std::size_t>(ziel)] = marke_;
+  while (!unten.empty() && !oben.empty()) {
+    const int k = unten.back();
+    unten.pop_back();
     for (int c : element(k)->kinder) {
-      if (c == ziel) return true;
       if (c < 0 || c >= list_.count() || list_.type(c) != EDX_GRUPPE) continue;
+      if (gesehen_oben_[static_cast<std::size_t>(c)] == marke_) return true;
       unsigned& mark = gesehen_[static_cast<std::size_t>(c)];
       if (mark == marke_) continue;
       mark = marke_;
-      offen.push_back(c);
+      unten.push_back(c);
+    }
+    const int f = oben.back();
+    oben.pop_back();
+    for (int p : element(f)->vaeter) {
+      if (gesehen_[static_cast<std::size_t>(p)] == marke_) return true;
+      unsigned& mark = gesehen_oben_[static_cast<std::size_t>(p)];
+      if (mark == marke_) continue;
+      mark = marke_;
+      oben.push_back(p);
     }
   }
   return false;
@@ -514,6 +532,7 @@ void EdxReader::add_to_father(int index) {
     return;
   }
   element(v)->add_child(index);
+  element(index)->vaeter.push_back(v);
 }
 
 void EdxReader::extend_box(const PUNKT& p) {

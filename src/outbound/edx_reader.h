@@ -67,6 +67,7 @@ enum EdxArt : int { EDX_PUNKT = 2, EDX_LINIE = 3, EDX_KREIS = 4, EDX_BOGEN = 5, 
 struct EdxElement : EdxTyped {
   int art = 0;
   std::vector<int> kinder;
+  std::vector<int> vaeter;  // the groups and segments holding it
   // Adds a child; the new count.
   int add_child(int index) {
     kinder.push_back(index);
@@ -196,8 +197,9 @@ class EdxReader : public TextFileReader {
   std::vector<int> vaeter_;            // father stack: list indices
   // First group of each name: list index (filled as groups are appended).
   std::unordered_map<std::string_view, int> gruppen_;
-  // Marks of the ancestor test: a row is seen in the test numbered marke_.
-  std::vector<unsigned> gesehen_;
+  // Marks of the ancestor test: a row is seen in the test numbered marke_
+  // below the son, or above the father.
+  std::vector<unsigned> gesehen_, gesehen_oben_;
   unsigned marke_ = 0;
   TypedPtrList list_;
   EdxMeldung fehler_;

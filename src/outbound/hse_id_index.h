@@ -3,6 +3,12 @@
 // ordered map; each carries the ordered list of the second numbers, each of
 // those the list of the next numbers, and so on. Ids usually arrive in
 // ascending order, which an ordered map takes without going deep.
+//
+// An id registered again (a damaged file) is a registration of its own: a
+// look-up finds the first, and a sub-element belongs to the latest
+// registration of its parent id, the record it follows. So the records of
+// a file that repeats one id each keep their own sub-elements, and the work
+// stays linear in the records.
 #pragma once
 
 #include <map>
@@ -27,13 +33,16 @@ struct LISTE {
 // order of registration. The cursor serves the son iteration.
 class LKOPF {
  public:
-  // Registers the rest of an id text; the node, or null when nothing was
-  // stored (no number, or a parent part that is not registered).
+  // Registers the rest of an id text under the latest node of each parent
+  // part; the node, or null when nothing was stored (no number, or a parent
+  // part that is not registered).
   LISTE* insert(const char* text, long offset);
   // The first node of the number (the cursor stays on it), or null.
   LISTE* search(long id);
-  // The node of the rest of an id text, or null.
+  // The first node of the rest of an id text, or null.
   LISTE* search(const char* text);
+  // The node of the rest of an id text registered with that offset, or null.
+  LISTE* search(const char* text, long offset);
   void set_top() { cursor_ = knoten_.begin(); }
   // The offset at the cursor, the cursor moved on; 0 at the end.
   long son();
@@ -46,27 +55,31 @@ class LKOPF {
 
 class id_array {
  public:
-  // The node of a first number: the record position of the element with
-  // that id and the list of the second numbers.
+  // One registration of a first number: the offset it was created with, the
+  // record that registered the number itself (0 while only sub-elements
+  // named it) and the list of the second numbers.
   struct KNOTEN {
     long offset = 0;
+    long satz = 0;
     LKOPF list;
     // The node of the rest of an id text in the list, or null.
     LISTE* search_e(const char* rest) { return list.search(rest); }
   };
 
-  // The node of the number, made with the record position when missing (an
-  // existing node keeps its first position).
+  // The latest registration of the number, made with the record position
+  // when there is none.
   KNOTEN* insert(long number, long offset);
-  // The node of the number, or null.
+  // The first registration of the number, or null.
   KNOTEN* search(long number);
   // Registers an id with its record position. An existing first number
   // keeps its first position. False when nothing was stored.
   bool insert(const char* text, long offset);
-  // Record position of a whole id; 0 when any part is missing.
+  // Record position of a whole id (its first registration); 0 when any
+  // part is missing.
   long search(const char* text);
-  // Starts the son iteration of an id (its next level, ascending).
-  void inison(const char* text);
+  // Starts the son iteration of an id (its next level, ascending): of the
+  // registration of the record at `offset`, else of the first.
+  void inison(const char* text, long offset = 0);
   // Next son's record position; 0 when none is left.
   long son();
   // Forgets everything (end of the run).
@@ -74,7 +87,7 @@ class id_array {
   bool leer() const { return baum_.empty(); }
 
  private:
-  std::map<long, KNOTEN> baum_;
+  std::multimap<long, KNOTEN> baum_;
   // The list the son iteration walks.
   LKOPF* sohn_kopf = nullptr;
 };

@@ -25,6 +25,10 @@ void HSE_LAUF::reset() {
   ref_world = VEKTOR();
   z_liste.reset();
   abhg_zustand = 0;
+  definitionen.clear();
+  definitionen_zeilen = -1;
+  abhg_definitionen = nullptr;
+  abhg_cursor = 0;
 }
 
 namespace {
@@ -527,6 +531,32 @@ int hse110_hole_next_velm_elem(int* posi, int* type, VELM_SYMB_DATN* symb) {
   return 0;
 }
 
+namespace {
+
+// The definitions that a "userref" row names by its symbol name, with the
+// iteration over them at its start.
+void userref_definitionen(int row) {
+  HSE_LAUF& h = HSE_STATE;
+  h.abhg_definitionen = nullptr;
+  h.abhg_cursor = 0;
+  if (!ldv010_zeile_gueltig(row)) return;
+  const IGES_LIST& z = IGES_ELEM_LIST[row];
+  if (!z.symb_datn || z.symb_datn->name.empty()) return;
+  if (h.definitionen_stand != LDV_STATE.tabellen_stand || h.definitionen_zeilen != IGES_ELEM_ANZ) {
+    h.definitionen.clear();
+    for (int r = 1; r <= IGES_ELEM_ANZ && ldv010_zeile_gueltig(r); ++r) {
+      const IGES_LIST& d = IGES_ELEM_LIST[r];
+      if (d.iges_type == 308 && d.symb_datn) h.definitionen[d.symb_datn->name].push_back(r);
+    }
+    h.definitionen_stand = LDV_STATE.tabellen_stand;
+    h.definitionen_zeilen = IGES_ELEM_ANZ;
+  }
+  const auto it = h.definitionen.find(z.symb_datn->name);
+  if (it != h.definitionen.end()) h.abhg_definitionen = &it->second;
+}
+
+}  // namespace
+
 int hse120_init_abhg_elem() {
   HSE_STATE.abhg_zustand = 0;
   return 0;
@@ -553,9 +583,10 @@ int hse131_hole_next_abhg_elem(int row, int posi, int* member) {
     } else if (keyword == "userref") {
       zustand = 3;
       skip = 0;
+      userref_definitionen(row);
     } else if (keyword == "plane" || keyword == "user" || keyword == "userdef" || keyword == "contour_part" ||
                keyword == "contour" || keyword == "plane_part" || keyword == "grafic") {
-      glob_id_array.inison(id.c_str());
+      glob_id_array.inison(id.c_str(), posi);
       zustand = 2;
       skip = 0;
     } else {
@@ -602,15 +633,13 @@ int hse131_hole_next_abhg_elem(int row, int posi, int* member) {
     return 0;
   }
   if (zustand == 3) {
-    if (!ldv010_zeile_gueltig(row)) return 1;
-    const IGES_LIST& z = IGES_ELEM_LIST[row];
-    if (!z.symb_datn || z.symb_datn->name.empty()) return 1;
-    for (int r = 1; r <= IGES_ELEM_ANZ && ldv010_zeile_gueltig(r); ++r) {
-      const IGES_LIST& d = IGES_ELEM_LIST[r];
-      if (d.iges_type != 308 || !d.symb_datn || d.symb_datn->name != z.symb_datn->name) continue;
-      bool schon = false;
-      for (const vatr_knot* v = d.vatr_list; v && !schon; v = v->next) schon = v->vatr == row;
-      if (schon) continue;
+    // The definitions of the symbol's name, each once: those that already
+    // name the row as a father are passed over.
+    if (!HSE_STATE.abhg_definitionen) return 1;
+    const std::vector<int>& defn = *HSE_STATE.abhg_definitionen;
+    while (HSE_STATE.abhg_cursor < defn.size()) {
+      IGES_LIST& d = IGES_ELEM_LIST[defn[HSE_STATE.abhg_cursor++]];
+      if (d.vatr_von(row)) continue;
       *member = d.velm_numm;
       return 0;
     }

@@ -16,8 +16,11 @@
 // readable header, 7202 the file cannot be read, 7204 a value cut.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "igesmodel/col_tab.h"
 #include "igesmodel/geom.h"
@@ -36,6 +39,13 @@ struct HSE_LAUF {
   VEKTOR ref_world;          // reference point
   std::unique_ptr<z_array> z_liste;
   int abhg_zustand = 0;      // state of the dependents iteration
+  // The subfigure definitions of the table by symbol name, in row order,
+  // for the references that name them: built once per table.
+  std::unordered_map<std::string, std::vector<int>> definitionen;
+  unsigned definitionen_stand = 0;
+  int definitionen_zeilen = -1;
+  const std::vector<int>* abhg_definitionen = nullptr;  // of the reference being iterated
+  std::size_t abhg_cursor = 0;
 
   void reset();
 };

@@ -215,11 +215,13 @@ TEST_F(DxfEnt, InsertScaleAndArrays) {
   expect_punkt(cells[5], 21, 6, 0);
 }
 
-TEST_F(DxfEnt, HugeArrayIsBounded) {
+TEST_F(DxfEnt, ArrayBeyondTheBoundMakesTheDrawingTooLarge) {
+  // Nine hundred million cells from one entity: too large to convert (the
+  // road then fails); only the first cell is made.
   lies(entities(g({{0, "INSERT"}, {2, "A"}, {70, "30000"}, {71, "30000"}, {44, "1"}, {45, "1"}})));
-  EXPECT_LE(IGES_ELEM_ANZ, 65536);
-  EXPECT_GE(IGES_ELEM_ANZ, 60000);
-  EXPECT_EQ(anzahl(790), 1);
+  EXPECT_EQ(zeile(408, zeile(408)), 0);
+  EXPECT_TRUE(LDV_STATE.zu_gross);
+  EXPECT_EQ(anzahl(1120), 1);
 }
 
 TEST_F(DxfEnt, ExtrusionToMatrix) {

@@ -53,11 +53,13 @@ inline std::vector<std::string> d_eintrag(int type, int p, int anzl, int form, i
 }
 
 // An entity of a file being built: type, form and its parameter text
-// (without the type), cut into P lines of 64 columns by the builder.
+// (without the type), cut into P lines of 64 columns by the builder, and
+// the status number of its directory entry.
 struct Entity {
   int type;
   int form;
   std::string parm;
+  const char* status = "00000000";
 };
 
 // A whole IGES file of the given entities (one Start line, a default Global
@@ -76,7 +78,8 @@ inline std::string datei(const std::vector<Entity>& ents, const std::string& le 
     const int p0 = static_cast<int>(p.size() + 1);
     std::string text = std::to_string(ents[k].type) + "," + ents[k].parm;
     for (std::size_t i = 0; i < text.size(); i += 64) p.push_back(p_satz(text.substr(i, 64), de, static_cast<int>(p.size() + 1)));
-    for (auto& r : d_eintrag(ents[k].type, p0, static_cast<int>(p.size()) - p0 + 1, ents[k].form, de)) d.push_back(r);
+    for (auto& r : d_eintrag(ents[k].type, p0, static_cast<int>(p.size()) - p0 + 1, ents[k].form, de, ents[k].status))
+      d.push_back(r);
   }
   char t[96];
   std::snprintf(t, sizeof t, "S%07dG%07dD%07dP%07d%40sT%7d", static_cast<int>(s.size()), static_cast<int>(g.size()),

@@ -123,6 +123,23 @@ TEST_F(LdvTest, ReferenceCursorOfFirstAndLaterFathers) {
   EXPECT_EQ(IGES_ELEM_LIST[1].sohn_anzl, 1);
 }
 
+TEST_F(LdvTest, FatherOfManyFathersIsFoundAsTheListGivesIt) {
+  // A definition placed by many instances (a grid of cells): the node
+  // naming a father is the newest one, before and after the list grows
+  // past the size from which it is indexed.
+  tabelle({308, 408, 408, 408, 408, 408, 408, 408, 408, 408, 408, 408, 408});
+  auto in_der_liste = [](int son, int father) -> vatr_knot* {
+    for (vatr_knot* v = IGES_ELEM_LIST[son].vatr_list; v; v = v->next)
+      if (v->vatr == father) return v;
+    return nullptr;
+  };
+  for (int runde = 0; runde < 3; ++runde) {
+    for (int f = 2; f <= 13; f += 1 + runde) verbinde(f, 1);
+    for (int f = 1; f <= 13; ++f) EXPECT_EQ(IGES_ELEM_LIST[1].vatr_von(f), in_der_liste(1, f)) << runde << " " << f;
+  }
+  EXPECT_EQ(IGES_ELEM_LIST[1].vatr_von(99), nullptr);
+}
+
 TEST_F(LdvTest, LinkIndicesOutsideTheTableAreRefused) {
   tabelle({402, 110});
   EXPECT_EQ(ldv846_spch_refz_datn(1, 3, 'f'), -1);

@@ -250,6 +250,31 @@ TEST(IdIndex, Cases) {
   EXPECT_EQ(a.search("17"), 0);
 }
 
+TEST(IdIndex, RepeatedIdsKeepTheSubElementsThatFollowThem) {
+  // A damaged file repeating the id 5: a look-up finds the first record,
+  // a sub-element belongs to the latest registration of its parent, and the
+  // sons of a record are those that followed it.
+  id_array a;
+  for (auto [id, offset] : {std::pair{"5", 100L}, {"5.1", 101L}, {"5.2", 102L}, {"5", 200L}, {"5.1", 201L}, {"5.1.1", 202L}})
+    ASSERT_TRUE(a.insert(id, offset)) << id;
+  EXPECT_EQ(a.search("5"), 100);
+  EXPECT_EQ(a.search("5.1"), 101);
+  EXPECT_EQ(a.search("5.1.1"), 202);
+  struct Fall {
+    const char* id;
+    long satz;  // the record's offset; 0 none
+    std::vector<long> soehne;
+  };
+  const Fall faelle[] = {{"5", 100, {101, 102}}, {"5", 200, {201}}, {"5", 0, {101, 102}}, {"5", 999, {101, 102}},
+                         {"5.1", 201, {202}},     {"5.1", 101, {}},  {"5.1", 0, {}}};
+  for (const Fall& f : faelle) {
+    a.inison(f.id, f.satz);
+    std::vector<long> soehne;
+    for (long p = a.son(); p != 0; p = a.son()) soehne.push_back(p);
+    EXPECT_EQ(soehne, f.soehne) << f.id << " " << f.satz;
+  }
+}
+
 TEST(IdIndex, AscendingIdsStayFlat) {
   // One hundred thousand ascending ids, as an export file brings them.
   id_array a;
