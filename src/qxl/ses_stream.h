@@ -63,6 +63,8 @@ class QxlStream {
 
 // A real in the QXL number form (%.10g, -0 written as 0).
 std::string qxl_real(double v, int digits = 10, bool show_point = false);
+// The same into b without an allocation; the length of the text.
+std::size_t format_real(char (&b)[64], double v, int digits, bool show_point);
 
 // The QXL file of the run and its name.
 extern QxlStream glob_qxl;
