@@ -3,15 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <system_error>
+#include <cstdint>
 
 #include "driver/stt_exit.h"
 
 QxlStream glob_qxl;
 
 namespace {
-constexpr std::size_t PIECE = 1 << 18;  // written to the file in pieces of this size
-
 // Whatever ends the process closes the QXL file first (a stopped run's file
 // is still complete up to its last statement).
 void close_at_exit() { glob_qxl.close(); }
@@ -25,6 +23,7 @@ bool QxlStream::open(const std::string& name) {
   memory_ = false;
   precision_ = 10;
   buf_.clear();
+  buf_.reserve(PIECE + 4096);
   open_ = out_.open(name, "wb");
   static bool registered = false;
   if (open_ && !registered) {
@@ -70,13 +69,6 @@ bool QxlStream::close() {
   return !failed_;
 }
 
-QxlStream& QxlStream::operator<<(std::string_view s) {
-  if (!open_) return *this;
-  buf_.append(s);
-  drain(false);
-  return *this;
-}
-
 QxlStream& QxlStream::operator<<(long long v) {
   char b[24];
   auto r = std::to_chars(b, b + sizeof b, v);
@@ -93,51 +85,46 @@ QxlStream& QxlStream::real(double v, int digits, bool show_point) {
 
 namespace {
 
-// The %.<digits>g text of v from its shortest round-trip digits, when those
-// are at most `digits` long; 0 otherwise. Up to 15 digits the decimal grid
-// is coarser than the spacing of doubles, so the shortest digits that read
-// back as v are also v rounded to `digits` places: the text is printf's.
-std::size_t shortest_g(char* b, double v, int digits) {
-  if (digits < 1 || digits > 15) return 0;
-  char s[40];
-  auto r = std::to_chars(s, s + sizeof s, v, std::chars_format::scientific);
-  if (r.ec != std::errc()) return 0;
-  // s is [-]d[.ddd]e(+|-)xx
-  const char* p = s;
+// The %.<digits>g text of v in fixed form (decimal exponent -4 to
+// digits - 1) for up to 10 digits, or 0 when v needs the general path. The
+// digits come from v times a power of ten, which is exact up to 1e22, so the
+// product is off by at most half its last place (under 2e-6 below 1e10);
+// when that cannot move the rounding the digits are printf's.
+std::size_t fixed_g(char* b, double v, int digits) {
+  static constexpr double ten[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+  if (digits < 1 || digits > 10) return 0;
+  const double a = std::fabs(v);
+  const double low = ten[digits - 1], high = ten[digits];
+  if (!(a >= 1e-4) || a >= high) return 0;
+  int k = digits - 1;  // digits after the point of the scaled value
+  double m = a * ten[k];
+  while (m >= high && k > 0) m = a * ten[--k];
+  while (m < low && k < digits + 3) m = a * ten[++k];
+  if (m < low || m >= high) return 0;
+  const double whole = std::floor(m);
+  const double frac = m - whole;
+  if (std::fabs(frac - 0.5) < 1e-4) return 0;
+  const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  if (static_cast<double>(n) >= high) return 0;  // rounds up to the next power of ten
+  char d[16];
+  std::to_chars(d, d + sizeof d, n);  // exactly `digits` digits
+  int last = digits;
+  while (last > 0 && d[last - 1] == '0') --last;
+  const int e = digits - 1 - k;  // decimal exponent of the first digit
   char* o = b;
-  if (*p == '-') *o++ = *p++;
-  char mant[20];
-  int n = 0;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') {
-      if (n == static_cast<int>(sizeof mant)) return 0;
-      mant[n++] = *p;
-    }
-  if (p == r.ptr || n > digits) return 0;
-  int exp = 0;
-  if (std::from_chars(p[1] == '+' ? p + 2 : p + 1, r.ptr, exp).ec != std::errc()) return 0;
-  if (exp < -4 || exp >= digits) {
-    *o++ = mant[0];
-    if (n > 1) {
+  if (v < 0) *o++ = '-';
+  if (e >= 0) {
+    for (int i = 0; i <= e; ++i) *o++ = d[i];
+    if (last > e + 1) {
       *o++ = '.';
-      for (int i = 1; i < n; ++i) *o++ = mant[i];
+      for (int i = e + 1; i < last; ++i) *o++ = d[i];
     }
-    *o++ = 'e';
-    *o++ = exp < 0 ? '-' : '+';
-    const int a = exp < 0 ? -exp : exp;
-    if (a < 10) *o++ = '0';
-    o = std::to_chars(o, o + 4, a).ptr;
-  } else if (exp < 0) {
+  } else {
     *o++ = '0';
     *o++ = '.';
-    for (int i = -1; i > exp; --i) *o++ = '0';
-    for (int i = 0; i < n; ++i) *o++ = mant[i];
-  } else {
-    for (int i = 0; i <= exp; ++i) *o++ = i < n ? mant[i] : '0';
-    if (n > exp + 1) {
-      *o++ = '.';
-      for (int i = exp + 1; i < n; ++i) *o++ = mant[i];
-    }
+    for (int i = -1; i > e; --i) *o++ = '0';
+    for (int i = 0; i < last; ++i) *o++ = d[i];
   }
   return static_cast<std::size_t>(o - b);
 }
@@ -156,7 +143,7 @@ std::size_t format_real(char (&b)[64], double v, int digits, bool show_point) {
     int n = std::snprintf(b, sizeof b, "%#.*g", digits, v);
     return static_cast<std::size_t>(n);
   }
-  if (std::size_t n = std::fabs(v) >= 1e-300 ? shortest_g(b, v, digits) : 0) return n;
+  if (std::size_t n = fixed_g(b, v, digits)) return n;
   auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, digits);
   return static_cast<std::size_t>(r.ptr - b);
 }

@@ -37,7 +37,13 @@ class QxlStream {
   const std::string& text() const { return buf_; }
 
   // Text written while the stream is closed is dropped.
-  QxlStream& operator<<(std::string_view s);
+  QxlStream& operator<<(std::string_view s) {
+    if (open_) {
+      buf_.append(s);
+      if (buf_.size() >= PIECE) drain(false);
+    }
+    return *this;
+  }
   QxlStream& operator<<(const char* s) { return *this << std::string_view(s ? s : ""); }
   QxlStream& operator<<(const std::string& s) { return *this << std::string_view(s); }
   QxlStream& operator<<(char c) { return *this << std::string_view(&c, 1); }
@@ -52,6 +58,7 @@ class QxlStream {
   void precision(int digits) { precision_ = digits; }
 
  private:
+  static constexpr std::size_t PIECE = 1 << 18;  // written to the file in pieces of this size
   void drain(bool all);
   OutputFile out_;
   std::string buf_;

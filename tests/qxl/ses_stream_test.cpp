@@ -53,7 +53,7 @@ TEST(QxlReal, MatchesPrintfOnRandomValues) {
         if (!std::isfinite(v)) v = 1.0;
       }
     }
-    const int digits = i % 7 == 0 ? 15 : 10;
+    const int digits = i % 7 == 0 ? 15 : (i % 5 == 0 ? 6 : 10);
     ASSERT_EQ(qxl_real(v, digits), printf_g(v, digits)) << v;
   }
 }
