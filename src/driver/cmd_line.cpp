@@ -15,6 +15,7 @@
 #include "driver/trc_hooks.h"
 #include "dwgkit/dwg_base.h"
 #include "dwgkit/dwg_kit_init.h"
+#include "dwgkit/dwg_msg.h"
 #include "igesmodel/fon_tables.h"
 #include "outbound/hse_reader.h"
 #include "qxl/ses_globals.h"
@@ -90,6 +91,7 @@ void eval_words(int first, int count, const char* const* words, KOMM_PARM& p) {
       ++p.anz_richtung;
       TOOLKIT_MODE = dir->kit ? 1 : 0;
       if (dir->output_type >= 0) set_dwg_output_type(dir->output_type);
+      RUN_CHOICES.direction_type = dir->output_type;
       continue;
     }
     if (w == "-edxin") {
@@ -103,6 +105,9 @@ void eval_words(int first, int count, const char* const* words, KOMM_PARM& p) {
     if (begins(w, "-acad") && w.size() >= 6) {
       int code = acad_release_code(words[i] + 5);
       if (code >= 0) set_dwg_output_version(code);
+      // Remembered for the protocol: the release written is not the one asked for.
+      if (code >= 0) RUN_CHOICES.acad_release = code;
+      else RUN_CHOICES.acad_rejected = std::string(w);
       continue;
     }
     if (begins(w, "-g1") || w == "-vdais" || w == "-plus" || w == "-stat") {
@@ -318,6 +323,8 @@ int trelvin_main(int argc, char** argv, bool& end_at_once) {
     dn.prog_verz = stt_program_directory(program);
     end_at_once = true;
     if (TOOLKIT_MODE) {
+      // The kit's messages become numbered messages of the run.
+      dwgMsgConnect();
       const bool out = p.richtung == "DXFO" || p.richtung == "DWGO";
       int r = out ? DwgOut::init(dn.prog_verz.c_str()) : DwgIn::init(dn.prog_verz.c_str());
       if (r != 0) {

@@ -30,6 +30,16 @@ EING_PARM& EING_PARM_STRC = RUN.eing_parm;
 DTEI_NAME& DTEI_NAME_STRC = RUN.dtei_name;
 LAUF_ZEIT& ZEIT_PROTOKOLL = RUN.zeit_protokoll;
 LAUF_ZEIT& CAD_ZEIT_PROT = RUN.cad_zeit_prot;
+RunChoices& RUN_CHOICES = RUN.choices;
+
+void RunChoices::reset() {
+  std::string().swap(unknown_language);
+  std::string().swap(acad_rejected);
+  acad_release = -1;
+  direction_type = -1;
+  std::string().swap(config_replaced);
+  std::string().swap(config_rejected);
+}
 
 void RunContext::reset() {
   allg_syst_epsl = 0.0001;
@@ -49,4 +59,5 @@ void RunContext::reset() {
   dtei_name.reset();
   zeit_protokoll.reset();
   cad_zeit_prot.reset();
+  choices.reset();
 }

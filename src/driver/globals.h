@@ -9,6 +9,27 @@
 
 #include "driver/run_records.h"
 
+// What a run uses in place of what it was asked for: recorded while the
+// command line and the configuration are read, reported once the protocol
+// file is open (stt_choices.h).
+struct RunChoices {
+  // A language whose message file is missing; the default one is used.
+  std::string unknown_language;
+  // The last "-acad<ver>" word whose version names no release the kit
+  // writes, and the release code the last known one set (-1 none).
+  std::string acad_rejected;
+  int acad_release = -1;
+  // The output type the direction option set (-1 none).
+  int direction_type = -1;
+  // Configuration lines of the kit's output ("DW_ACAD R2000"): one that
+  // replaced the command line's release or file type, and one that names
+  // no release or type the kit writes.
+  std::string config_replaced;
+  std::string config_rejected;
+
+  void reset();
+};
+
 struct RunContext {
   // Geometric tolerance from "global.cfg" (default 0.0001).
   double allg_syst_epsl = 0.0001;
@@ -43,6 +64,7 @@ struct RunContext {
   DTEI_NAME dtei_name;
   LAUF_ZEIT zeit_protokoll;
   LAUF_ZEIT cad_zeit_prot;
+  RunChoices choices;
 
   void reset();
 };
@@ -73,6 +95,7 @@ extern EING_PARM& EING_PARM_STRC;
 extern DTEI_NAME& DTEI_NAME_STRC;
 extern LAUF_ZEIT& ZEIT_PROTOKOLL;
 extern LAUF_ZEIT& CAD_ZEIT_PROT;
+extern RunChoices& RUN_CHOICES;
 
 // Mode-word bits of SYST_MODE.
 inline constexpr int MODE_INBOUND = 0x1;

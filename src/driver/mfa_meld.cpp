@@ -28,13 +28,22 @@ std::unordered_map<std::int16_t, std::size_t> g_index;
 MfaZeileAbfrage g_zeilen_abfrage = nullptr;
 MfaBeobachter g_beobachter;
 
+// Kit runs: the context text of the row set last, how the kit names a row,
+// the kit messages kept until the protocol file opens, and whether the last
+// kit message was printed (its continuations follow it).
+MfaKitRowContext g_kit_row_context = nullptr;
+std::string g_kit_row_text;
+std::vector<std::string> g_kit_kept;
+bool g_kit_last_shown = false;
+
 // Numbers whose text inserts the text of FEHL_MELD_STRC.
 bool inserts_text(int n) {
   switch (n) {
-    case 121: case 122: case 123: case 124: case 126: case 150: case 156: case 157: case 158:
-    case 461: case 860: case 870: case 891: case 892: case 895: case 896: case 897: case 935:
+    case 121: case 122: case 123: case 124: case 126: case 150: case 155: case 156: case 157: case 158:
+    case 461: case 860: case 870: case 891: case 892: case 893: case 894: case 895: case 896: case 897: case 935:
     case 955: case 965: case 980: case 1031: case 1110: case 1111: case 7201: case 7202:
     case 1080: case 1081: case 1082: case 1083: case 1084: case 1085: case 1086: case 1087: case 1088: case 1089:
+    case 1130: case 1131: case 1132: case 1133: case 1134:
       return true;
     default:
       return false;
@@ -86,6 +95,16 @@ void route(int destination, const std::string& text) {
   }
   if (protocol) to_protocol(text);
   if (console) mfa010_prnt_meld(text.c_str());
+}
+
+// Kit messages go to the console and the protocol file; before the protocol
+// file is open they are kept for it.
+void route_kit(const std::string& text) {
+  if (protocol_open())
+    to_protocol(text);
+  else
+    g_kit_kept.push_back(text);
+  mfa010_prnt_meld(text.c_str());
 }
 
 int report(char kind, long& counter, int level, int heading, const char* module, int number, int destination) {
@@ -227,7 +246,12 @@ int mfa700_meld_fehl_warn(const char*, int, int destination, const char* text) {
   TrcScope trc("mfa700");
   if (SECT_MELD_STRC.zust == 2) return 0;
   std::string out = text ? text : "";
-  if (SECT_MELD_STRC.type != 0) {
+  if (SECT_MELD_STRC.type != 0 && TOOLKIT_MODE) {
+    // Rows of kit runs have neither file lines nor parameter pointers: the
+    // drawing entity or export-file element they stand for.
+    if (!g_kit_row_text.empty()) out += g_kit_row_text + "\n\n";
+    SECT_MELD_STRC.zust = 0;
+  } else if (SECT_MELD_STRC.type != 0) {
     out += mfa800_hole_fehl_meld((SYST_MODE & MODE_DXF) ? 914 : 911);
     out += "\n\n";
   }
@@ -247,6 +271,8 @@ void meld500_status_ausgabe(const char*, long, long) {}
 void mfa900_free_text() {
   std::vector<MeldText>().swap(g_texte);
   g_index.clear();
+  g_kit_kept.clear();
+  g_kit_row_text.clear();
 }
 
 void mfa131_setz_zeilen_abfrage(MfaZeileAbfrage lookup) { g_zeilen_abfrage = lookup; }
@@ -264,6 +290,7 @@ void mfa130_setz_parm(int row, int value) {
   ctx.poin = pointer;
   ctx.wert = value;
   ctx.zust = 1;
+  g_kit_row_text = TOOLKIT_MODE && g_kit_row_context && type != 0 ? g_kit_row_context(row) : std::string();
 }
 
 void mfa124_init_einf(EINF_MELD& einf, SECT_MELD& sect) {
@@ -294,7 +321,10 @@ int mfa125_meld_norm(const char* module, int number, int destination, int level,
   if (mfa050_hole_meld_text(number, einf.ints, einf_text, MELD_TEXT_LAENGE, text) != 0)
     text = LEER_FEHL_MELD.empty() ? "errormessage" : LEER_FEHL_MELD;
   out += text + "\n";
-  if (sect.type != 0 || sect.poin != 0 || sect.wert != 0) {
+  if (TOOLKIT_MODE) {
+    // Kit rows: the drawing entity or export-file element of the row set last.
+    if (sect.type != 0 && !g_kit_row_text.empty()) out += g_kit_row_text + "\n";
+  } else if (sect.type != 0 || sect.poin != 0 || sect.wert != 0) {
     std::string ctx;
     if (sect.wert != 0) {
       int v[3] = {sect.type, sect.poin, sect.wert};
@@ -347,3 +377,37 @@ int mfa126_iges_meld(const char* module, int number, int destination, int level,
 }
 
 void mfa140_setz_beobachter(MfaBeobachter observer) { g_beobachter = std::move(observer); }
+
+int mfa_report_kit(int level, int number, const char* module, const char* text, const std::string& context) {
+  TrcScope trc("mfa150");
+  char kind = 'E';
+  long* counter = &IGES_ERRO_ANZ;
+  int needed = 1, heading = MELD_KOPF_FEHL;
+  if (level <= 0) {
+    kind = 'N', counter = &IGES_MESS_ANZ, needed = 3, heading = MELD_KOPF_MELD;
+  } else if (level == 1) {
+    kind = 'W', counter = &IGES_WARN_ANZ, needed = 2, heading = MELD_KOPF_WARN;
+  }
+  ++*counter;
+  const char* mod = module ? module : "";
+  if (g_beobachter) g_beobachter(kind, mod, number);
+  g_kit_last_shown = IGES_MESS_ART >= needed;
+  if (!g_kit_last_shown) return 0;
+  std::string out = format("\n%s (%d) %s %s, %s\n%s\n", heading_text(heading).c_str(), number,
+                           heading_text(MELD_WORT_MODUL).c_str(), mod, now_text().c_str(), text ? text : "");
+  if (!context.empty()) out += context + "\n\n";
+  route_kit(out);
+  return 0;
+}
+
+void mfa_report_kit_more(const char* text) {
+  if (g_kit_last_shown) route_kit(std::string(text ? text : "") + "\n");
+}
+
+void mfa_write_kept_kit_messages() {
+  if (protocol_open())
+    for (const std::string& text : g_kit_kept) to_protocol(text);
+  g_kit_kept.clear();
+}
+
+void mfa_set_kit_row_context(MfaKitRowContext lookup) { g_kit_row_context = lookup; }

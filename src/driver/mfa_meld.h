@@ -76,6 +76,22 @@ int mfa125_meld_norm(const char* module, int number, int destination, int level,
 int mfa126_iges_meld(const char* module, int number, int destination, int level, int nints, const int* ints,
                      int nreals, const double* reals, const char* text, const MELD_POSI& posi);
 
+// Messages of the kit adapter, composed by the kit from its own catalogue:
+// level 0 note, 1 warning, 2 and above error. Counted and routed to the
+// console and the protocol file like a numbered message (heading with the
+// number and the module, the text, the context line when one is given);
+// while the protocol file is not open yet the message is kept for it.
+int mfa_report_kit(int level, int number, const char* module, const char* text, const std::string& context);
+// A continuation line of the last kit message, printed where it went.
+void mfa_report_kit_more(const char* text);
+// Writes the kit messages kept so far into the protocol file, just opened.
+void mfa_write_kept_kit_messages();
+// In kit runs the context line of a row names the drawing entity or the
+// export-file element it stands for; the kit adapter installs the text of
+// a row (empty when there is none).
+using MfaKitRowContext = std::string (*)(int row);
+void mfa_set_kit_row_context(MfaKitRowContext lookup);
+
 // Observes every counted report (kind 'E', 'W', 'N'): used by the tests to
 // record the exact numbers a run reports. An empty function removes it.
 using MfaBeobachter = std::function<void(char kind, const char* module, int number)>;

@@ -230,6 +230,15 @@ constexpr AcadRelease kAcad[] = {
     {"R9", 11},   {"26", 10},    {"R26", 10},  {"25", 9},     {"R25", 9},
 };
 
+// The language of the run when none is given, or the given one has no
+// message file.
+constexpr const char* kDefaultLanguage = "deutsch";
+
+// The message file of a language: "dt_" and its first two letters.
+std::string message_file(const std::string& directory, const std::string& language) {
+  return directory + "dt_" + language.substr(0, 2) + ".msg";
+}
+
 bool is_dxf() { return (SYST_MODE & 0x4000) != 0; }
 bool is_dwg() { return (SYST_MODE & 0x8000) != 0; }
 bool kit() { return TOOLKIT_MODE != 0 && (is_dxf() || is_dwg()); }
@@ -325,6 +334,9 @@ struct ReadState {
   std::string acad;
   bool type_set = false;
   bool acad_set = false;
+  // The lines as a user reads them ("DW_ACAD R2000"), for the messages.
+  std::string type_line;
+  std::string acad_line;
 };
 
 bool applies(const char* line) {
@@ -353,12 +365,13 @@ void config_line(char* raw, EING_PARM* parm, DTEI_NAME* names, PathName& pn, Rea
       return;
     }
     std::string value = value_after(after, (k.marks & kText) != 0);
+    const std::string shown = std::string(line, static_cast<size_t>(under - line)) + k.key + " " + value;
     if (k.handling == Handling::Type) {
-      st.type = value, st.type_set = true;
+      st.type = value, st.type_set = true, st.type_line = shown;
       return;
     }
     if (k.handling == Handling::Acad) {
-      st.acad = value, st.acad_set = true;
+      st.acad = value, st.acad_set = true, st.acad_line = shown;
       return;
     }
     if (k.slot && ((k.marks & kText) || k.slot == EP_STUF) && parm->has(k.slot)) return;
@@ -554,7 +567,15 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names) {
     }
   }
   if (names->medi_verz.empty()) names->medi_verz = prog + "morvane/msc/";
-  names->meld.name = names->medi_verz + "dt_" + parm->text(EP_LANG).substr(0, 2) + ".msg";
+  names->meld.name = message_file(names->medi_verz, parm->text(EP_LANG));
+  if (!exists(names->meld.name) && parm->text(EP_LANG) != kDefaultLanguage &&
+      exists(message_file(names->medi_verz, kDefaultLanguage))) {
+    // A language without a message file would empty every message: the
+    // default language is used, and the protocol says so (warning 1130).
+    RUN_CHOICES.unknown_language = parm->text(EP_LANG);
+    parm->set(EP_LANG, kDefaultLanguage);
+    names->meld.name = message_file(names->medi_verz, kDefaultLanguage);
+  }
   mfa000_hole_fehl_dtei();
   if (open_failed) warn(115, names->conf.name);
   if (qxli_replaced || (qxli_unset && zuor_replaced)) warn(870, remembered);
@@ -652,12 +673,16 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names) {
   // Step 8: switches.
   stt502_setz_schalter(parm);
 
-  // Step 9: kit settings.
+  // Step 9: kit settings. What replaces or misses the command line's choice
+  // is remembered for the protocol (stt_report_choices).
   if (kit()) {
+    RunChoices& choices = RUN_CHOICES;
     if (st.type_set) {
       std::string t = lower(st.type);
-      if (t == "dwg") set_dwg_output_type(0);
-      else if (t == "dxf") set_dwg_output_type(1);
+      int type = t == "dwg" ? 0 : t == "dxf" ? 1 : -1;
+      if (type >= 0) set_dwg_output_type(type);
+      if (type < 0) choices.config_rejected = st.type_line;
+      else if (choices.direction_type >= 0 && type != choices.direction_type) choices.config_replaced = st.type_line;
     }
     if (st.acad_set) {
       int code = -1;
@@ -665,6 +690,9 @@ int stt500_hole_config_daten(EING_PARM* parm, DTEI_NAME* names) {
         if (st.acad == a.text) code = a.code;
       if (code < 0) std::printf("ERROR: unsupported Autocad Version (%s), using default !\n", st.acad.c_str());
       else set_dwg_output_version(code);
+      std::string& line = code < 0 ? choices.config_rejected : choices.config_replaced;
+      if (code < 0 || (choices.acad_release >= 0 && code != choices.acad_release))
+        line += (line.empty() ? "" : ", ") + st.acad_line;
     }
     if (KIT_CONFIG_HOOKS.read_para)
       KIT_CONFIG_HOOKS.read_para(names->para_verz.empty() ? nullptr : names->para_verz.c_str());

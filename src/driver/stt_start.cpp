@@ -15,6 +15,7 @@
 #include "driver/output_files.h"
 #include "driver/path_name.h"
 #include "driver/scl.h"
+#include "driver/stt_choices.h"
 #include "driver/stt_config.h"
 #include "driver/stt_hooks.h"
 #include "driver/stt_roads.h"
@@ -267,6 +268,10 @@ int start(const char* richtung, const char* stufe, const char* firma, const char
   copy_configuration();
   note_with(123, dn.iges.name, protocol_destination());
   note_with(124, dn.zuor_verz, protocol_destination());
+  // What the configuration step reported of the kit, and what the run uses
+  // in place of what it was asked for.
+  mfa_write_kept_kit_messages();
+  stt_report_choices();
   // The resolution of global.cfg is any finite double: held in float range.
   const double reso = std::clamp<double>(MINM_RESO_WERT, -std::numeric_limits<float>::max(),
                                          std::numeric_limits<float>::max());

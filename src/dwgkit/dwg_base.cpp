@@ -28,6 +28,15 @@ int& DwgBase::outputType() { return g_output_type; }
 int& DwgBase::outputVersion() { return g_output_version; }
 int& DwgBase::modeFlag() { return g_mode_flag; }
 
+kit::Release DwgBase::outputRelease() {
+  const kit::Release r = kit::releaseFromCode(g_output_version);
+  return r == kit::Release::Unknown ? kit::Release::R2000 : r;
+}
+
+std::string DwgBase::outputText() {
+  return std::string(g_output_type == 0 ? "DWG " : "DXF ") + std::string(kit::releaseName(outputRelease()));
+}
+
 int DwgBase::startKit(const char* /*programPath*/) {
   kit::registerModule(kModelerGeometry);
   kit::registerModule(kRecomputeDimBlock);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "kit/release.h"
+
 namespace kit {
 class Database;
 }
@@ -31,6 +33,11 @@ class DwgBase {
   static int& outputVersion();
   // 1 while reading a drawing, 0 while writing one.
   static int& modeFlag();
+  // The release the writer saves: that of the release code, 2000 for a code
+  // that names no release.
+  static kit::Release outputRelease();
+  // The file type and release written, as the messages name them ("DWG 2000").
+  static std::string outputText();
 
   // Registers the two linked modules ("ModelerGeometry", "RecomputeDimBlock"),
   // starts the kit with the services object and loads "RecomputeDimBlock".

@@ -155,7 +155,7 @@ int DwgGraphAttr::SetLayer(VELM_ATTR* attr, kit::Entity& entity, kit::Database& 
       }
     } else {
       dwgMsg("DwgGraphAttr::SetLayer_1", "Empty Layername in intermediate file. Using 'EMPTY'");
-      dwgMsgFlush(kMsgProgram);
+      dwgMsgFlush(kMsgProgram, kNumLayer);
       name = withHash(defaultPattern_, "EMPTY");
     }
   }
@@ -336,14 +336,14 @@ int DwgGraphAttr::handle_AddLayerDef(qimString name, int number, short colour, i
   }
   dwgMsg("DwgGraphAttr::handle_AddLayerDef_1", "Autocad Layer ") << name;
   dwgMsg("DwgGraphAttr::handle_layerDefine_7", " already defined.");
-  dwgMsgFlush(kMsgNote);
+  dwgMsgFlush(kMsgNote, kNumLayer);
   if (overwrite) {
     dwgMsg("DwgGraphAttr::handle_AddLayerDef_2", "Overwriting previous definition.");
-    dwgMsgFlush(kMsgMore);
+    dwgMsgMore();
     definitions_[static_cast<std::size_t>(i)] = LayerDefinition{name, number, colour};
   } else {
     dwgMsg("DwgGraphAttr::handle_AddLayerDef_3", "Using previous definition.");
-    dwgMsgFlush(kMsgMore);
+    dwgMsgMore();
   }
   return 0;
 }
@@ -402,7 +402,7 @@ void DwgGraphAttr::correctAcLayerName(qimString& name) {
   if (name.length() > kMaxNameLength) {
     name.truncate(kMaxNameLength);
     dwgMsg("DwgGraphAttr::correctAcLayerName", "Name too long, truncated to: ") << name;
-    dwgMsgFlush(kMsgWarning);
+    dwgMsgFlush(kMsgWarning, kNumCut);
   }
   if (name.isEmpty()) return;
   name.toupper();

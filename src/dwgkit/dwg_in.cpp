@@ -55,6 +55,7 @@ int Walk::bareRow(int type, int form) {
   IGES_LIST& z = IGES_ELEM_LIST[r];
   z.iges_type = type;
   z.form = form;
+  if (current_) source(z, *current_);
   DIRC_ENTR& d = z.dirc_entr;
   d.set();
   d.type = d.type2 = type;
@@ -82,6 +83,7 @@ T* Walk::row(int type, int form, const kit::Entity& e, int parent) {
   const int r = bareRow(type, form);
   if (r == 0) return nullptr;
   IGES_LIST& z = IGES_ELEM_LIST[r];
+  source(z, e);
   auto rec = std::make_unique<T>();
   T* p = rec.get();
   VELM_ATTR& a = *rec->attr_ptr();
@@ -109,19 +111,28 @@ template IGES_FLAECHE* Walk::row<IGES_FLAECHE>(int, int, const kit::Entity&, int
 template IGES_KONTUR* Walk::row<IGES_KONTUR>(int, int, const kit::Entity&, int);
 template IGES_ELBG* Walk::row<IGES_ELBG>(int, int, const kit::Entity&, int);
 
+void source(IGES_LIST& z, const kit::Entity& e) {
+  z.kit_art = static_cast<std::uint8_t>(e.kind());
+  z.kit_handle = e.handle;
+}
+
 void Walk::ignored(int type, const kit::Entity&) { ignored(type); }
 
 void Walk::ignored(int type) {
   if (!countOnly) sta155_insert_element(&STATISTIK, type, 0, 0x1000, 'i', 0, 0);
 }
 
+void Walk::ignoredKind(int type, std::string_view name) {
+  if (countOnly) return;
+  ignored(type);
+  leftOut("DwgIn::ConvertEntities_3", "Entities without a Brannox element, not converted: ", std::string(name),
+          kNumNotConverted);
+}
+
 void Walk::ignoredClass(const std::string& name) {
   if (countOnly) return;
   ignored(999);
-  if (reportedClasses_.insert(name).second) {
-    dwgMsg("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ") << name;
-    dwgMsgFlush(kMsgWarning);
-  }
+  leftOut("DwgIn::ConvertEntities_2", "Entities of this class are ignored: ", name, kNumNotConverted);
 }
 
 void Walk::makeLineRow(const kit::Entity& e, const PUNKT& a, const PUNKT& b, int parent) {
@@ -331,7 +342,7 @@ void Walk::viewport(const kit::Viewport& vp) {
   if (!finiteAll({vp.center.x, vp.center.y, vp.width, vp.height, vp.viewCenter.x, vp.viewCenter.y, vp.viewHeight,
                   vp.viewDirection.x, vp.viewDirection.y, vp.viewDirection.z})) {
     dwgMsg("DwgIn::convertViewport_1", "Viewport with coordinates that are not numbers ignored");
-    dwgMsgFlush(kMsgWarning);
+    dwgMsgFlush(kMsgWarning, kNumEntitySkipped);
     ignored(410, vp);
     return;
   }
@@ -420,7 +431,7 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
   if (loop) {
     if (!countOnly && reportedLoops_.insert(block->name).second) {
       dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block->name;
-      dwgMsgFlush(kMsgWarning);
+      dwgMsgFlush(kMsgWarning, kNumBlockLoop);
     }
     return rows;
   }
@@ -441,13 +452,28 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
 std::int64_t Walk::entity(const kit::Entity& e, int parent) {
   if (!countOnly && !e.visible) return 0;
   const bool make = !countOnly;
+  // Messages and rows of this entity (and of a block's contents it places)
+  // name it.
+  const kit::Entity* outer = current_;
+  current_ = &e;
+  const auto* generic = e.kind() == EntityKind::Other ? dynamic_cast<const kit::GenericEntity*>(&e) : nullptr;
+  const DwgMsgEntity named(e.handle, generic ? std::string_view(generic->name) : kit::dxfName(e.kind()));
+  struct Restore {
+    const kit::Entity*& current;
+    const kit::Entity* outer;
+    ~Restore() { current = outer; }
+  } restore{current_, outer};
+  return convert(e, parent, make);
+}
+
+std::int64_t Walk::convert(const kit::Entity& e, int parent, bool make) {
   switch (e.kind()) {
     case EntityKind::Line: {
       const auto& l = static_cast<const kit::Line&>(e);
       if (!finite(l.start) || !finite(l.end)) {
         if (make) {
           dwgMsg("DwgIn::ConvertEntities_1", "Line end points not given, line ignored");
-          dwgMsgFlush(kMsgWarning);
+          dwgMsgFlush(kMsgWarning, kNumEntitySkipped);
           ignored(110, e);
         }
         return 0;
@@ -519,13 +545,13 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       if (make) mtext(static_cast<const kit::MText&>(e), parent);
       return 1;
     case EntityKind::Point:
-      ignored(116, e);
+      ignoredKind(116, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Shape:
-      ignored(6052, e);
+      ignoredKind(6052, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Trace:
-      ignored(6053, e);
+      ignoredKind(6053, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Solid: {
       const auto& so = static_cast<const kit::Solid&>(e);
@@ -546,33 +572,37 @@ std::int64_t Walk::entity(const kit::Entity& e, int parent) {
       if (make) polyline2d(static_cast<const kit::Polyline&>(e), parent);
       return 1;
     case EntityKind::Polyline3d:
+      ignoredKind(6056, "POLYLINE (3D)");
+      return 0;
     case EntityKind::PolygonMesh:
+      ignoredKind(6056, "POLYLINE (polygon mesh)");
+      return 0;
     case EntityKind::PolyFaceMesh:
-      ignored(6056, e);
+      ignoredKind(6056, "POLYLINE (polyface mesh)");
       return 0;
     case EntityKind::Face3d:
-      ignored(6000, e);
+      ignoredKind(6000, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Solid3d:
-      ignored(6058, e);
+      ignoredKind(6058, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Ray:
-      ignored(6059, e);
+      ignoredKind(6059, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Xline:
-      ignored(6060, e);
+      ignoredKind(6060, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Mline:
-      ignored(6061, e);
+      ignoredKind(6061, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Body:
-      ignored(6062, e);
+      ignoredKind(6062, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Region:
-      ignored(6063, e);
+      ignoredKind(6063, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Tolerance:
-      ignored(6064, e);
+      ignoredKind(6064, kit::dxfName(e.kind()));
       return 0;
     case EntityKind::Leader: {
       const auto& le = static_cast<const kit::Leader&>(e);
@@ -631,7 +661,7 @@ std::int64_t Walk::ConvertEntities(const kit::BlockRecord& block, int parent) {
         {"XLINE", 6060}, {"MLINE", 6061},  {"BODY", 6062},   {"REGION", 6063},  {"TOLERANCE", 6064},
         {"HATCH", 6054}, {"DIMENSION", 6057}};
     for (const std::string* name : it->second) {
-      if (const auto k = kIgnoredKinds.find(*name); k != kIgnoredKinds.end()) ignored(k->second);
+      if (const auto k = kIgnoredKinds.find(*name); k != kIgnoredKinds.end()) ignoredKind(k->second, *name);
       else ignoredClass(*name);
     }
   }
@@ -791,10 +821,10 @@ int ConvertDrawing(const kit::Database& db, const std::string& name) {
   std::printf("CountItems: %lld\n", static_cast<long long>(count));
   if (count < 0) {
     dwgMsg("DwgIn::ReadFile_3", "Drawing too large to convert: ") << name;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumNotRead);
   } else if (count == 0) {
     dwgMsg("DwgIn::ReadFile_2", "No AC elements to convert in file ") << name;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumNotRead);
   } else if (newTable(count) != 0) {
     mfa100_meld_fehl("DwgIn", 370, 2);
   } else {
@@ -827,7 +857,7 @@ int ReadFile(const char* fileName) {
     std::string reason = st.message;
     if (reason.rfind(name + ": ", 0) == 0) reason.erase(0, name.size() + 2);
     dwgMsg("DwgIn::ReadFile_1", "Cannot load AC file ") << name << ": " << reason;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumNotRead);
     DwgBase::readFailed();
   } else {
     result = ConvertDrawing(*db, name);

@@ -133,7 +133,7 @@ std::int64_t Walk::convertDimension(const kit::Dimension& d, int parent) {
   fillPart(*m, d, vertex);
   if (!block) {
     leftOut("DwgIn::convertDimension_2", "Dimension blocks not found, dimensions without their graphics: ",
-            d.block.empty() ? std::string("(no name)") : d.block);
+            d.block.empty() ? std::string("(no name)") : d.block, kNumConvertedInPart);
     return 1;
   }
   return 1 + dimensionBlock(*block, dim);
@@ -143,7 +143,8 @@ std::int64_t Walk::dimensionGraphics(const kit::Entity& e, const std::string& cl
                                      int parent) {
   if (!countOnly) {
     ignored(6057, e);
-    leftOut("DwgIn::convertDimension_1", "Dimensions kept as the graphics of their block: ", className);
+    leftOut("DwgIn::convertDimension_1", "Dimensions kept as the graphics of their block: ", className,
+            kNumConvertedInPart);
   }
   const kit::BlockRecord* block = blockName.empty() ? nullptr : db_.blocks().find(blockName);
   if (!block) return 0;
@@ -159,7 +160,7 @@ std::int64_t Walk::dimensionBlock(const kit::BlockRecord& block, int under) {
   if (loop) {
     if (!countOnly && reportedLoops_.insert(block.name).second) {
       dwgMsg("DwgIn::convertBlockReference_1", "Block references itself, not expanded again: ") << block.name;
-      dwgMsgFlush(kMsgWarning);
+      dwgMsgFlush(kMsgWarning, kNumBlockLoop);
     }
     return 0;
   }
@@ -173,9 +174,10 @@ std::int64_t Walk::dimensionBlock(const kit::BlockRecord& block, int under) {
   return rows;
 }
 
-void Walk::leftOut(const char* key, const char* text, const std::string& what) {
+void Walk::leftOut(const char* key, const char* text, const std::string& what, int number) {
   LeftOut& l = leftOut_[key];
   l.text = text;
+  l.number = number;
   ++l.counts[what];
 }
 
@@ -183,7 +185,7 @@ void Walk::reportLeftOut() {
   for (const auto& [key, l] : leftOut_)
     for (const auto& [what, n] : l.counts) {
       dwgMsg(key.c_str(), l.text) << what << " (" << n << ")";
-      dwgMsgFlush(kMsgWarning);
+      dwgMsgFlush(kMsgWarning, static_cast<DwgMsgNumber>(l.number));
     }
   leftOut_.clear();
 }

@@ -9,6 +9,7 @@
 #include "dwgkit/dwg_graph_attr.h"
 #include "dwgkit/dwg_in.h"
 #include "dwgkit/dwg_in_walk.h"
+#include "dwgkit/dwg_msg.h"
 #include "igesmodel/kont_segm.h"
 
 namespace DwgIn::walk_detail {
@@ -156,7 +157,7 @@ std::int64_t Walk::convertHatch(const kit::Hatch& h, int parent) {
   if (const char* problem = hatchRows(h, &rows)) {
     if (!countOnly) {
       ignored(6054, h);
-      leftOut("DwgIn::convertHatch_1", "Hatches not converted: ", problem);
+      leftOut("DwgIn::convertHatch_1", "Hatches not converted: ", problem, kNumNotConverted);
     }
     return 0;
   }
@@ -186,7 +187,8 @@ std::int64_t Walk::convertHatch(const kit::Hatch& h, int parent) {
   for (const kit::HatchLoop& loop : h.loops) {
     if (emptyLoop(loop)) {
       leftOut("DwgIn::convertHatch_2", "Hatch boundary loops skipped: ",
-              loop.isPolyline() ? "polyline loop with fewer than two vertices" : "edge loop without edges");
+              loop.isPolyline() ? "polyline loop with fewer than two vertices" : "edge loop without edges",
+              kNumConvertedInPart);
       continue;
     }
     if (!row<IGES_KONTUR>(102, 0, h, area)) return rows;

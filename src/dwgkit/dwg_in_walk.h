@@ -9,12 +9,15 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "igesmodel/igs_strc.h"
 #include "kit/database.h"
 #include "kit/entities.h"
+
+class IGES_LIST;
 
 namespace DwgIn::walk_detail {
 
@@ -40,7 +43,9 @@ class Walk {
   void reportLeftOut();
 
  private:
+  // One entity: the entity names its rows and messages; convert makes its rows.
   std::int64_t entity(const kit::Entity& e, int parent);
+  std::int64_t convert(const kit::Entity& e, int parent, bool make);
   std::int64_t convertBlockReference(const kit::BlockReference& ref, int parent);
   std::int64_t convertPolyline(const kit::LwPolyline& pl, int parent);
   void polyline2d(const kit::Polyline& pl, int parent);
@@ -67,7 +72,7 @@ class Walk {
   std::int64_t convertHatch(const kit::Hatch& h, int parent);
   void edgeLoop(const kit::Hatch& h, const kit::HatchLoop& loop, int contour);
   // Counts one left-out item under the message key for the report.
-  void leftOut(const char* key, const char* text, const std::string& what);
+  void leftOut(const char* key, const char* text, const std::string& what, int number);
 
   // A new row of the type and form with a record of T whose attributes come
   // from the entity; null when the table takes no further row.
@@ -87,10 +92,15 @@ class Walk {
   // A row made inside a definition becomes its son, except under the
   // model-space definition.
   void linkNestedChild(int parent, int child);
+  // Counted ignored in the statistics (the caller reports why).
   void ignored(int type, const kit::Entity& e);
   void ignored(int type);
+  // An entity of a kind that has no Brannox element (points, 3-D faces ...):
+  // counted ignored under the type and reported per kind at the end.
+  void ignoredKind(int type, std::string_view name);
   // An entity of a class that the conversion has no entry for, or that
-  // the kit read without keeping it: counted ignored, each class reported once.
+  // the kit read without keeping it: counted ignored, reported per class at
+  // the end.
   void ignoredClass(const std::string& name);
   void convertAttribute(const kit::Attribute& a, int owner);
   void convertAttributeDefinition(const kit::AttributeDefinition& a, int parent);
@@ -101,24 +111,30 @@ class Walk {
   int nestingDepth = 0;
   // Block records being expanded: a reference to one of them is not expanded again.
   std::vector<const kit::BlockRecord*> open_;
-  std::set<std::string> reportedLoops_, reportedClasses_;
+  std::set<std::string> reportedLoops_;
   // The DXF names of the entities the kit did not keep, by block.
   std::unordered_map<kit::Handle, std::vector<const std::string*>> skipped_;
   int lastRow_ = 0;
+  // The entity being converted: rows made without one of their own name it.
+  const kit::Entity* current_ = nullptr;
   bool paperSpaceFlag = false;
   // A parent whose rows are not linked to it (the model-space definition).
   int unlinkedParent_ = 0;
   // Above 0 while a dimension's block is converted (its texts follow the
   // viewport scale).
   int dimensionFlag = 0;
-  // Left out, by message key: the default text and the number per item.
+  // Left out, by message key: the default text, the message number and
+  // the count per item.
   struct LeftOut {
     const char* text;
+    int number;
     std::map<std::string, long> counts;
   };
   std::map<std::string, LeftOut> leftOut_;
 };
 
+// The drawing entity a row is made of, for the context lines of messages.
+void source(IGES_LIST& z, const kit::Entity& e);
 bool finite(const kit::Vec3& p);
 PUNKT pt(const kit::Vec3& p);
 void linkChild(int parent, int child);

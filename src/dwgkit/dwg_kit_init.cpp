@@ -10,7 +10,7 @@ int init(const char* programPath) {
   DwgBase::modeFlag() = 1;
   if (!programPath) {
     dwgMsg("DwgIn::init", "Installation pathname missing. Can not continue!");
-    dwgMsgFlush(kMsgFatal);
+    dwgMsgFlush(kMsgFatal, kNumKitStart);
     return -1;
   }
   return DwgBase::startKit(programPath);

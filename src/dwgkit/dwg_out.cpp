@@ -165,7 +165,7 @@ void enableHatchLayer() {
 int saveFile(const char* path) {
   const std::string target = path ? path : "";
   dwgMsg("DwgOut::saveFile_1", "Writing file ") << target;
-  dwgMsgFlush(kMsgNote);
+  dwgMsgFlush(kMsgNote, kNumSave);
   kit::Database* db = database();
   kit::Status st;
   if (!db) {
@@ -173,10 +173,9 @@ int saveFile(const char* path) {
   } else {
     AuditInfo audit;
     db->audit(audit);
-    const auto release = kit::releaseFromCode(DwgBase::outputVersion());
     const auto type = DwgBase::outputType() == 0 ? kit::FileType::Dwg : kit::FileType::Dxf;
     std::string bytes;
-    st = kit::writeData(*db, type, release == kit::Release::Unknown ? kit::Release::R2000 : release, bytes);
+    st = kit::writeData(*db, type, DwgBase::outputRelease(), bytes);
     // A failure takes back only what this run wrote: a directory, a device
     // or a file that was there before stays as it was.
     if (st) {
@@ -190,15 +189,15 @@ int saveFile(const char* path) {
       // Each kind the release lacks was converted: one warning per kind.
       for (const std::string& note : st.notes) {
         dwgMsg("DwgOut::saveFile_4", "Converted for the release: ") << note;
-        dwgMsgFlush(kMsgWarning);
+        dwgMsgFlush(kMsgWarning, kNumSave);
       }
       dwgMsg("DwgOut::saveFile_2", "Writing file finished");
-      dwgMsgFlush(kMsgMore);
+      dwgMsgMore();
     }
   }
   if (st) return 0;
   dwgMsg("DwgOut::saveFile_3", "The drawing could not be written: ") << st.message << " (" << target << ")";
-  dwgMsgFlush(kMsgError);
+  dwgMsgFlush(kMsgError, kNumSave);
   return -1;
 }
 

@@ -120,7 +120,7 @@ std::string makeDimensionText(IGES_MASS_TEXT& t) {
   if (out.size() > kMaxDimensionText) {
     out.resize(kMaxDimensionText);
     dwgMsg("DwgOut::makeDimensionText_1", "Dimension text cut to 255 characters: ") << out;
-    dwgMsgFlush(kMsgWarning);
+    dwgMsgFlush(kMsgWarning, kNumCut);
   }
   return out;
 }
@@ -196,7 +196,7 @@ int createDimension(IGES_MASS& dim, IGES_SBFG& block) {
   if (!e) {
     // A measure code of no kind, or a kind without its points.
     dwgMsg("DwgOut::createDimension_1", "Dimension of an unknown kind not written: ") << dim.code;
-    dwgMsgFlush(kMsgWarning);
+    dwgMsgFlush(kMsgWarning, kNumNotWritten);
     return -1;
   }
   kit::Dimension& d = *e;

@@ -201,7 +201,7 @@ int createConic(IGES_ELBG& rec) {
   // An ellipse without an axis is no ellipse.
   if (!(major > 0.0) || !(minor > 0.0) || !std::isfinite(minor / major)) {
     dwgMsg("DwgOut::createConic_1", "Ellipse without an axis not written");
-    dwgMsgFlush(kMsgWarning);
+    dwgMsgFlush(kMsgWarning, kNumNotWritten);
     return -1;
   }
   PUNKT s(b.anfg.x - b.mitt.x, b.anfg.y - b.mitt.y, 0.0);

@@ -117,7 +117,7 @@ int endHatch() {
   if (s.open && s.hatch && s.hatch->loops.empty()) {
     s.hatch->erased = true;
     dwgMsg("DwgOut::endHatch_1", "Area without a boundary loop: no hatch, its curves stand alone");
-    dwgMsgFlush(kMsgWarning);
+    dwgMsgFlush(kMsgWarning, kNumNotWritten);
     result = -99;
   }
   s.open = false;

@@ -166,7 +166,7 @@ int DwgOutPara::ReadPara(const char* paraValue) {
   if (!file) {
     dwgMsg("DwgOutPara::ReadPara_2_1", "Unable to open ") << pathText;
     dwgMsg("DwgOutPara::ReadPara_2_2", ". Using program defaults");
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     return -1;
   }
   // A logical line can be as long as the file.
@@ -184,7 +184,7 @@ int DwgOutPara::ReadPara(const char* paraValue) {
     if (!k) {
       dwgMsg("DwgOutPara::ReadPara_3_1", "Unknown keyword ") << word;
       dwgMsg("DwgOutPara::ReadPara_3_2", ". line ignored");
-      dwgMsgFlush(kMsgError);
+      dwgMsgFlush(kMsgError, kNumParaFile);
       continue;
     }
     std::vector<std::string> pieces = splitLine(line);
@@ -195,7 +195,7 @@ int DwgOutPara::ReadPara(const char* paraValue) {
       dwgMsg("DwgOutPara::ReadPara_4_2", "' for key ") << keyword;
       dwgMsg("DwgOutPara::ReadPara_4_3", ". I need ") << k->count;
       dwgMsg("DwgOutPara::ReadPara_4_4", ". line ignored.");
-      dwgMsgFlush(kMsgError);
+      dwgMsgFlush(kMsgError, kNumParaFile);
       continue;
     }
     const int limit = k->count == kAnyCount ? kMaxArguments : k->count;
@@ -204,7 +204,7 @@ int DwgOutPara::ReadPara(const char* paraValue) {
       dwgMsg("DwgOutPara::ReadPara_5_2", "' for key ") << keyword;
       dwgMsg("DwgOutPara::ReadPara_5_3", ". I need ") << limit;
       dwgMsg("DwgOutPara::ReadPara_5_4", ". unnecessary ones ignored");
-      dwgMsgFlush(kMsgError);
+      dwgMsgFlush(kMsgError, kNumParaFile);
       if (count > kMaxArguments) count = kMaxArguments;
     }
     std::vector<qimString> args;
@@ -226,7 +226,7 @@ int DwgOutPara::handle_graphAttr(const char* keyword, int count, const qimString
   }
   dwgMsg("DwgOutPara::handle_graphAttr_1", "Invalid Argument ") << value;
   dwgMsg("DwgOutPara::handle_graphAttr_2", " for key ") << keyword;
-  dwgMsgFlush(kMsgError);
+  dwgMsgFlush(kMsgError, kNumParaFile);
   return -1;
 }
 

@@ -36,7 +36,7 @@ bool toDouble(const qimString& s, double* value) {
 // The continuation that ends every rejected line.
 int rejected(const char* key, const char* keyword) {
   dwgMsg(key, "keyword ") << keyword;
-  dwgMsgFlush(kMsgMore);
+  dwgMsgMore();
   return -1;
 }
 
@@ -46,13 +46,13 @@ std::string key(const char* handler, const char* suffix) { return std::string("D
 bool brannoxColor(const char* handler, const qimString& text, int* value) {
   if (!toInt(text, value)) {
     dwgMsg(key(handler, "_1").c_str(), "Can not convert 1st Argument ") << text;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     return false;
   }
   if (*value < 0 || *value > DwgGraphAttr::kTopColor) {
     dwgMsg(key(handler, "_2").c_str(), "1st Argument not in Application colorrange 0 - ")
         << DwgGraphAttr::kTopColor << " : " << text;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     return false;
   }
   return true;
@@ -69,11 +69,11 @@ int DwgGraphAttr::colorAssign(const char* handler, const char* continuationKey, 
   const qimString& second = arg(count, args, 1);
   if (!toInt(second, &b)) {
     dwgMsg(key(handler, "_3").c_str(), "Can not convert 2nd Argument ") << second;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   } else if (b < 1 || b > 255) {
     dwgMsg(key(handler, "_4").c_str(), "2nd Argument not in AC colorrange 1-255: ") << second;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   }
   if (!ok) return rejected(continuationKey, keyword);
@@ -122,7 +122,7 @@ int DwgGraphAttr::handle_colDefault(const char* keyword, int count, const qimStr
   } else {
     dwgMsg("DwgGraphAttr::handle_colDefault_1", "Can not convert Argument ") << value;
     dwgMsg("DwgGraphAttr::handle_colDefault_2", " to an integer value for keyword ") << keyword;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
   }
   return 0;
 }
@@ -141,11 +141,11 @@ int DwgGraphAttr::handle_layerAssign(const char*, int count, const qimString* ar
   if (modeFlag() == 0 && FindLayerAssignApp(brannox) >= 0) {
     dwgMsg("DwgGraphAttr::handle_layerAssign_1", "Brannox Layer ") << brannox;
     dwgMsg("DwgGraphAttr::handle_layerAssign_2", " already assigned. Using last assignment for dwgout.");
-    dwgMsgFlush(kMsgNote);
+    dwgMsgFlush(kMsgNote, kNumParaFile);
   } else if (modeFlag() == 1 && FindLayerAssignAc(dwg) >= 0) {
     dwgMsg("DwgGraphAttr::handle_layerAssign_3", "AC Layer ") << dwg;
     dwgMsg("DwgGraphAttr::handle_layerAssign_4", " already assigned. Using last assignment for dwgin.");
-    dwgMsgFlush(kMsgNote);
+    dwgMsgFlush(kMsgNote, kNumParaFile);
   } else {
     AddLayerAssign(brannox, dwg);
   }
@@ -159,16 +159,16 @@ int DwgGraphAttr::handle_layerDefine(const char* keyword, int count, const qimSt
   const qimString& third = arg(count, args, 2);
   if (!toInt(second, &number)) {
     dwgMsg("DwgGraphAttr::handle_layerDefine_1", "Can not convert 2nd Argument ") << second;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   }
   if (!toInt(third, &colour)) {
     dwgMsg("DwgGraphAttr::handle_layerDefine_3", "Can not convert 3rd Argument ") << third;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   } else if (colour < 1 || colour > 255) {
     dwgMsg("DwgGraphAttr::handle_layerDefine_4", "3rd Argument not in AC colorrange 1-255: ") << third;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   }
   if (!ok) return rejected("DwgGraphAttr::handle_layerDefine_5", keyword);
@@ -193,7 +193,7 @@ bool widthBound(const qimString& text, const char* limitWord, double limit, bool
   }
   if (!toDouble(text, value)) {
     dwgMsg(convertKey, convertText) << text;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     return false;
   }
   if (*value < DwgGraphAttr::kLowerWidth || *value > DwgGraphAttr::kUpperWidth) {
@@ -206,7 +206,7 @@ bool widthBound(const qimString& text, const char* limitWord, double limit, bool
       dwgMsg("DwgGraphAttr::handle_lineStyleLayer_33", " and ") << DwgGraphAttr::kUpperWidth;
       dwgMsg("DwgGraphAttr::handle_lineStyleLayer_34", " for keyword ") << keyword;
     }
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     return false;
   }
   return true;
@@ -216,7 +216,7 @@ bool widthBound(const qimString& text, const char* limitWord, double limit, bool
 int DwgGraphAttr::handle_lineStyleLayer(const char* keyword, int count, const qimString* args) {
   if (count != 2 && count != 4) {
     dwgMsg("DwgGraphAttr::handle_lineStyleLayer_0", "Give 2 or 4 arguments for ") << arg(count, args, 0);
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     return rejected("DwgGraphAttr::handle_colAssign_5", keyword);
   }
   bool ok = true;
@@ -228,7 +228,7 @@ int DwgGraphAttr::handle_lineStyleLayer(const char* keyword, int count, const qi
       if (qimStrEqualNoCase(first, qimString(kClassNames[c]))) elementClass = c;
     if (elementClass < 0) {
       dwgMsg("DwgGraphAttr::handle_lineStyleLayer_1", "Can not convert 1st Argument ") << first;
-      dwgMsgFlush(kMsgError);
+      dwgMsgFlush(kMsgError, kNumParaFile);
       ok = false;
     }
   }
@@ -240,14 +240,14 @@ int DwgGraphAttr::handle_lineStyleLayer(const char* keyword, int count, const qi
       dwgMsg("DwgGraphAttr::handle_lineStyleLayer_41", "Lower thickness (") << lower;
       dwgMsg("DwgGraphAttr::handle_lineStyleLayer_42", ") is greater than upper thickness(") << upper;
       dwgMsg("DwgGraphAttr::handle_lineStyleLayer_43", "). Using inverted values");
-      dwgMsgFlush(kMsgNote);
+      dwgMsgFlush(kMsgNote, kNumParaFile);
       std::swap(lower, upper);
     }
   }
   qimString name = args[count - 1];
   if (name.length() > kMaxListName) {
     dwgMsg("DwgGraphAttr::handle_lineStyleLayer_3", "2nd Argument length > 32") << name;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   }
   if (!ok) return rejected("DwgGraphAttr::handle_colAssign_5", keyword);
@@ -266,17 +266,17 @@ int DwgGraphAttr::handle_lineStyleAssign(const char* keyword, int count, const q
   const qimString& first = arg(count, args, 0);
   if (!toInt(first, &number)) {
     dwgMsg("DwgGraphAttr::handle_lineStyleAssign_1", "Can not convert 1st Argument ") << first;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   }
   qimString name = arg(count, args, 1);
   if (name.isEmpty()) {
     dwgMsg("DwgGraphAttr::handle_lineStyleAssign_2", "2nd Argument (line type name) missing");
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   } else if (name.length() > kMaxListName) {
     dwgMsg("DwgGraphAttr::handle_lineStyleAssign_3", "2nd Argument length > 32") << name;
-    dwgMsgFlush(kMsgError);
+    dwgMsgFlush(kMsgError, kNumParaFile);
     ok = false;
   }
   if (std::strncmp(name.c_str() ? name.c_str() : "", "default", 7) == 0) {
@@ -307,7 +307,7 @@ int DwgGraphAttr::handle_lineStyleAssign(const char* keyword, int count, const q
         !lengthsOk) {
       dwgMsg("DwgGraphAttr::handle_lineStyleAssign_6", "Dash count must be 1 to 6 and not above the dash lengths given: ")
           << args[3] << " / " << args[4];
-      dwgMsgFlush(kMsgError);
+      dwgMsgFlush(kMsgError, kNumParaFile);
       ok = false;
     }
   }
@@ -319,7 +319,7 @@ int DwgGraphAttr::handle_lineStyleAssign(const char* keyword, int count, const q
     if (i >= 0) {
       dwgMsg("DwgGraphAttr::handle_lineStyleAssign_4", "Ac Linestyle ") << name;
       dwgMsg("DwgGraphAttr::handle_lineStyleAssign_5", " already assigned to BX Linestyle # ") << assigned_[i].number;
-      dwgMsgFlush(kMsgNote);
+      dwgMsgFlush(kMsgNote, kNumParaFile);
       return 0;
     }
     assigned_.add(number, name.c_str(), nullptr, 0, nullptr, 0.0);

@@ -1,7 +1,7 @@
 // Records shared by every entity record: status bytes, graphic attributes,
 // directory-entry fields, text fonts, subfigure instance data, the user-
 // symbol list entry, the export-side symbol data, colour entries and the
-// small message and line-style records.
+// small message, line-style and dimension-conversion records.
 //
 // Pattern of every record: init (defaults, named per record), reset (free
 // what the record owns, then init) and copy (deep copy into a freshly
@@ -185,6 +185,59 @@ struct LineStyleEntry {
   double scale = 0.0;          // pattern length of a line type met on input
   void init() { *this = LineStyleEntry{}; }
   void reset() { init(); }
+};
+
+// Work records of a drawing dimension's conversion. The part holds what one
+// measure contributes (its counters, the measured value and text height, its
+// points, value text and style name); the outer record the block the
+// dimension is drawn with, its text, its kind and the row it makes. clear
+// empties a record, release frees what it owns and then clears: with owned
+// texts and arrays the two leave the same record, kept apart for callers
+// that reuse one record per dimension.
+struct DimConvPart {
+  std::int32_t point_anzl = 0;
+  std::int32_t text_anzl = 0;
+  double value = 0.0;
+  double text_height = 0.0;
+  std::vector<PUNKT> points;
+  std::string text;
+  std::string style;
+  DimConvPart() { clear(); }
+  ~DimConvPart() { release(); }
+  void clear() {
+    point_anzl = text_anzl = 0;
+    value = text_height = 0.0;
+    points.clear();
+    text.clear();
+    style.clear();
+  }
+  void release() {
+    std::vector<PUNKT>().swap(points);
+    std::string().swap(text);
+    std::string().swap(style);
+    clear();
+  }
+};
+
+struct DimConvData {
+  std::string block;
+  std::string text;
+  std::int32_t kind = 0;
+  std::int32_t row = 0;
+  DimConvPart part;
+  DimConvData() { clear(); }
+  ~DimConvData() { release(); }
+  void clear() {
+    block.clear();
+    text.clear();
+    kind = row = 0;
+  }
+  void release() {
+    std::string().swap(block);
+    std::string().swap(text);
+    part.release();
+    clear();
+  }
 };
 
 // One owned string of a string list.

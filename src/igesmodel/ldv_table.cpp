@@ -44,6 +44,8 @@ void IGES_LIST::init() {
   vatr_anzl = 0;
   vatr_list = vatr_posi = nullptr;
   status = 0;
+  kit_art = 0;
+  kit_handle = 0;
   velm_anzl = velm_numm = 0;
   asso_anzl = prop_anzl = 0;
 }

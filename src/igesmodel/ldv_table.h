@@ -58,6 +58,11 @@ class IGES_LIST {
   vatr_knot* vatr_posi = nullptr;  // the father the row was last reached through
 
   char status = 0;
+  // Rows read through the drawing kit: the kind of the drawing entity the
+  // row was made of (the kit's entity-kind number, 0 none) and its handle,
+  // named in the context lines of messages about the row.
+  std::uint8_t kit_art = 0;
+  std::uint64_t kit_handle = 0;
   std::unique_ptr<VELM_SYMB_DATN> symb_datn;  // outbound symbol data
   std::unique_ptr<IGES_TRMT> trmt;            // total transformation
   std::unique_ptr<IGES_RECORD> elem;          // entity record, class by iges_type

@@ -133,13 +133,18 @@ void sta511_prnt_glob_sect(std::FILE* out, const IGES_GLOB* g) {
   s(15, g->unit_name);
   i(16, g->line_grad);
   std::fprintf(out, "%s %f\n", l(17).c_str(), static_cast<double>(g->max_line_width));
-  // yymmdd.hhmmss printed as dd.mm.yy hh:mm:ss
+  // yymmdd.hhmmss printed as dd.mm.yy hh:mm:ss, the later form with a
+  // four-digit year yyyymmdd.hhmmss as dd.mm.yyyy hh:mm:ss.
   auto d = [&](int k) {
     const char c = k <= static_cast<int>(g->date_time.size()) ? g->date_time[k - 1] : ' ';
     return c ? c : ' ';
   };
-  std::fprintf(out, "%s %c%c.%c%c.%c%c %c%c:%c%c:%c%c\n", l(18).c_str(), d(5), d(6), d(3), d(4), d(1), d(2), d(8),
-               d(9), d(10), d(11), d(12), d(13));
+  if (g->date_time.size() == 15 && g->date_time[8] == '.')
+    std::fprintf(out, "%s %c%c.%c%c.%c%c%c%c %c%c:%c%c:%c%c\n", l(18).c_str(), d(7), d(8), d(5), d(6), d(1), d(2),
+                 d(3), d(4), d(10), d(11), d(12), d(13), d(14), d(15));
+  else
+    std::fprintf(out, "%s %c%c.%c%c.%c%c %c%c:%c%c:%c%c\n", l(18).c_str(), d(5), d(6), d(3), d(4), d(1), d(2), d(8),
+                 d(9), d(10), d(11), d(12), d(13));
   std::fprintf(out, "%s %f %s\n", l(19).c_str(), g->min_resolution, g->unit_name.c_str());
   std::fprintf(out, "%s %f %s\n", l(20).c_str(), g->max_coord, g->unit_name.c_str());
   s(21, g->author);

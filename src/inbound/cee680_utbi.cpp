@@ -228,6 +228,7 @@ int cee870_utbi_vorh_ezgt(long row, IGES_SBFG* record) {
     for (int k = 2; name_vergeben(kopie); ++k) kopie += "_" + std::to_string(k);
   }
   if (kopie != record->name) {
+    mfa130_setz_parm(static_cast<int>(row), 0);
     meld_mit_text("cee870", 893, 2, 2, record->name);
     meld_mit_text("cee870", 894, 2, 0, kopie);
     if (IGES_TEST_ART > 1)

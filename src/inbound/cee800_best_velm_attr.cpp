@@ -27,5 +27,7 @@ int cee314_hole_color_defn(long row, IGES_COLOR* out) {
   if (IGES_TEST_ART >= 5)
     std::printf("-> cee314 : Ausgewaehlte Farbe %d aus RGB-Werten : %f %f %f\n", out->numm, out->red, out->green,
                 out->blue);
+  // A colour definition an entity uses counts as done, once.
+  if (IGES_ELEM_LIST[row].status != 'd') ldv701_setz_stat_flag(static_cast<int>(row), 'd');
   return 0;
 }

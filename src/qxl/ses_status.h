@@ -4,5 +4,6 @@
 #pragma once
 
 // 0; writes "show_status_percent (" percent ")" when due (never in classic
-// mode); the percentage is remembered either way.
+// mode, never below the last percentage); the percentage is remembered
+// either way.
 int ses905_write_status(int percent);

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "driver/globals.h"
+#include "driver/mfa_meld.h"
 #include "test_support.h"
 
 namespace {
@@ -130,6 +132,36 @@ TEST(MessageTexts, TextsFitTheMessageLayer) {
       EXPECT_LE(line.size() - sep - 1, 128u) << f << ": " << line;
     }
   }
+}
+
+// Every "&t" of a message text is filled where the number is reported: the
+// text that the report inserts stands in its place (no "&t01" is printed).
+TEST(MessageTexts, EveryTextPlaceholderIsFilled) {
+  // Texts whose "&t" other code fills: the level name of the statistics
+  // and the entity-context lines.
+  const std::set<int> elsewhere = {68, 910, 911};
+  for (const char* f : {"data/msc/dt_de.msg", "data/msc/dt_en.msg"}) {
+    const fs::path file = testsupport::source_dir() / f;
+    mfa001_lade_fehl_dtei(file.c_str());
+    std::set<int> seen;
+    int checked = 0;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+      const int n = std::stoi(line);
+      // The first text of a number is the one the layer uses.
+      if (!seen.insert(n).second || elsewhere.count(n) || line.find("&t") == std::string::npos) continue;
+      FEHL_MELD_STRC.text = "INSERTED";
+      const std::string out = mfa800_hole_fehl_meld(n);
+      EXPECT_EQ(out.find("&t"), std::string::npos) << f << ": " << n << " prints " << out;
+      EXPECT_NE(out.find("INSERTED"), std::string::npos) << f << ": " << n << " prints " << out;
+      ++checked;
+    }
+    EXPECT_GT(checked, 30) << f;
+  }
+  mfa900_free_text();
+  FEHL_MELD_STRC.clear();
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(DwgInRunTest, DwgOfEveryReadReleaseConvertsAndAnotherFailsWithTheKitsReas
   }
   drivertest::write_file(dir_ / "r12.dwg", std::string("AC1009", 6) + std::string(0x80, '\0'));
   EXPECT_EQ(run("-dwgin r12.dwg out2.qxl"), 38);
-  EXPECT_NE(out_.find("Error: Cannot load AC file"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("Error (1139) in module DwgIn::ReadFile"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("Cannot load AC file r12.dwg: "), std::string::npos) << out_;
 }
 
 // The protocol's statistics, from its heading to the end.

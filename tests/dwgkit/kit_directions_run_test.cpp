@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,9 +44,9 @@ class KitRunTest : public ::testing::Test {
     std::ofstream(dir_ / "in.igs") << "";
   }
   void TearDown() override { fs::remove_all(dir_); }
-  int run(const std::string& args) {
+  int run(const std::string& args, const std::string& config = "run.cfg") {
     std::string cmd = "cd '" + dir_.string() + "' && '" + testsupport::trelvin_exe().string() + "' -lang english " +
-                      args + " run.cfg >out.txt 2>err.txt";
+                      args + " " + config + " >out.txt 2>err.txt";
     int status = std::system(cmd.c_str());
     out_ = drivertest::read_file(dir_ / "out.txt");
     err_ = drivertest::read_file(dir_ / "err.txt");
@@ -61,8 +62,8 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
     int code;
     const char* message;
   } cases[] = {
-      {"-dxfin in.dxf out.qxl", 38, "Error: Cannot load AC file in.dxf"},
-      {"-dwgin in.dxf out.qxl", 38, "Error: Cannot load AC file in.dxf"},
+      {"-dxfin in.dxf out.qxl", 38, "Error (1139) in module DwgIn::ReadFile"},
+      {"-dwgin in.dxf out.qxl", 38, "Cannot load AC file in.dxf"},
       {"-dxfout out.dxf in.txt", 0, "Audit : ok."},
       {"-dwgout out.dwg in.txt", 0, "Audit : ok."},
       {"-dwgout -acad2013 out13.dwg in.txt", 0, "Audit : ok."},
@@ -73,7 +74,11 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
     EXPECT_EQ(run(c.args), c.code) << c.args;
     const std::string all = out_ + err_;
     EXPECT_THAT(all, Not(HasSubstr("OpenDWG-Toolkit"))) << c.args;
-    EXPECT_EQ(count(all, "Error: Unknown keyword no_such_key. line ignored\n"), 1) << c.args << all;
+    // The kit's messages are numbered messages of the run, on the console
+    // and in the protocol; none has the kit's own unnumbered heading.
+    EXPECT_EQ(count(all, "Error (1144) in module DwgOutPara::ReadPara"), 1) << c.args << all;
+    EXPECT_EQ(count(all, "Unknown keyword no_such_key. line ignored\n"), 1) << c.args << all;
+    EXPECT_THAT(all, Not(::testing::ContainsRegex("(^|\n)(Error|Warning|Note): "))) << c.args << all;
     EXPECT_THAT(all, HasSubstr(c.message)) << c.args << all;
     // The protocol names the adapter's catalogue.
     EXPECT_THAT(all, Not(HasSubstr("unable to obtain status of message file")));
@@ -83,7 +88,63 @@ TEST_F(KitRunTest, KitDirectionsPassStartUpAndReadTheParameterFile) {
   EXPECT_TRUE(fs::exists(dir_ / "out13.dwg"));
   EXPECT_TRUE(fs::exists(dir_ / "out07.dwg"));
   EXPECT_FALSE(fs::exists(dir_ / "out12.dwg"));
-  EXPECT_THAT(drivertest::read_file(dir_ / "dwgout_out_0.pro"), HasSubstr("msc/dwg_en.msg\n"));
+  const std::string protocol = drivertest::read_file(dir_ / "dwgout_out_0.pro");
+  EXPECT_THAT(protocol, HasSubstr("msc/dwg_en.msg\n"));
+  // Reported before the protocol was open, written into it when it opened.
+  EXPECT_THAT(protocol, HasSubstr("(1144) in module DwgOutPara::ReadPara"));
+  EXPECT_THAT(protocol, HasSubstr("Unknown keyword no_such_key. line ignored\n"));
+  EXPECT_THAT(drivertest::read_file(dir_ / "dxfin_in_0.pro"), HasSubstr("Cannot load AC file in.dxf"));
+}
+
+// The release or file type written differs from the one the command line
+// asked for: console and protocol say why, and what is written.
+TEST_F(KitRunTest, ReleaseNotTheOneAskedForIsExplained) {
+  struct Case {
+    const char* args;
+    const char* config;  // lines added to the configuration
+    const char* said;    // the message of the reason, "" none
+    const char* written;  // note 1134, "" none
+    const char* head;     // the start of the file written
+  } cases[] = {
+      {"-dwgout -acad2018 a.dwg in.txt", "", "(1131) in module stt000", "DWG 2000", "AC1015"},
+      {"-dwgout -acad2013 b.dwg in.txt", "DW_ACAD R2000\n", "DW_ACAD R2000 replaces", "DWG 2000", "AC1015"},
+      {"-dwgout c.dwg in.txt", "DW_TYPE dxf\n", "DW_TYPE dxf replaces", "DXF 2000", "  0"},
+      {"-dwgout -acad2013 d.dwg in.txt", "DW_ACAD r2013\n", "DW_ACAD r2013 names no release", "DWG 2013", "AC1027"},
+      {"-dxfout -acad14 e.dxf in.txt", "DX_ACAD R14\nDW_ACAD R2000\n", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir_ / "rel.cfg") << "TR_TEMP ./\n" << c.config;
+    ASSERT_EQ(run(c.args, "rel.cfg"), 0) << c.args << out_ << err_;
+    const std::string all = out_ + err_;
+    std::string file = c.args;
+    file = file.substr(file.rfind(' ', file.rfind(' ') - 1) + 1);
+    file = file.substr(0, file.find(' '));
+    const std::string protocol = drivertest::read_file(dir_ / ((c.args[2] == 'w' ? "dwgout_" : "dxfout_") +
+                                                                file.substr(0, file.find('.')) + "_0.pro"));
+    for (const std::string& text : {all, protocol}) {
+      if (*c.said) {
+        EXPECT_THAT(text, HasSubstr(c.said)) << c.args << text;
+        EXPECT_THAT(text, HasSubstr(std::string("The drawing is written as ") + c.written + ".")) << c.args << text;
+      } else {
+        EXPECT_THAT(text, Not(HasSubstr("(113"))) << c.args << text;
+      }
+    }
+    if (*c.head) {
+      EXPECT_EQ(drivertest::read_file(dir_ / file).substr(0, std::strlen(c.head)), c.head) << c.args;
+    }
+  }
+}
+
+// A language without a message file: a warning naming the accepted ones,
+// and the messages (the kit's too) in the default language.
+TEST_F(KitRunTest, UnknownLanguageFallsBackToTheDefaultWithAWarning) {
+  std::ofstream(dir_ / "lang.cfg") << "TR_TEMP ./\nTR_LANG german\n";
+  EXPECT_EQ(run("-dwgout g.dwg in.txt", "lang.cfg"), 0) << out_ << err_;
+  const std::string protocol = drivertest::read_file(dir_ / "dwgout_g_0.pro");
+  for (const std::string& text : {out_ + err_, protocol})
+    EXPECT_THAT(text, HasSubstr("Sprache \"german\" unbekannt: moeglich sind deutsch und english")) << text;
+  EXPECT_THAT(protocol, HasSubstr("msc/dwg_de.msg\n"));
+  EXPECT_THAT(out_ + err_, Not(HasSubstr("errormessage")));
 }
 
 TEST_F(KitRunTest, IgesRunNeitherStartsTheKitNorReadsTheFile) {

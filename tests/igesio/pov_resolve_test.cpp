@@ -117,6 +117,10 @@ TEST_F(IgsResolveTest, ColourDefinitionMatchedToTheTable) {
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->numm, 1);
   EXPECT_EQ(IGES_ELEM_LIST[1].status, 'e');
+  // Once an entity uses it, the definition counts as done.
+  IGES_COLOR used;
+  ASSERT_EQ(cee314_hole_color_defn(1, &used), 0);
+  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'd');
 }
 
 TEST_F(IgsResolveTest, ColourDefinitionHandedToTheColourAssignment) {

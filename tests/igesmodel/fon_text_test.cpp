@@ -206,6 +206,54 @@ TEST_F(FontTest, GermanLettersSpelledOutOnlyWithoutTheKit) {
   EXPECT_EQ(runs[0], bytes({'A', 252, 223}));
 }
 
+// The tables an installation ships keep every printable Latin-1 character
+// in both directions, without a warning: IGES and the kit as the same
+// character, DXF release 12 with the German letters in their two-letter
+// forms.
+TEST_F(FontTest, ShippedTablesKeepLatin1LettersBothWays) {
+  std::string all;
+  for (int c = 32; c <= 254; ++c) all += static_cast<char>(c);
+  const std::string german = bytes({196, 214, 220, 228, 246, 252, 223});
+  const struct Case {
+    const char* dir;
+    int mode;
+    int kit;
+    std::string written;
+  } cases[] = {
+      {"iges", 0, 0, german},
+      {"dxf", MODE_DXF, 0, "AEOEUEaeoeuess"},
+      {"dwg", MODE_DWG, 1, german},
+      {"dwg", MODE_DXF, 1, german},
+  };
+  for (const Case& c : cases) {
+    const std::string where = std::string(c.dir) + (c.kit ? " through the kit" : "");
+    TOOLKIT_MODE = c.kit;
+    DTEI_NAME_STRC.zuor_verz = (testsupport::source_dir() / "data/assign" / c.dir).string() + "/";
+    const long warnings = IGES_WARN_ANZ;
+    for (const std::string& text : {all, german}) {
+      FONT_STATE = FONT_LAUF{};
+      dosinit_globals_font();
+      SYST_MODE = MODE_OUTBOUND | c.mode;
+      std::string out = text;
+      std::vector<std::string> runs;
+      std::vector<int> fonts;
+      ASSERT_EQ(fon100_str_pruef("str", out, runs, fonts), 1) << where;
+      EXPECT_EQ(fonts[0], 1) << where;
+      if (text == german) {
+        EXPECT_EQ(runs[0], c.written) << where;
+      } else if (c.kit || !c.mode) {
+        EXPECT_EQ(runs[0], all) << where;
+      }
+
+      FONT_STATE = FONT_LAUF{};
+      dosinit_globals_font();
+      SYST_MODE = MODE_INBOUND | c.mode;
+      EXPECT_EQ(convert(text, 0), text) << where;
+    }
+    EXPECT_EQ(IGES_WARN_ANZ, warnings) << where;
+  }
+}
+
 TEST_F(FontTest, MissingCharacterSetWarnsWithPath) {
   const long warn = IGES_WARN_ANZ;
   EXPECT_EQ(fon140_readtab(0), -1);

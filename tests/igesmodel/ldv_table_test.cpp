@@ -164,12 +164,13 @@ TEST_F(LdvTest, ProgressLineNeverPassesHundred) {
   IGES_DONE_ANZ = 5;  // rows finished once per view
   ldv701_setz_stat_flag(1, 'd');
   EXPECT_EQ(last_prozent, 100);
+  // Without a total the share is 0, which never takes the display back.
   IGES_GESA_ANZ = 0;
   IGES_DONE_ANZ = 0;
   qxl_statement_written = 1;
   ldv701_setz_stat_flag(2, 'd');
-  EXPECT_EQ(last_prozent, 0);
-  EXPECT_EQ(glob_qxl.text(), "show_status_percent (100)\nshow_status_percent (0)\n");
+  EXPECT_EQ(last_prozent, 100);
+  EXPECT_EQ(glob_qxl.text(), "show_status_percent (100)\n");
   glob_qxl.close();
   last_prozent = -1;
   qxl_statement_written = 0;

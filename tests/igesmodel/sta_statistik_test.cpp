@@ -6,6 +6,7 @@
 #include <string>
 
 #include "driver/zti_assign.h"
+#include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/sta_dump.h"
 #include "igesmodel/sta_parm_indx.h"
 #include "igesmodel/sta_report.h"
@@ -171,6 +172,20 @@ TEST_F(StaTest, SeparatorLengthAndPathTexts) {
   EXPECT_EQ(SECT_MELD_STRC.wert, 2);
   sta800_strt_parm_indx(1, 2, 'x');
   EXPECT_EQ(SECT_MELD_STRC.sect, "NO");
+}
+
+// The date of the Global section, in its form of two-digit and of
+// four-digit years, is printed as day, month, year and time.
+TEST_F(StaTest, GlobalDatesShowDayMonthYearAndTime) {
+  const std::pair<std::string, std::string> dates[] = {{"261217.101500", " 17.12.26 10:15:00\n"},
+                                                       {"20261217.101500", " 17.12.2026 10:15:00\n"}};
+  for (const auto& [raw, shown] : dates) {
+    Capture out;
+    IGES_GLOB g;
+    g.date_time = raw;
+    sta511_prnt_glob_sect(out.file(), &g);
+    EXPECT_NE(out.text().find(shown), std::string::npos) << raw << "\n" << out.text();
+  }
 }
 
 TEST_F(StaTest, GoldenElementStatistics) {

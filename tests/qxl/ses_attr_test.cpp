@@ -65,6 +65,10 @@ TEST_F(QxlAttr, ProgressLines) {
   qxl_statement_written = 1;
   ses905_write_status(20);
   ses905_write_status(30);
+  // Rows added during the conversion lower the share: the display keeps 30.
+  qxl_statement_written = 1;
+  ses905_write_status(25);
+  EXPECT_EQ(last_prozent, 30);
   EXPECT_EQ(glob_qxl.text(), "show_status_percent (10)\nshow_status_percent (30)\n");
   IGES_BRX_VERSION = 1;
   qxl_statement_written = 1;

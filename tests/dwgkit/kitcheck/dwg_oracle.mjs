@@ -188,7 +188,10 @@ for (const release of releases) {
   execFileSync(kitdump, ['--demo', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });
   cases.push({ file, release, label: `demo R${release}` });
 }
-if (samples && fs.existsSync(path.join(samples, 'dwg/2000/acs_sample.dwg'))) {
+const sample2000 = samples && path.join(samples, 'dwg/2000/acs_sample.dwg');
+if (!sample2000 || !fs.existsSync(sample2000)) {
+  console.log(`sample file absent: ${sample2000 || '(no sample folder given)'} (sample checks skipped)`);
+} else {
   for (const release of releases) {
     const file = path.join(work, `acs_sample_${release}.dwg`);
     execFileSync(kitdump, [path.join(samples, 'dwg/2000/acs_sample.dwg'), '--write', file, '--release', release, '--type', 'dwg'], { stdio: 'ignore' });

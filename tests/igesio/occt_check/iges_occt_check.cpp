@@ -1,9 +1,13 @@
 // Loads an IGES file with Open CASCADE's IGES reader and fails on any
 // load-check fail, or when the entity count per type and form differs from
-// the expected counts ("type form count" per line).
+// the expected counts ("type form count" per line). With "--notes" in place
+// of the counts it prints the text of every general note (type 212) as
+// Open CASCADE reads it, one line per string.
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
+#include <IGESDimen_GeneralNote.hxx>
+#include <TCollection_HAsciiString.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_CheckIterator.hxx>
 #include <Interface_CheckTool.hxx>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -34,7 +39,7 @@ int fails_of(const Interface_CheckIterator& list, const char* what) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: iges_occt_check <file.igs> [counts]\n");
+    std::fprintf(stderr, "usage: iges_occt_check <file.igs> [counts | --notes]\n");
     return 2;
   }
   IGESControl_Reader reader;
@@ -52,7 +57,14 @@ int main(int argc, char** argv) {
     ++found[{e->TypeNumber(), e->FormNumber()}];
   }
   int wrong = 0;
-  if (argc > 2) {
+  const bool notes = argc > 2 && std::string(argv[2]) == "--notes";
+  if (notes) {
+    for (int i = 1; i <= model->NbEntities(); ++i) {
+      Handle(IGESDimen_GeneralNote) n = Handle(IGESDimen_GeneralNote)::DownCast(model->Entity(i));
+      if (n.IsNull()) continue;
+      for (int k = 1; k <= n->NbStrings(); ++k) std::printf("note: %s\n", n->Text(k)->ToCString());
+    }
+  } else if (argc > 2) {
     std::map<std::pair<int, int>, int> expected;
     std::ifstream in(argv[2]);
     int t, f, n;

@@ -2,6 +2,7 @@
 outputs with independent readers: Open CASCADE for IGES (when its check
 program is given), ezdxf for DXF release 12 and for the drawings the kit
 writes with -dxfout in several releases."""
+import json
 import os
 import shutil
 import subprocess
@@ -127,6 +128,60 @@ def dxf_check(path, kinds, layers=(), version="AC1009"):
     return doc
 
 
+LETTERS = "\u00c4 \u00d6 \u00dc \u00e4 \u00f6 \u00fc \u00df"
+
+
+def libredwg_text(dwg, work):
+    """The texts of a DWG file as LibreDWG's dwgread (LIBREDWG_BIN or PATH)
+    reads them; None without LibreDWG."""
+    tool = shutil.which("dwgread", path=os.environ.get("LIBREDWG_BIN") or None) or shutil.which("dwgread")
+    if not tool:
+        print("LibreDWG dwgread not found (LIBREDWG_BIN): DWG letter checks skipped")
+        return None
+    out = os.path.join(work, os.path.basename(dwg) + ".json")
+    r = subprocess.run([tool, "-O", "JSON", "-o", out, dwg], capture_output=True, check=False)
+    assert os.path.exists(out), r.stderr
+    with open(out, encoding="utf-8") as f:
+        objects = json.load(f)["OBJECTS"]
+    return [o["text_value"] for o in objects if o.get("entity") == "TEXT"]
+
+
+def letters(exe, work, check):
+    """German letters in a text of the export file: IGES keeps them (as Open
+    CASCADE reads them), DXF release 12 spells them out, the kit writes them
+    (DXF 2000 as ezdxf reads it, DWG 2013 as LibreDWG reads it); read back
+    from IGES and DXF they stay letters in the QXL text."""
+    head = "#visible\n#7 0 0 0 black\n#40\n#40\n#2.5\n#0\n#0\n#20\n#0\n#0\n#mnone\n#1 Arial\n#1\n#0\n"
+    with open(os.path.join(work, "letters.exp"), "w", encoding="latin-1") as f:
+        f.write(HEADER + "@text 30\n" + head + f"#single\n#{len(LETTERS)}\n#{LETTERS}\n")
+    seen = []
+    igs = run(exe, work, ["-igesout"], "letters.igs", source="letters.exp", seen=seen)
+    with open(igs, "rb") as f:
+        assert b"13H" + LETTERS.encode("latin-1") in f.read(), igs
+    if check:
+        r = subprocess.run([check, igs, "--notes"], capture_output=True)
+        assert r.returncode == 0 and ("note: " + LETTERS).encode("latin-1") in r.stdout, r.stdout
+    # The own release 12 writer spells them out (where it writes the text).
+    dxf = run(exe, work, ["-dxf12out"], "letters12.dxf", source="letters.exp", seen=seen)
+    texts = [t.dxf.text for t in ezdxf.readfile(dxf).modelspace().query("TEXT")]
+    assert texts in ([], ["AE OE UE ae oe ue ss"]), texts
+    for options, out in ((["-dxfout"], "letters.dxf"), (["-dxfout", "-acad12"], "letters_r12.dxf")):
+        dxf = run(exe, work, options, out, source="letters.exp", seen=seen)
+        assert [t.dxf.text for t in ezdxf.readfile(dxf).modelspace().query("TEXT")] == [LETTERS], options
+    dwg = run(exe, work, ["-dwgout", "-acad2013"], "letters.dwg", source="letters.exp", seen=seen)
+    texts = libredwg_text(dwg, work)
+    assert texts is None or texts == [LETTERS], texts
+    # No character became a blank, and no table is missing (warning 150).
+    assert all("(150)" not in out for out in seen), seen
+    # Back in: the QXL text writes each letter as "@" and its Latin-1 code.
+    quoted = " ".join("@%03d" % ord(c) for c in LETTERS.split())
+    for option, source in (("-igesin", "letters.igs"), ("-dxf12in", "letters.dxf"), ("-dxfin", "letters.dxf")):
+        r = subprocess.run([exe, option, source, "letters.qxl", "run.cfg"], cwd=work, capture_output=True, text=True)
+        assert r.returncode == 0, (option, r.stdout, r.stderr)
+        with open(os.path.join(work, "letters.qxl"), encoding="latin-1") as f:
+            assert quoted in f.read(), (option, quoted)
+
+
 def main():
     exe, gen, work, check, kitgen = sys.argv[1:6]
     exe = os.path.abspath(exe)
@@ -229,9 +284,10 @@ def main():
     seen = []
     out = run(exe, work, ["-dxfout"], "kit-lowered.dxf", extra="DX_ACAD 12\n", seen=seen)
     dxf_check(out, lines + ["POLYLINE"] * 3, ["EMPTY"])
-    warnings = [l for l in seen[0].splitlines() if l.startswith("Warning: Converted for the release")]
-    assert sorted(warnings) == ["Warning: Converted for the release: 1 SPLINE written as POLYLINE for R12",
-                                "Warning: Converted for the release: 2 ELLIPSE written as POLYLINE for R12"], warnings
+    warnings = [l for l in seen[0].splitlines() if l.startswith("Converted for the release")]
+    assert sorted(warnings) == ["Converted for the release: 1 SPLINE written as POLYLINE for R12",
+                                "Converted for the release: 2 ELLIPSE written as POLYLINE for R12"], warnings
+    assert seen[0].count("Warning (1142) in module DwgOut::saveFile") == 2, seen[0]
     # DWG of R13 to 2013 is written through the kit's own codec; a release
     # it does not write ends with error 980, exit 24 and no file.
     dwg = run(exe, work, ["-dwgout"], "kit.dwg")
@@ -291,6 +347,7 @@ def main():
     assert (round(lim[0]), round(lim[1])) == (-10, 0), lim
     arcs = sorted((round(a.dxf.start_angle), round(a.dxf.end_angle)) for a in doc.modelspace().query("ARC"))
     assert arcs == [(90, 270), (270, 90)], arcs
+    letters(exe, work, check)
     print("export checks passed")
 
 
