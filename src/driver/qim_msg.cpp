@@ -8,6 +8,8 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -46,11 +48,19 @@ struct Catalogue {
   std::vector<const char*> lines;
   // Texts whose end needed treatment, kept until the next load.
   std::unordered_set<std::string> treated;
+  // Answers of the lookup by key (null where no line has the key), kept
+  // until the next load: messages ask for the same few keys again and again.
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+  };
+  std::unordered_map<std::string, const char*, KeyHash, std::equal_to<>> found;
 
   void drop() {
     lines.clear();
     text.reset();
     treated.clear();
+    found.clear();
   }
 };
 
@@ -91,8 +101,7 @@ const char* treat_end(const char* text) {
   return state().catalogue.treated.insert(std::move(t)).first->c_str();
 }
 
-const char* lookup(const char* key) {
-  if (key == nullptr) return nullptr;
+const char* scan(const char* key) {
   size_t key_length = std::strlen(key);
   for (const char* line : state().catalogue.lines) {
     if (std::strncmp(line, key, key_length) != 0) continue;
@@ -101,6 +110,17 @@ const char* lookup(const char* key) {
     if (*p == '-') return p + 1;
   }
   return nullptr;
+}
+
+const char* lookup(const char* key) {
+  if (key == nullptr) return nullptr;
+  Catalogue& cat = state().catalogue;
+  if (cat.lines.empty()) return nullptr;
+  const std::string_view k(key);
+  if (auto it = cat.found.find(k); it != cat.found.end()) return it->second;
+  const char* text = scan(key);
+  cat.found.emplace(std::string(k), text);
+  return text;
 }
 
 void load_failed(const char* what, const char* path, int error) {

@@ -50,6 +50,8 @@ std::array<int, FONT_TABL_ANZ>* fon141_symb_tabl(int n) {
 
 int fon140_readtab(int n) {
   TrcScope trc("fon140");
+  // A missing font 1 is looked for once: texts ask for it character by character.
+  if (n == 1 && FONT_EINS_FEHL) return -1;
   const int merk_numm = FONT_ZCHN_NUMM;
   const std::string& dir = DTEI_NAME_STRC.zuor_verz;
   std::string path;
@@ -64,11 +66,6 @@ int fon140_readtab(int n) {
       path = dir + "font" + std::to_string(n) + ".cfg";
     FONT_ZCHN_NUMM = n;
   }
-  if (n == 1 && FONT_EINS_FEHL) {
-    FONT_ZCHN_NUMM = merk_numm;
-    return -1;
-  }
-
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (n == 1) {

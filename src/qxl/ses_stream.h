@@ -37,7 +37,13 @@ class QxlStream {
   const std::string& text() const { return buf_; }
 
   // Text written while the stream is closed is dropped.
-  QxlStream& operator<<(std::string_view s);
+  QxlStream& operator<<(std::string_view s) {
+    if (open_) {
+      buf_.append(s);
+      if (buf_.size() >= PIECE) drain(false);
+    }
+    return *this;
+  }
   QxlStream& operator<<(const char* s) { return *this << std::string_view(s ? s : ""); }
   QxlStream& operator<<(const std::string& s) { return *this << std::string_view(s); }
   QxlStream& operator<<(char c) { return *this << std::string_view(&c, 1); }
@@ -52,6 +58,7 @@ class QxlStream {
   void precision(int digits) { precision_ = digits; }
 
  private:
+  static constexpr std::size_t PIECE = 1 << 18;  // written to the file in pieces of this size
   void drain(bool all);
   OutputFile out_;
   std::string buf_;
@@ -63,6 +70,8 @@ class QxlStream {
 
 // A real in the QXL number form (%.10g, -0 written as 0).
 std::string qxl_real(double v, int digits = 10, bool show_point = false);
+// The same into b without an allocation; the length of the text.
+std::size_t format_real(char (&b)[64], double v, int digits, bool show_point);
 
 // The QXL file of the run and its name.
 extern QxlStream glob_qxl;

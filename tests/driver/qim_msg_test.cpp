@@ -92,7 +92,8 @@ TEST_F(QimMsgTest, CatalogueLookup) {
       {"dup", " first"},              {"tilde", "~"},              {"dash", ""},
       {"missing", "built-in"},
   };
-  for (const Case& c : cases) EXPECT_STREQ(qimMsgText(c.key, "built-in"), c.expected) << c.key;
+  for (int pass = 0; pass < 2; ++pass)  // the second pass is answered from what the first found
+    for (const Case& c : cases) EXPECT_STREQ(qimMsgText(c.key, "built-in"), c.expected) << c.key;
   EXPECT_STREQ(qimMsgText("missing", "ends~~"), "ends  ") << "defaults get the end treatment too";
 
   EXPECT_EQ(printed([] {
@@ -102,6 +103,12 @@ TEST_F(QimMsgTest, CatalogueLookup) {
               qimMsgFlush(5);
             }),
             " Achtung: watch\n          out\n");
+
+  // Another catalogue answers anew, found or missing before.
+  ASSERT_EQ(qimMsgLoadFile(write_catalogue("dup - other\nmissing - now here\n").c_str()), 0);
+  EXPECT_STREQ(qimMsgText("dup", "built-in"), " other");
+  EXPECT_STREQ(qimMsgText("missing", "built-in"), " now here");
+  EXPECT_STREQ(qimMsgText("direct", "built-in"), "built-in");
 }
 
 TEST_F(QimMsgTest, Commands) {

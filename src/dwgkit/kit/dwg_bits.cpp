@@ -77,8 +77,13 @@ std::uint32_t BitReader::bitsValue(int n) {
   const std::size_t byte = pos_ >> 3;
   const int shift = static_cast<int>(pos_ & 7);
   const std::size_t have = (bits_ + 7) / 8 - byte;
+  const std::uint8_t* p = data_ + byte;
   std::uint64_t window = 0;
-  for (std::size_t i = 0; i < 5; ++i) window = (window << 8) | (i < have ? data_[byte + i] : 0u);
+  if (have >= 5)
+    window = (std::uint64_t{p[0]} << 32) | (std::uint64_t{p[1]} << 24) | (std::uint64_t{p[2]} << 16) |
+             (std::uint64_t{p[3]} << 8) | p[4];
+  else
+    for (std::size_t i = 0; i < 5; ++i) window = (window << 8) | (i < have ? p[i] : 0u);
   pos_ += static_cast<std::size_t>(n);
   return static_cast<std::uint32_t>((window >> (40 - shift - n)) & ((std::uint64_t{1} << n) - 1));
 }
@@ -98,23 +103,31 @@ int BitReader::read3B() {
 
 std::uint8_t BitReader::readRC() { return static_cast<std::uint8_t>(bitsValue(8)); }
 
-std::int16_t BitReader::readRS() {
-  std::uint16_t lo = readRC();
-  std::uint16_t hi = readRC();
-  return static_cast<std::int16_t>(lo | (hi << 8));
-}
-
-std::int32_t BitReader::readRL() {
-  std::uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(readRC()) << (8 * i);
-  return static_cast<std::int32_t>(v);
-}
-
-double BitReader::readRD() {
+std::uint64_t BitReader::rawLittle(int n) {
   std::uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(readRC()) << (8 * i);
-  return bitsDouble(v);
+  if (failed_ || bitsLeft() < static_cast<std::size_t>(8 * n)) {
+    // Byte by byte: the bytes before the end still count, as they always did.
+    for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(readRC()) << (8 * i);
+    return v;
+  }
+  const std::uint8_t* p = data_ + (pos_ >> 3);
+  const unsigned shift = static_cast<unsigned>(pos_ & 7);
+  if (shift == 0) {
+    for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  } else {
+    // The last bit read lies in byte n, so p[n] is within the data.
+    for (int i = n - 1; i >= 0; --i)
+      v = (v << 8) | static_cast<std::uint8_t>((p[i] << shift) | (p[i + 1] >> (8 - shift)));
+  }
+  pos_ += static_cast<std::size_t>(8 * n);
+  return v;
 }
+
+std::int16_t BitReader::readRS() { return static_cast<std::int16_t>(rawLittle(2)); }
+
+std::int32_t BitReader::readRL() { return static_cast<std::int32_t>(rawLittle(4)); }
+
+double BitReader::readRD() { return bitsDouble(rawLittle(8)); }
 
 std::int16_t BitReader::readBS() {
   switch (readBB()) {

@@ -146,6 +146,8 @@ class BitReader {
   Handle reference_ = 0;
   bool failed_ = false;
   std::uint32_t bitsValue(int n);
+  // n whole bytes (at most 8) from the bit position, the first in the lowest eight bits.
+  std::uint64_t rawLittle(int n);
 };
 
 class BitWriter {

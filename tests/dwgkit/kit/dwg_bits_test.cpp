@@ -269,3 +269,34 @@ TEST(DwgObjects, DumpFollowsTheFieldFunction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole-byte values at every bit offset, and a value cut by the stream's end
+// (its bytes before the end are kept, the reader fails).
+TEST(DwgBits, RawValuesAtEveryBitOffset) {
+  for (int shift = 0; shift < 8; ++shift) {
+    BitWriter w(Release::R2000);
+    for (int i = 0; i < shift; ++i) w.writeB(i % 2 == 0);
+    w.writeRS(-2);
+    w.writeRL(0x12345678);
+    w.writeRD(-1234.5678);
+    w.writeRC(0xA5);
+    BitReader r(w.bytes(), Release::R2000);
+    for (int i = 0; i < shift; ++i) EXPECT_EQ(r.readB(), i % 2 == 0);
+    EXPECT_EQ(r.readRS(), -2) << shift;
+    EXPECT_EQ(r.readRL(), 0x12345678) << shift;
+    EXPECT_EQ(r.readRD(), -1234.5678) << shift;
+    EXPECT_EQ(r.readRC(), 0xA5) << shift;
+    EXPECT_FALSE(r.failed());
+
+    BitReader cut(w.bytes(), Release::R2000);
+    cut.limitBits(static_cast<std::size_t>(shift) + 16 + 16);  // the RS and half of the RL
+    for (int i = 0; i < shift; ++i) cut.readB();
+    EXPECT_EQ(cut.readRS(), -2);
+    EXPECT_EQ(cut.readRL(), 0x5678) << shift;
+    EXPECT_TRUE(cut.failed());
+  }
+}
+
+}  // namespace
