@@ -1,6 +1,7 @@
 #include "dwgkit/dwg_in.h"
 #include "dwgkit/dwg_in_walk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -396,6 +397,26 @@ void Walk::viewport(const kit::Viewport& vp) {
 }
 
 std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int parent) {
+  // An array of references (MINSERT) places the block once per cell: columns
+  // along the reference's rotated x axis, rows along its y axis, the spacing
+  // unscaled. Every cell makes the same rows, so counting takes one cell.
+  const std::int64_t columns = std::max(ref.columns, 1), cellRows = std::max(ref.rows, 1);
+  if (countOnly) return columns * cellRows * blockCell(ref, ref.position, parent, true);
+  const double c = std::cos(ref.rotation), s = std::sin(ref.rotation);
+  std::int64_t rows = 0;
+  for (std::int64_t i = 0; i < cellRows; ++i)
+    for (std::int64_t j = 0; j < columns; ++j) {
+      const double dx = static_cast<double>(j) * ref.columnSpacing, dy = static_cast<double>(i) * ref.rowSpacing;
+      kit::Vec3 at = ref.position;
+      at.x += c * dx - s * dy;
+      at.y += s * dx + c * dy;
+      rows += blockCell(ref, at, parent, i == 0 && j == 0);
+      if (failed_) return rows;
+    }
+  return rows;
+}
+
+std::int64_t Walk::blockCell(const kit::BlockReference& ref, const kit::Vec3& position, int parent, bool first) {
   const kit::BlockRecord* block = db_.blocks().find(ref.block);
   std::int64_t rows = 1;
   int instance = 0;
@@ -406,10 +427,10 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
     // As the DXF reader fills an instance: insertion point, rotation, and
     // the uniform scale (unequal scales in the row's transformation).
     s->name = s->other_name = ref.block;
-    s->pnkt = pt(ref.position);
+    s->pnkt = pt(position);
     s->rotation = ref.rotation;
     s->inst.rotation = ref.rotation;
-    s->inst.insert = VEKTOR(ref.position.x, ref.position.y, ref.position.z);
+    s->inst.insert = VEKTOR(position.x, position.y, position.z);
     s->inst.scale = VEKTOR(ref.scale.x, ref.scale.y, ref.scale.z);
     const double eps = ALLG_SYST_EPSL;
     if (std::fabs(ref.scale.x - ref.scale.y) < eps && std::fabs(ref.scale.x - ref.scale.z) < eps) {
@@ -422,8 +443,10 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
       m->r33 = std::fabs(ref.scale.z) < eps ? 1.0 : ref.scale.z;
       IGES_ELEM_LIST[instance].trmt = std::move(m);
     }
-    for (const auto& a : ref.attributes)
-      if (a && (a->visible)) convertAttribute(*a, instance);
+    // The attributes stand where the reference placed them: with the first cell.
+    if (first)
+      for (const auto& a : ref.attributes)
+        if (a && (a->visible)) convertAttribute(*a, instance);
   }
   if (!block || notExpanded(*block)) return rows;
   int definition = 0;

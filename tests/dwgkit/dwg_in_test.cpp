@@ -164,6 +164,30 @@ TEST_F(DwgInTest, EachReferenceGetsItsOwnCopyOfTheBlock) {
   EXPECT_EQ(d->attr_list.first->next->tag, "NR2");
 }
 
+TEST_F(DwgInTest, ArrayOfReferencesPlacesTheBlockInEveryCell) {
+  line(block("M"), 0, 0, 1, 0);
+  auto r = std::make_unique<kit::BlockReference>();
+  r->block = "M";
+  r->position = {100, 0, 0};
+  r->rotation = M_PI / 2;
+  r->columns = 3;
+  r->rows = 2;
+  r->columnSpacing = 10;
+  r->rowSpacing = 20;
+  add(db_->modelSpace(), std::move(r));
+  EXPECT_EQ(DwgIn::CountItems(*db_), 6 * 3);
+  ASSERT_EQ(read(), 0);
+  // Cells row by row, columns along the rotated x axis (here y).
+  const double want[6][2] = {{100, 0}, {100, 10}, {100, 20}, {80, 0}, {80, 10}, {80, 20}};
+  for (int cell = 0; cell < 6; ++cell) {
+    ASSERT_EQ(row(1 + 3 * cell).iges_type, 408) << cell;
+    const auto* inst = igs_recd_as<IGES_SBFG>(row(1 + 3 * cell).elem.get());
+    EXPECT_NEAR(inst->pnkt.x, want[cell][0], 1e-9) << cell;
+    EXPECT_NEAR(inst->pnkt.y, want[cell][1], 1e-9) << cell;
+    EXPECT_EQ(row(3 + 3 * cell).iges_type, 110) << cell;
+  }
+}
+
 TEST_F(DwgInTest, SelfReferencingBlockIsReportedOnceAndNotExpandedAgain) {
   kit::BlockRecord* blk = block("S");
   line(blk, 0, 0, 1, 0);
