@@ -400,8 +400,9 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
   // An array of references (MINSERT) places the block once per cell: columns
   // along the reference's rotated x axis, rows along its y axis, the spacing
   // unscaled. Every cell makes the same rows, so counting takes one cell.
+  const kit::BlockRecord* block = db_.blocks().find(ref.block);
   const std::int64_t columns = std::max(ref.columns, 1), cellRows = std::max(ref.rows, 1);
-  if (countOnly) return columns * cellRows * blockCell(ref, ref.position, parent, true);
+  if (countOnly) return columns * cellRows * blockCell(ref, block, ref.position, parent, true);
   const double c = std::cos(ref.rotation), s = std::sin(ref.rotation);
   std::int64_t rows = 0;
   for (std::int64_t i = 0; i < cellRows; ++i)
@@ -410,14 +411,14 @@ std::int64_t Walk::convertBlockReference(const kit::BlockReference& ref, int par
       kit::Vec3 at = ref.position;
       at.x += c * dx - s * dy;
       at.y += s * dx + c * dy;
-      rows += blockCell(ref, at, parent, i == 0 && j == 0);
+      rows += blockCell(ref, block, at, parent, i == 0 && j == 0);
       if (failed_) return rows;
     }
   return rows;
 }
 
-std::int64_t Walk::blockCell(const kit::BlockReference& ref, const kit::Vec3& position, int parent, bool first) {
-  const kit::BlockRecord* block = db_.blocks().find(ref.block);
+std::int64_t Walk::blockCell(const kit::BlockReference& ref, const kit::BlockRecord* block, const kit::Vec3& position,
+                             int parent, bool first) {
   std::int64_t rows = 1;
   int instance = 0;
   if (!countOnly) {

@@ -49,8 +49,10 @@ class Walk {
   std::int64_t entity(const kit::Entity& e, int parent);
   std::int64_t convert(const kit::Entity& e, int parent, bool make);
   std::int64_t convertBlockReference(const kit::BlockReference& ref, int parent);
-  // One placement of the block at position; the first carries the attributes.
-  std::int64_t blockCell(const kit::BlockReference& ref, const kit::Vec3& position, int parent, bool first);
+  // One placement of the reference's block (null: not in the drawing) at
+  // position; the first carries the attributes.
+  std::int64_t blockCell(const kit::BlockReference& ref, const kit::BlockRecord* block, const kit::Vec3& position,
+                         int parent, bool first);
   // True for a block that is being expanded already (a loop) or lies
   // deeper than kMaxNesting: not expanded, reported once per block.
   bool notExpanded(const kit::BlockRecord& block);
