@@ -67,30 +67,6 @@ void BitReader::seekBit(std::size_t bit) {
   pos_ = bit;
 }
 
-std::uint32_t BitReader::bitsValue(int n) {
-  if (failed_ || bitsLeft() < static_cast<std::size_t>(n)) {
-    failed_ = true;
-    pos_ = bits_;
-    return 0;
-  }
-  // Up to 32 bits from the five bytes that hold them.
-  const std::size_t byte = pos_ >> 3;
-  const int shift = static_cast<int>(pos_ & 7);
-  const std::size_t have = (bits_ + 7) / 8 - byte;
-  const std::uint8_t* p = data_ + byte;
-  std::uint64_t window = 0;
-  if (have >= 5)
-    window = (std::uint64_t{p[0]} << 32) | (std::uint64_t{p[1]} << 24) | (std::uint64_t{p[2]} << 16) |
-             (std::uint64_t{p[3]} << 8) | p[4];
-  else
-    for (std::size_t i = 0; i < 5; ++i) window = (window << 8) | (i < have ? p[i] : 0u);
-  pos_ += static_cast<std::size_t>(n);
-  return static_cast<std::uint32_t>((window >> (40 - shift - n)) & ((std::uint64_t{1} << n) - 1));
-}
-
-bool BitReader::readB() { return bitsValue(1) != 0; }
-int BitReader::readBB() { return static_cast<int>(bitsValue(2)); }
-
 int BitReader::read3B() {
   int v = 0;
   for (int i = 0; i < 3; ++i) {
@@ -101,50 +77,11 @@ int BitReader::read3B() {
   return v;
 }
 
-std::uint8_t BitReader::readRC() { return static_cast<std::uint8_t>(bitsValue(8)); }
-
-std::uint64_t BitReader::rawLittle(int n) {
+std::uint64_t BitReader::rawLittleAtEnd(int n) {
+  // Byte by byte: the bytes before the end still count, as they always did.
   std::uint64_t v = 0;
-  if (failed_ || bitsLeft() < static_cast<std::size_t>(8 * n)) {
-    // Byte by byte: the bytes before the end still count, as they always did.
-    for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(readRC()) << (8 * i);
-    return v;
-  }
-  const std::uint8_t* p = data_ + (pos_ >> 3);
-  const unsigned shift = static_cast<unsigned>(pos_ & 7);
-  if (shift == 0) {
-    for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
-  } else {
-    // The last bit read lies in byte n, so p[n] is within the data.
-    for (int i = n - 1; i >= 0; --i)
-      v = (v << 8) | static_cast<std::uint8_t>((p[i] << shift) | (p[i + 1] >> (8 - shift)));
-  }
-  pos_ += static_cast<std::size_t>(8 * n);
+  for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(readRC()) << (8 * i);
   return v;
-}
-
-std::int16_t BitReader::readRS() { return static_cast<std::int16_t>(rawLittle(2)); }
-
-std::int32_t BitReader::readRL() { return static_cast<std::int32_t>(rawLittle(4)); }
-
-double BitReader::readRD() { return bitsDouble(rawLittle(8)); }
-
-std::int16_t BitReader::readBS() {
-  switch (readBB()) {
-    case 0: return readRS();
-    case 1: return readRC();
-    case 2: return 0;
-    default: return 256;
-  }
-}
-
-std::int32_t BitReader::readBL() {
-  switch (readBB()) {
-    case 0: return readRL();
-    case 1: return readRC();
-    case 2: return 0;
-    default: fail(); return 0;
-  }
 }
 
 std::uint64_t BitReader::readBLL() {
@@ -152,15 +89,6 @@ std::uint64_t BitReader::readBLL() {
   std::uint64_t v = 0;
   for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(readRC()) << (8 * i);
   return v;
-}
-
-double BitReader::readBD() {
-  switch (readBB()) {
-    case 0: return readRD();
-    case 1: return 1.0;
-    case 2: return 0.0;
-    default: fail(); return 0.0;
-  }
 }
 
 std::uint64_t BitReader::readMC() {
@@ -210,7 +138,12 @@ HandleRef BitReader::readH() {
     fail();
     return {};
   }
-  for (int i = 0; i < n; ++i) r.value = (r.value << 8) | readRC();
+  if (n == 0) return r;
+  if (failed_ || bitsLeft() < static_cast<std::size_t>(8 * n)) {
+    for (int i = 0; i < n; ++i) r.value = (r.value << 8) | readRC();
+    return r;
+  }
+  r.value = bigEndianBytes(n);
   return r;
 }
 
@@ -359,14 +292,33 @@ std::string BitReader::readBytes(std::size_t n) {
     pos_ = bits_;
     return {};
   }
-  std::string s(n, '\0');
-  if ((pos_ & 7) == 0) {
-    std::memcpy(s.data(), data_ + pos_ / 8, n);
-    pos_ += n * 8;
-  } else {
-    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(readRC());
-  }
+  std::string s;
+  appendBytes(s, n);
   return s;
+}
+
+void BitReader::appendBytes(std::string& out, std::size_t n) {
+  if (n * 8 > bitsLeft()) {
+    fail();
+    pos_ = bits_;
+    return;
+  }
+  const std::size_t at = out.size();
+  out.resize(at + n);
+  char* to = out.data() + at;
+  if ((pos_ & 7) == 0) {
+    std::memcpy(to, data_ + pos_ / 8, n);
+    pos_ += n * 8;
+    return;
+  }
+  // Off the byte boundary: seven bytes at a time from one window.
+  std::size_t i = 0;
+  for (; i + 7 <= n; i += 7) {
+    const std::uint64_t w = window(pos_ >> 3) << (pos_ & 7);
+    for (int k = 0; k < 7; ++k) to[i + k] = static_cast<char>(w >> (56 - 8 * k));
+    pos_ += 56;
+  }
+  for (; i < n; ++i) to[i] = static_cast<char>(bitsValue(8));
 }
 
 // ------------------------------------------------------------------ writer

@@ -15,8 +15,10 @@
 // sets failed(), which the callers test once per object or section.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -49,7 +51,13 @@ class BitReader {
   static constexpr bool writes = false;
 
   BitReader() = default;
-  BitReader(std::string_view bytes, Release r) : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), bits_(bytes.size() * 8), release_(r) {}
+  BitReader(std::string_view bytes, Release r)
+      : data_(reinterpret_cast<const std::uint8_t*>(bytes.data())), size_(bytes.size()), bits_(bytes.size() * 8), release_(r) {}
+  // The stream of bytes in a larger buffer that goes on for readable bytes
+  // from its start: the reader may load those bytes, never uses them.
+  BitReader(std::string_view bytes, std::size_t readable, Release r) : BitReader(bytes, r) {
+    if (readable > size_) size_ = readable;
+  }
 
   Release release() const { return release_; }
   bool failed() const { return failed_; }
@@ -74,18 +82,18 @@ class BitReader {
     handles_ = handles;
   }
 
-  // Primitives by value.
-  bool readB();
-  int readBB();
+  // Primitives by value (the most frequent ones inline, below the class).
+  bool readB() { return bitsValue(1) != 0; }
+  int readBB() { return static_cast<int>(bitsValue(2)); }
   int read3B();
   std::int16_t readBS();
   std::int32_t readBL();
   std::uint64_t readBLL();
   double readBD();
-  std::uint8_t readRC();
-  std::int16_t readRS();
-  std::int32_t readRL();
-  double readRD();
+  std::uint8_t readRC() { return static_cast<std::uint8_t>(bitsValue(8)); }
+  std::int16_t readRS() { return static_cast<std::int16_t>(rawLittle(2)); }
+  std::int32_t readRL() { return static_cast<std::int32_t>(rawLittle(4)); }
+  double readRD() { return std::bit_cast<double>(rawLittle(8)); }
   std::uint64_t readMC();      // unsigned (object map handles)
   std::int64_t readMCSigned();  // with the sign bit of the last byte
   std::uint32_t readMS();
@@ -107,6 +115,8 @@ class BitReader {
   Vec3 read3DD(const Vec3& dflt);
   // Raw bytes (bit-shifted when not aligned).
   std::string readBytes(std::size_t n);
+  // Appends n raw bytes to out; past the end it appends nothing and fails.
+  void appendBytes(std::string& out, std::size_t n);
 
   // The field-function interface.
   void B(bool& v) { v = readB(); }
@@ -140,15 +150,87 @@ class BitReader {
   BitReader* handles_ = nullptr;
   int colorFlags_ = 0;
   const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;  // bytes of the data (the stream may end before them)
   std::size_t bits_ = 0;
   std::size_t pos_ = 0;
   Release release_ = Release::R2000;
   Handle reference_ = 0;
   bool failed_ = false;
+  // The eight bytes from byte on, the first in the highest bits; zeros past the data.
+  std::uint64_t window(std::size_t byte) const;
+  // n bits (1 to 32) from the bit position, the first the highest.
   std::uint32_t bitsValue(int n);
+  // n whole bytes (1 to 8) from the bit position, the first in the highest
+  // bits; the caller made sure the stream holds them.
+  std::uint64_t bigEndianBytes(int n);
   // n whole bytes (at most 8) from the bit position, the first in the lowest eight bits.
   std::uint64_t rawLittle(int n);
+  std::uint64_t rawLittleAtEnd(int n);
 };
+
+inline std::uint64_t BitReader::window(std::size_t byte) const {
+  std::uint64_t v = 0;
+  if (byte + 8 <= size_) {
+    std::memcpy(&v, data_ + byte, 8);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+  }
+  for (std::size_t i = 0; i < 8; ++i) v = (v << 8) | (byte + i < size_ ? data_[byte + i] : 0u);
+  return v;
+}
+
+inline std::uint32_t BitReader::bitsValue(int n) {
+  if (failed_ || bitsLeft() < static_cast<std::size_t>(n)) {
+    failed_ = true;
+    pos_ = bits_;
+    return 0;
+  }
+  const std::uint64_t w = window(pos_ >> 3) << (pos_ & 7);
+  pos_ += static_cast<std::size_t>(n);
+  return static_cast<std::uint32_t>(w >> (64 - n));
+}
+
+inline std::uint64_t BitReader::bigEndianBytes(int n) {
+  const std::size_t byte = pos_ >> 3;
+  const unsigned shift = static_cast<unsigned>(pos_ & 7);
+  std::uint64_t v = window(byte) << shift;
+  // Eight bytes off the byte boundary end in the ninth, which the stream holds.
+  if (n == 8 && shift != 0) v |= data_[byte + 8] >> (8 - shift);
+  pos_ += static_cast<std::size_t>(8 * n);
+  return v >> (64 - 8 * n);
+}
+
+inline std::uint64_t BitReader::rawLittle(int n) {
+  if (failed_ || bitsLeft() < static_cast<std::size_t>(8 * n)) return rawLittleAtEnd(n);
+  return __builtin_bswap64(bigEndianBytes(n)) >> (64 - 8 * n);
+}
+
+inline std::int16_t BitReader::readBS() {
+  switch (readBB()) {
+    case 0: return readRS();
+    case 1: return readRC();
+    case 2: return 0;
+    default: return 256;
+  }
+}
+
+inline std::int32_t BitReader::readBL() {
+  switch (readBB()) {
+    case 0: return readRL();
+    case 1: return readRC();
+    case 2: return 0;
+    default: fail(); return 0;
+  }
+}
+
+inline double BitReader::readBD() {
+  switch (readBB()) {
+    case 0: return readRD();
+    case 1: return 1.0;
+    case 2: return 0.0;
+    default: fail(); return 0.0;
+  }
+}
 
 class BitWriter {
  public:

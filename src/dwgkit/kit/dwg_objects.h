@@ -88,8 +88,9 @@ inline int lineweightIndex(int lw) {
 
 class ObjectIn : public BitReader {
  public:
-  ObjectIn(std::string_view bytes, Release r, const std::unordered_map<Handle, std::string>& names)
-      : BitReader(bytes, r), bytes_(bytes), names_(names) {}
+  // readable: the bytes of the buffer from the object's start on (see BitReader).
+  ObjectIn(std::string_view bytes, std::size_t readable, Release r, const std::unordered_map<Handle, std::string>& names)
+      : BitReader(bytes, readable, r), bytes_(bytes), names_(names) {}
   ObjectIn(const ObjectIn&) = delete;  // its string stream points into itself
   ObjectFrame& frame() { return frame_; }
   // Moves to the handle references of the object.
@@ -1359,17 +1360,23 @@ inline void setCoordinate(Vec3& p, int code, int base, const std::string& value)
 
 // Control characters in a group's text are written "^" and the character
 // 64 above ("^J" a line feed), a caret "^ ".
-inline std::string caretText(const std::string& s) {
+inline std::string caretText(std::string_view s) {
   std::string out;
-  for (char c : s) {
-    if (static_cast<unsigned char>(c) < 0x20) {
+  out.reserve(s.size());
+  std::size_t plain = 0;  // start of the characters not yet copied
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (static_cast<unsigned char>(c) >= 0x20 && c != '^') continue;
+    out.append(s.substr(plain, i - plain));
+    if (c == '^') {
+      out += "^ ";
+    } else {
       out += '^';
       out += static_cast<char>(c + 0x40);
-    } else {
-      out += c;
-      if (c == '^') out += ' ';
     }
+    plain = i + 1;
   }
+  out.append(s.substr(plain));
   return out;
 }
 inline std::string plainText(const std::string& s) {
@@ -1553,10 +1560,23 @@ inline constexpr std::string_view kModelerFileEnds[] = {
 // file runs to its end mark. False when the data ends before one.
 inline bool readModelerFile(BitReader& io, std::string& out) {
   out.clear();
+  const std::size_t start = io.bitPos();
+  constexpr std::size_t kPiece = 4096;
   while (io.bitsLeft() >= 8 && !io.failed()) {
-    out += static_cast<char>(io.readRC());
-    for (std::string_view end : kModelerFileEnds)
-      if (out.size() >= end.size() && std::string_view(out).substr(out.size() - end.size()) == end) return true;
+    const std::size_t before = out.size();
+    io.appendBytes(out, std::min(kPiece, io.bitsLeft() / 8));
+    // The first end mark that ends in the bytes just read.
+    std::size_t stop = std::string::npos;
+    for (std::string_view end : kModelerFileEnds) {
+      const std::size_t from = before + 1 > end.size() ? before + 1 - end.size() : 0;
+      const std::size_t at = out.find(end, from);
+      if (at != std::string::npos) stop = std::min(stop, at + end.size());
+    }
+    if (stop != std::string::npos) {
+      out.resize(stop);
+      io.seekBit(start + 8 * stop);
+      return true;
+    }
   }
   return false;
 }
@@ -1612,7 +1632,7 @@ void fields(IO& io, Entity& e, ModelerData& m) {
         std::size_t n = 0;
         io.count(n, 8);
         if (n == 0 || io.failed()) break;
-        for (std::size_t i = 0; i < n; ++i) m.sat += static_cast<char>(io.readRC());
+        io.appendBytes(m.sat, n);
       }
     }
   }
@@ -1655,14 +1675,19 @@ void fields(IO& io, Entity& e, ModelerData& m) {
 // group texts ("^ " for the caret the cipher makes of an "A").
 inline std::vector<GenericEntity::Group> modelerGroups(const ModelerData& m) {
   std::vector<GenericEntity::Group> g{{100, "AcDbModelerGeometry"}, {70, "1"}};
+  g.reserve(g.size() + static_cast<std::size_t>(std::count(m.sat.begin(), m.sat.end(), '\n')) + 1);
+  const std::string_view sat = m.sat;
   std::size_t at = 0;
-  while (at < m.sat.size()) {
-    std::size_t end = m.sat.find('\n', at);
-    if (end == std::string::npos) end = m.sat.size();
-    std::size_t stop = end > at && m.sat[end - 1] == '\r' ? end - 1 : end;
-    std::string line = caretText(m.sat.substr(at, stop - at));
+  while (at < sat.size()) {
+    std::size_t end = sat.find('\n', at);
+    if (end == std::string::npos) end = sat.size();
+    std::size_t stop = end > at && sat[end - 1] == '\r' ? end - 1 : end;
+    std::string line = caretText(sat.substr(at, stop - at));
     // Lines longer than a group holds go on in groups 3.
-    for (std::size_t k = 0; k == 0 || k < line.size(); k += 255) g.push_back({k == 0 ? 1 : 3, line.substr(k, 255)});
+    if (line.size() <= 255)
+      g.push_back({1, std::move(line)});
+    else
+      for (std::size_t k = 0; k < line.size(); k += 255) g.push_back({k == 0 ? 1 : 3, line.substr(k, 255)});
     at = end + 1;
   }
   return g;

@@ -359,7 +359,7 @@ class Decoder {
         if (phase == Phase::Names) ++damaged_;
         continue;
       }
-      ObjectIn io(bytes, s_.release, names_);
+      ObjectIn io(bytes, s_.objects.size() - static_cast<std::size_t>(bytes.data() - s_.objects.data()), s_.release, names_);
       io.frame().handleStreamBit = endBit;
       int type = io.readOT();
       if (io.failed() || phaseOf(type) != phase) continue;

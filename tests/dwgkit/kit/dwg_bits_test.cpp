@@ -300,3 +300,65 @@ TEST(DwgBits, RawValuesAtEveryBitOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+// Handles of every length, byte runs of every length and a BD at every bit
+// offset, in a stream that ends right after them and in one inside a larger
+// buffer whose bytes past the stream must not leak into the values.
+TEST(DwgBits, HandlesAndByteRunsAtEveryBitOffset) {
+  const std::string run = "a modeler line\r\n^ of bytes";
+  for (int shift = 0; shift < 8; ++shift) {
+    BitWriter w(Release::R2000);
+    for (int i = 0; i < shift; ++i) w.writeB(true);
+    for (int n = 0; n <= 8; ++n) w.writeH({5, n == 0 ? 0 : (Handle{0x8877665544332211} >> (64 - 8 * n))});
+    for (std::size_t n = 0; n <= run.size(); ++n) w.writeBytes(std::string_view(run).substr(0, n));
+    w.writeBD(-0.125);
+    const std::string exact = w.bytes();
+    const std::string padded = exact + std::string(16, '\xFF');
+    for (const bool inBuffer : {false, true}) {
+      BitReader r = inBuffer ? BitReader(std::string_view(padded).substr(0, exact.size()), padded.size(), Release::R2000)
+                             : BitReader(exact, Release::R2000);
+      r.limitBits(w.bitPos());
+      for (int i = 0; i < shift; ++i) r.readB();
+      for (int n = 0; n <= 8; ++n) {
+        const HandleRef h = r.readH();
+        EXPECT_EQ(h.code, 5);
+        EXPECT_EQ(h.value, n == 0 ? 0 : (Handle{0x8877665544332211} >> (64 - 8 * n))) << shift << " " << n;
+      }
+      for (std::size_t n = 0; n <= run.size(); ++n) EXPECT_EQ(r.readBytes(n), run.substr(0, n)) << shift << " " << n;
+      EXPECT_EQ(r.readBD(), -0.125);
+      EXPECT_FALSE(r.failed());
+      EXPECT_EQ(r.bitsLeft(), 0u);
+      r.readRC();
+      EXPECT_TRUE(r.failed());
+    }
+  }
+}
+
+// The modeler's binary file runs to its end mark, also where the mark
+// spans two of the pieces it is read in; the reader stops right after it.
+TEST(DwgObjects, ModelerFileEndsAtItsMark) {
+  const std::string mark(kit::dwg::kModelerFileEnds[1]);
+  for (const std::size_t body : {std::size_t{0}, std::size_t{4090}, std::size_t{4094}, std::size_t{9000}}) {
+    const std::string file = std::string(body, 'x') + mark;
+    BitWriter w(Release::R2004);
+    w.writeB(true);
+    w.writeBytes(file);
+    w.writeBytes("after");
+    BitReader r(w.bytes(), Release::R2004);
+    r.readB();
+    std::string got;
+    ASSERT_TRUE(kit::dwg::readModelerFile(r, got)) << body;
+    EXPECT_EQ(got, file);
+    EXPECT_EQ(r.readBytes(5), "after");
+  }
+  BitWriter w(Release::R2004);
+  w.writeBytes("no mark");
+  BitReader r(w.bytes(), Release::R2004);
+  std::string got;
+  EXPECT_FALSE(kit::dwg::readModelerFile(r, got));
+  EXPECT_FALSE(r.failed());
+}
+
+}  // namespace
