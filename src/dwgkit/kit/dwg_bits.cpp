@@ -224,23 +224,37 @@ Vec3 BitReader::readBE() {
   return read3BD();
 }
 
-std::string BitReader::readTV() {
-  int n = static_cast<std::uint16_t>(readBS());
-  if (static_cast<std::size_t>(n) * 8 > bitsLeft()) {
+std::string_view BitReader::textBytes(std::string& unaligned) {
+  const std::size_t n = static_cast<std::uint16_t>(readBS());
+  if (n * 8 > bitsLeft()) {
     fail();
     return {};
   }
-  std::string s = readBytes(static_cast<std::size_t>(n));
+  std::string_view s;
+  if ((pos_ & 7) == 0) {
+    s = std::string_view(reinterpret_cast<const char*>(data_) + pos_ / 8, n);
+    pos_ += n * 8;
+  } else {
+    appendBytes(unaligned, n);
+    s = unaligned;
+  }
   // Stored texts may carry their terminating zero.
-  while (!s.empty() && s.back() == '\0') s.pop_back();
+  while (!s.empty() && s.back() == '\0') s.remove_suffix(1);
   return s;
 }
 
+std::string BitReader::readTV() {
+  std::string unaligned;
+  return std::string(textBytes(unaligned));
+}
+
 void BitReader::TV(std::string& s) {
-  if (strings_)
+  if (strings_) {
     s = readTU(*strings_);
-  else
-    s = decodeText(readTV(), false);
+    return;
+  }
+  std::string unaligned;
+  s = decodeText(textBytes(unaligned), false);
 }
 
 int BitReader::readOT() {

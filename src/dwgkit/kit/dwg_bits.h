@@ -166,6 +166,9 @@ class BitReader {
   // n whole bytes (at most 8) from the bit position, the first in the lowest eight bits.
   std::uint64_t rawLittle(int n);
   std::uint64_t rawLittleAtEnd(int n);
+  // The bytes of a TV without their terminating zeros: in the data where
+  // the stream is at a byte boundary, else copied to unaligned.
+  std::string_view textBytes(std::string& unaligned);
 };
 
 inline std::uint64_t BitReader::window(std::size_t byte) const {

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -1360,13 +1361,34 @@ inline void setCoordinate(Vec3& p, int code, int base, const std::string& value)
 
 // Control characters in a group's text are written "^" and the character
 // 64 above ("^J" a line feed), a caret "^ ".
+// Whether one of the eight bytes of w is below 0x20 or a caret (each test
+// is exact for the word as a whole).
+inline bool anyCaretByte(std::uint64_t w) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const std::uint64_t below = (w - kOnes * 0x20) & ~w & kHighs;
+  const std::uint64_t x = w ^ (kOnes * '^');
+  const std::uint64_t caret = (x - kOnes) & ~x & kHighs;
+  return (below | caret) != 0;
+}
 inline std::string caretText(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   std::size_t plain = 0;  // start of the characters not yet copied
-  for (std::size_t i = 0; i < s.size(); ++i) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (i + 8 <= s.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      if (!anyCaretByte(w)) {
+        i += 8;
+        continue;
+      }
+    }
     const char c = s[i];
-    if (static_cast<unsigned char>(c) >= 0x20 && c != '^') continue;
+    if (static_cast<unsigned char>(c) >= 0x20 && c != '^') {
+      ++i;
+      continue;
+    }
     out.append(s.substr(plain, i - plain));
     if (c == '^') {
       out += "^ ";
@@ -1374,7 +1396,7 @@ inline std::string caretText(std::string_view s) {
       out += '^';
       out += static_cast<char>(c + 0x40);
     }
-    plain = i + 1;
+    plain = ++i;
   }
   out.append(s.substr(plain));
   return out;
@@ -1675,7 +1697,6 @@ void fields(IO& io, Entity& e, ModelerData& m) {
 // group texts ("^ " for the caret the cipher makes of an "A").
 inline std::vector<GenericEntity::Group> modelerGroups(const ModelerData& m) {
   std::vector<GenericEntity::Group> g{{100, "AcDbModelerGeometry"}, {70, "1"}};
-  g.reserve(g.size() + static_cast<std::size_t>(std::count(m.sat.begin(), m.sat.end(), '\n')) + 1);
   const std::string_view sat = m.sat;
   std::size_t at = 0;
   while (at < sat.size()) {

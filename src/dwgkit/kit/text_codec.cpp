@@ -134,6 +134,17 @@ std::string decodeText(std::string_view raw, bool utf8) {
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size();) {
+    // Bytes that neither start an escape nor stand for a character other
+    // than their Latin-1 one go over in one run.
+    std::size_t plain = i;
+    while (plain < raw.size()) {
+      const unsigned char b = static_cast<unsigned char>(raw[plain]);
+      if (b == '\\' || (b >= 0x80 && (utf8 || b < 0xA0))) break;
+      ++plain;
+    }
+    out.append(raw.substr(i, plain - i));
+    i = plain;
+    if (i == raw.size()) break;
     unsigned char c = static_cast<unsigned char>(raw[i]);
     long v = escapeAt(raw, i);
     if (v >= 0x20 && v < 0x100) {
