@@ -282,8 +282,10 @@ int DwgGraphAttr::GetLineType(const kit::Database& db, const kit::Entity& entity
 
 int DwgGraphAttr::GetLayer(const kit::Database& db, const kit::Entity& entity, VELM_ATTR* out) {
   std::string name = entity.layer;
-  const int a = FindLayerAssignAc(qimString(name.c_str()));
-  if (a >= 0) name = text(assignments_[static_cast<std::size_t>(a)].brannoxName);
+  // The name up to a zero byte, as FindLayerAssignAc takes it, looked up
+  // without building a qimString for every entity.
+  const auto a = byDwgName_.find(std::string_view(name.c_str()));
+  if (a != byDwgName_.end()) name = text(assignments_[static_cast<std::size_t>(a->second)].brannoxName);
   if (!layersListed_.count(name)) {
     int state = 0;
     int colour = blockColor_;
@@ -368,7 +370,7 @@ int DwgGraphAttr::FindLayerAssignApp(const qimString& brannoxName) const {
 }
 
 int DwgGraphAttr::FindLayerAssignAc(const qimString& dwgName) const {
-  auto it = byDwgName_.find(text(dwgName));
+  auto it = byDwgName_.find(std::string_view(text(dwgName)));
   return it == byDwgName_.end() ? -1 : it->second;
 }
 

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -173,7 +175,12 @@ class DwgGraphAttr : public DwgBase {
   std::vector<LayerAssignment> assignments_;
   // First assignment of a Brannox name and of a DWG name: looked up for
   // every entity read or written.
-  std::unordered_map<std::string, int> byBrannoxName_, byDwgName_;
+  struct NameHash {  // lets a name be looked up as a string view, without a copy
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, int> byBrannoxName_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> byDwgName_;
   std::vector<LineStyleLayer> styleLayers_;
   LineStyleTable assigned_;
   LineStyleTable met_;
