@@ -325,13 +325,16 @@ void BitReader::appendBytes(std::string& out, std::size_t n) {
     pos_ += n * 8;
     return;
   }
-  // Off the byte boundary: seven bytes at a time from one window.
+  // Off the byte boundary: eight bytes at a time from the nine that hold
+  // them, while the data holds all nine.
+  const unsigned shift = static_cast<unsigned>(pos_ & 7);
   std::size_t i = 0;
-  for (; i + 7 <= n; i += 7) {
-    const std::uint64_t w = window(pos_ >> 3) << (pos_ & 7);
-    for (int k = 0; k < 7; ++k) to[i + k] = static_cast<char>(w >> (56 - 8 * k));
-    pos_ += 56;
+  for (std::size_t byte = pos_ >> 3; i + 8 <= n && byte + 9 <= size_; i += 8, byte += 8) {
+    std::uint64_t w = (window(byte) << shift) | (data_[byte + 8] >> (8 - shift));
+    if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+    std::memcpy(to + i, &w, 8);
   }
+  pos_ += 8 * i;
   for (; i < n; ++i) to[i] = static_cast<char>(bitsValue(8));
 }
 
