@@ -11,6 +11,23 @@ namespace {
 constexpr std::array<std::string_view, 9> kTableNames = {"VPORT", "LTYPE", "LAYER", "STYLE", "VIEW",
                                                          "UCS",   "APPID", "DIMSTYLE", "BLOCK_RECORD"};
 
+// The records of the entities that open a sequence, told by their kind
+// (only these records take these kinds): no type lookup per appended entity.
+Polyline* asPolyline(Entity* e) {
+  if (!e) return nullptr;
+  switch (e->kind()) {
+    case EntityKind::Polyline2d:
+    case EntityKind::Polyline3d:
+    case EntityKind::PolygonMesh:
+    case EntityKind::PolyFaceMesh: return static_cast<Polyline*>(e);
+    default: return nullptr;
+  }
+}
+BlockReference* asReference(Entity* e) {
+  return e && (e->kind() == EntityKind::BlockReference || e->kind() == EntityKind::Table) ? static_cast<BlockReference*>(e)
+                                                                                          : nullptr;
+}
+
 }  // namespace
 
 Database::Database() = default;
@@ -125,12 +142,12 @@ ObjectId Database::addBlock(std::unique_ptr<BlockRecord> rec) {
 
 void Database::attachOwner(Entity& e, Handle owner) {
   e.owner = owner;
-  if (auto* ref = dynamic_cast<BlockReference*>(&e))
+  if (auto* ref = asReference(&e))
     for (auto& a : ref->attributes) {
       registerObject(*a);
       a->owner = e.handle;
     }
-  if (auto* pl = dynamic_cast<Polyline*>(&e))
+  if (auto* pl = asPolyline(&e))
     for (auto& v : pl->vertices) {
       registerObject(*v);
       v->owner = e.handle;
@@ -144,14 +161,14 @@ ObjectId Database::appendEntity(BlockRecord* block, std::unique_ptr<Entity> enti
   if (entity->kind() == EntityKind::Vertex || entity->kind() == EntityKind::Attribute ||
       entity->kind() == EntityKind::SequenceEnd) {
     if (joins) {
-      if (auto* pl = dynamic_cast<Polyline*>(last); pl && entity->kind() == EntityKind::Vertex) {
+      if (auto* pl = asPolyline(last); pl && entity->kind() == EntityKind::Vertex) {
         registerObject(*entity);
         entity->owner = pl->handle;
         entity->paperSpace = pl->paperSpace;
         pl->vertices.emplace_back(static_cast<Vertex*>(entity.release()));
         return pl->vertices.back()->id();
       }
-      if (auto* ref = dynamic_cast<BlockReference*>(last); ref && entity->kind() == EntityKind::Attribute) {
+      if (auto* ref = asReference(last); ref && entity->kind() == EntityKind::Attribute) {
         registerObject(*entity);
         entity->owner = ref->handle;
         entity->paperSpace = ref->paperSpace;
@@ -171,7 +188,7 @@ ObjectId Database::appendEntity(BlockRecord* block, std::unique_ptr<Entity> enti
   attachOwner(*entity, block->handle);
   Entity* raw = entity.get();
   block->entities.push_back(std::move(entity));
-  openSequence_ = (raw->kind() == EntityKind::BlockReference || dynamic_cast<Polyline*>(raw)) ? raw : nullptr;
+  openSequence_ = (raw->kind() == EntityKind::BlockReference || asPolyline(raw)) ? raw : nullptr;
   return raw->id();
 }
 
