@@ -362,3 +362,24 @@ TEST(DwgObjects, ModelerFileEndsAtItsMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// Carets and control characters anywhere in texts longer than the eight
+// bytes the scan takes at once, bytes above 0x7F left alone; plainText
+// turns each back.
+TEST(DwgObjects, CaretTextAtEveryPosition) {
+  const std::string base = "ACIS body \xE4\xFF data line of 31 chars";
+  for (const char special : {'^', '\x01', '\x1F', '\n'}) {
+    const std::string written = special == '^' ? std::string("^ ") : std::string{'^', static_cast<char>(special + 0x40)};
+    for (std::size_t at = 0; at <= base.size(); ++at) {
+      const std::string text = base.substr(0, at) + special + base.substr(at);
+      EXPECT_EQ(kit::dwg::caretText(text), base.substr(0, at) + written + base.substr(at)) << at;
+      EXPECT_EQ(kit::dwg::plainText(kit::dwg::caretText(text)), text) << at;
+    }
+  }
+  EXPECT_EQ(kit::dwg::caretText(base), base);
+  EXPECT_EQ(kit::dwg::caretText(""), "");
+}
+
+}  // namespace
