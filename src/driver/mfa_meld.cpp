@@ -68,13 +68,9 @@ std::string now_text() { return scl805_SYS_form_tim_dat(2, scl802_get_time()); }
 
 bool protocol_open() { return DTEI_NAME_STRC.prot.fp != nullptr; }
 
-void to_protocol(const std::string& text) {
-  std::FILE* fp = DTEI_NAME_STRC.prot.fp;
-  std::fputs(text.c_str(), fp);
-  // Keep the protocol on disk up to the last message, so that a trap report
-  // written straight to the file follows it in order.
-  std::fflush(fp);
-}
+// The protocol stream holds what it is given until its buffer is full; a
+// trap report writes that out first (protocol_stream.h).
+void to_protocol(const std::string& text) { std::fputs(text.c_str(), DTEI_NAME_STRC.prot.fp); }
 
 // Destinations of the reporting functions and of mfa125.
 void route(int destination, const std::string& text) {
