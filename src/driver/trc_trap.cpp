@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 
 #include "driver/globals.h"
@@ -31,7 +32,11 @@ long g_utc_offset = 0;  // seconds east of UTC when the texts were prepared
 
 struct sigaction g_old_segv {};
 struct sigaction g_old_fpe {};
+// Signals that end a run from outside: interrupt, termination, hang-up.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_old_stop[std::size(kStopSignals)] {};
 bool g_installed = false;
+bool g_traps_installed = false;
 volatile sig_atomic_t g_in_trap = 0;
 
 alignas(16) char g_alt_stack[1 << 16];
@@ -125,6 +130,33 @@ std::size_t date_text(char* buf, std::time_t now) {
   _exit(TRAP_EXIT_CODE);
 }
 
+// A run stopped from outside keeps every message it wrote and takes back
+// the files it had not finished; then the signal ends it as it would have.
+void stop_from_outside(int signal) {
+  if (!g_in_trap) {
+    g_in_trap = 1;
+    protocol_stream_write_out_at_trap(DTEI_NAME_STRC.prot.fp);
+    remove_created_files_at_trap();
+  }
+  ::raise(signal);  // the handler was reset on entry: the default action follows
+}
+
+void install_stop_handlers() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  sa.sa_handler = stop_from_outside;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], nullptr, &g_old_stop[i]);
+    // A signal the caller chose to ignore stays ignored.
+    if (g_old_stop[i].sa_handler != SIG_IGN) sigaction(kStopSignals[i], &sa, nullptr);
+  }
+}
+
+void restore_stop_handlers() {
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &g_old_stop[i], nullptr);
+}
+
 }  // namespace
 
 void trc015_prep_trap_text() {
@@ -143,7 +175,10 @@ int trc010_ini_trc(int mode) {
   if (mode == 0) {
     // A sanitizer build leaves a fault to the sanitizer, which shows where
     // it happened; release builds report it as error 935.
-    if (g_installed || kTrapsLeftToSanitizer) return 0;
+    if (g_installed) return 0;
+    install_stop_handlers();
+    g_installed = true;
+    if (kTrapsLeftToSanitizer) return 0;
     trc015_prep_trap_text();
     stack_t ss {};
     ss.ss_sp = g_alt_stack;
@@ -156,11 +191,15 @@ int trc010_ini_trc(int mode) {
     sigaction(SIGSEGV, &sa, &g_old_segv);
     sa.sa_handler = trc220_ari_trp;
     sigaction(SIGFPE, &sa, &g_old_fpe);
-    g_installed = true;
+    g_traps_installed = true;
   } else if (g_installed) {
-    sigaction(SIGSEGV, &g_old_segv, nullptr);
-    sigaction(SIGFPE, &g_old_fpe, nullptr);
+    restore_stop_handlers();
+    if (g_traps_installed) {
+      sigaction(SIGSEGV, &g_old_segv, nullptr);
+      sigaction(SIGFPE, &g_old_fpe, nullptr);
+    }
     g_installed = false;
+    g_traps_installed = false;
   }
   return 0;
 }

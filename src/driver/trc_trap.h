@@ -12,8 +12,10 @@ inline constexpr bool kTrapsLeftToSanitizer = false;
 #endif
 
 // Mode 0 installs the trap handlers (keeping the previous ones; none in a
-// sanitizer build, see kTrapsLeftToSanitizer); any other
-// mode puts the previous handlers back.
+// sanitizer build, see kTrapsLeftToSanitizer) and the handlers of interrupt,
+// termination and hang-up, which write out the protocol and take back the
+// files the run had not finished before the signal ends the process; any
+// other mode puts the previous handlers back.
 int trc010_ini_trc(int mode);
 // Prepares the trap report from the current message texts. The handlers
 // write only what is prepared here; the message layer calls it whenever it

@@ -167,47 +167,88 @@ int open_for_writing(const fs::path& pipe) {
   return -1;
 }
 
-// A run stopped by a signal while it copies its configuration (a pipe that
-// the test holds open) into the protocol: the protocol holds everything the
-// run wrote before, then the report.
-TEST_F(RunTest, ATrapReportFollowsEveryMessageWrittenBeforeIt) {
-  if (kTrapsLeftToSanitizer) GTEST_SKIP() << "a sanitizer build leaves traps to the sanitizer";
-  write("in.igs", "");
-  const fs::path config = dir_ / "run.cfg";
-  ASSERT_EQ(::mkfifo(config.c_str(), 0600), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    if (::chdir(dir_.c_str()) != 0 || !std::freopen("err.txt", "w", stderr) || !std::freopen("out.txt", "w", stdout))
+// Starts a run whose configuration is a pipe the test holds open and
+// returns once the run waits on it while copying it into the protocol.
+struct WaitingRun {
+  pid_t pid = -1;
+  int config = -1;
+};
+WaitingRun start_waiting_run(const fs::path& dir, const std::string& exe) {
+  WaitingRun run;
+  std::ofstream(dir / "in.igs").close();
+  const fs::path config = dir / "run.cfg";
+  if (::mkfifo(config.c_str(), 0600) != 0) return run;
+  run.pid = ::fork();
+  if (run.pid == 0) {
+    // A shell may start the tests with interrupts ignored; the run must see them.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+    if (::chdir(dir.c_str()) != 0 || !std::freopen("err.txt", "w", stderr) || !std::freopen("out.txt", "w", stdout))
       ::_exit(127);
-    ::execl(exe_.c_str(), exe_.c_str(), "-igesin", "in.igs", "out.qxl", "run.cfg", static_cast<char*>(nullptr));
+    ::execl(exe.c_str(), exe.c_str(), "-igesin", "in.igs", "out.qxl", "run.cfg", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  if (run.pid < 0) return run;
   // The configuration is read once; the protocol opens after it.
   int fd = open_for_writing(config);
-  ASSERT_GE(fd, 0);
+  if (fd < 0) return run;
   const std::string text = "TR_LANG english\nTR_TEMP ./\n";
-  EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return run;
   ::close(fd);
-  const fs::path protocol = dir_ / "igesin_in_0.pro";
+  const fs::path protocol = dir / "igesin_in_0.pro";
   for (int i = 0; i < 4000 && !fs::exists(protocol); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   // Then it is read again to be copied into the protocol: the run waits.
-  fd = open_for_writing(config);
-  ASSERT_GE(fd, 0);
-  ::kill(pid, SIGSEGV);
+  run.config = open_for_writing(config);
+  return run;
+}
+
+// What a run stopped by a signal left in its protocol: everything it wrote
+// before the signal comes first.
+void expect_messages_before_the_signal(const std::string& pro, std::size_t end) {
+  EXPECT_EQ(pro.find("Translator IGES/DXF/DWG to Brannox"), 0u) << pro;
+  EXPECT_LT(pro.find("Note (122) in module stt000"), end) << pro;
+  EXPECT_LT(pro.find("Configuration file: run.cfg\n"), end) << pro;
+}
+
+// A run stopped by a trap: the protocol holds everything the run wrote
+// before, then the report.
+TEST_F(RunTest, ATrapReportFollowsEveryMessageWrittenBeforeIt) {
+  if (kTrapsLeftToSanitizer) GTEST_SKIP() << "a sanitizer build leaves traps to the sanitizer";
+  const WaitingRun run = start_waiting_run(dir_, exe_);
+  ASSERT_GE(run.pid, 0);
+  ASSERT_GE(run.config, 0);
+  ::kill(run.pid, SIGSEGV);
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(fd);
+  ::waitpid(run.pid, &status, 0);
+  ::close(run.config);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 99);
-  const std::string pro = read(protocol);
+  const std::string pro = read(dir_ / "igesin_in_0.pro");
   const std::size_t report = pro.find("\nError (935) in module SYST_TRAP, ");
   ASSERT_NE(report, std::string::npos) << pro;
   EXPECT_THAT(pro, EndsWith("SEGMENTATION VIOLATION \n"));
-  EXPECT_EQ(pro.find("Translator IGES/DXF/DWG to Brannox"), 0u) << pro;
-  EXPECT_LT(pro.find("Note (122) in module stt000"), report) << pro;
-  EXPECT_LT(pro.find("Configuration file: run.cfg\n"), report) << pro;
+  expect_messages_before_the_signal(pro, report);
   EXPECT_THAT(read(dir_ / "err.txt"), HasSubstr("(935)"));
+}
+
+// A run stopped from outside ends by the signal and keeps every message it
+// had written in its protocol.
+TEST_F(RunTest, ARunStoppedFromOutsideKeepsItsProtocol) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const WaitingRun run = start_waiting_run(dir_, exe_);
+    ASSERT_GE(run.pid, 0);
+    ASSERT_GE(run.config, 0);
+    ::kill(run.pid, signal);
+    int status = 0;
+    ::waitpid(run.pid, &status, 0);
+    ::close(run.config);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const std::string pro = read(dir_ / "igesin_in_0.pro");
+    expect_messages_before_the_signal(pro, pro.size());
+  }
 }
 
 }  // namespace
