@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "driver/globals.h"
 
@@ -114,16 +116,25 @@ int VEKTOR::check_parallel(const VEKTOR* o) const {
 namespace {
 // One output coordinate of a matrix map with the cancellation rule: a sum
 // far smaller than its terms is noise and becomes 0.
+// The exponent frexp gives v, read from its bits where v is a normal number.
+int binary_exponent(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased != 0 && biased != 0x7ff) return biased - 1022;
+  int e = 0;
+  std::frexp(v, &e);
+  return e;
+}
+
 double map_row(double a, double b, double c, double t) {
   const double s = a + b + c + t;
   if (s == 0.0) return 0.0;
-  int es = 0;
-  std::frexp(s, &es);
+  const int es = binary_exponent(s);
   int emax = INT_MIN;
   for (double term : {a, b, c, t}) {
     if (term == 0.0) continue;
-    int e = 0;
-    std::frexp(term, &e);
+    const int e = binary_exponent(term);
     if (e > emax) emax = e;
   }
   if (emax != INT_MIN && emax - es > 35) return 0.0;
