@@ -29,10 +29,13 @@ struct Puffer {
     fp = f;
     pos = ende = 0;
   }
+  // The block is followed by a line end, so that a scan for one stops
+  // without counting.
   bool fuellen() {
-    if (daten.size() < kGroesse) daten.resize(kGroesse);
+    if (daten.size() < kGroesse + 1) daten.resize(kGroesse + 1);
     pos = 0;
     ende = fp ? std::fread(daten.data(), 1, kGroesse, fp) : 0;
+    daten[ende] = '\n';
     return ende > 0;
   }
 };
@@ -45,21 +48,16 @@ bool lies_zeile(std::FILE* fp, char* buf, int size, long* bytes) {
   Puffer& p = g_puffer;
   if (p.fp != fp) p.neu(fp);
   const std::size_t platz = size > 1 ? static_cast<std::size_t>(size - 1) : 1;
-  {
-    // A line that ends within the block is copied as it is scanned.
+  if (p.pos < p.ende) {
+    // A line that ends within the block.
     const char* const start = p.daten.data() + p.pos;
-    const char* const end = p.daten.data() + p.ende;
     const char* q = start;
-    char* o = buf;
-    char* const full = buf + platz;
-    while (q < end && *q != '\n') {
-      if (o < full) *o++ = *q;
-      ++q;
-    }
-    if (q < end) {
-      std::size_t n = static_cast<std::size_t>(o - buf);
+    while (*q != '\n') ++q;
+    if (q < p.daten.data() + p.ende) {
       const std::size_t length = static_cast<std::size_t>(q - start);
-      *o = '\0';
+      std::size_t n = std::min(length, platz);
+      std::memcpy(buf, start, n);
+      buf[n] = '\0';
       if (length > 0 && q[-1] == '\r' && length == n) buf[--n] = '\0';
       p.pos += length + 1;
       *bytes = static_cast<long>(length + 1);
