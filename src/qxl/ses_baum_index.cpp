@@ -45,7 +45,7 @@ constexpr double SCHMAL = 1.0 - 1.0 / 256.0;
 constexpr double STREIFEN = 8.0;
 constexpr std::size_t ERSTE_SLOTS = 1024;
 // Positions of one x beyond which they also lie in the cells.
-constexpr std::int32_t KLEINE_GRUPPE = 8;
+constexpr std::int32_t KLEINE_GRUPPE = 2;
 // Answers kept for positions asked again.
 constexpr std::size_t LETZTE = 4096;
 
