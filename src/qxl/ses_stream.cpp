@@ -102,15 +102,21 @@ std::size_t fixed_g(char* b, double v, int digits) {
   while (m >= high && k > 0) m = a * ten[--k];
   while (m < low && k < digits + 3) m = a * ten[++k];
   if (m < low || m >= high) return 0;
-  const double whole = std::floor(m);
+  const double whole = static_cast<double>(static_cast<std::uint64_t>(m));  // floor: 0 < m < 1e10
   const double frac = m - whole;
   if (std::fabs(frac - 0.5) < 1e-4) return 0;
   const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
   if (static_cast<double>(n) >= high) return 0;  // rounds up to the next power of ten
+  // Exactly `digits` digits; `last` ends them without trailing zeros.
   char d[16];
-  std::to_chars(d, d + sizeof d, n);  // exactly `digits` digits
-  int last = digits;
-  while (last > 0 && d[last - 1] == '0') --last;
+  int last = 0;
+  std::uint64_t rest = n;
+  for (int i = digits - 1; i >= 0; --i) {
+    const auto c = static_cast<int>(rest % 10);
+    rest /= 10;
+    d[i] = static_cast<char>('0' + c);
+    if (last == 0 && c != 0) last = i + 1;
+  }
   const int e = digits - 1 - k;  // decimal exponent of the first digit
   char* o = b;
   if (v < 0) *o++ = '-';
