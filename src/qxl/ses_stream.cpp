@@ -107,16 +107,25 @@ std::size_t fixed_g(char* b, double v, int digits) {
   if (std::fabs(frac - 0.5) < 1e-4) return 0;
   const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
   if (static_cast<double>(n) >= high) return 0;  // rounds up to the next power of ten
-  // Exactly `digits` digits; `last` ends them without trailing zeros.
+  // Exactly `digits` digits, two at a time; `last` ends them without
+  // trailing zeros.
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char d[16];
-  int last = 0;
   std::uint64_t rest = n;
-  for (int i = digits - 1; i >= 0; --i) {
-    const auto c = static_cast<int>(rest % 10);
-    rest /= 10;
-    d[i] = static_cast<char>('0' + c);
-    if (last == 0 && c != 0) last = i + 1;
+  int i = digits;
+  for (; i >= 2; i -= 2) {
+    const std::uint64_t q = rest / 100;
+    const auto r = static_cast<std::size_t>(rest - q * 100);
+    d[i - 2] = pairs[2 * r];
+    d[i - 1] = pairs[2 * r + 1];
+    rest = q;
   }
+  if (i == 1) d[0] = static_cast<char>('0' + rest);
+  int last = digits;
+  while (last > 0 && d[last - 1] == '0') --last;
   const int e = digits - 1 - k;  // decimal exponent of the first digit
   char* o = b;
   if (v < 0) *o++ = '-';
