@@ -164,6 +164,16 @@ void PositionIndex::grow(std::vector<Slot, GrsAllocator<Slot>>& slots) {
   }
 }
 
+void PositionIndex::fetch_ahead(double x, double y) const {
+  const double reach = REICHWEITE * t_;
+  const std::size_t strip_mask = strip_slots_.size() - 1, cell_mask = cell_slots_.size() - 1;
+  const std::int64_t sx = strip(x), xa = strip(x - reach), xb = strip(x + reach);
+  const std::int64_t ya = strip(y - reach), yb = strip(y + reach);
+  for (std::int64_t s = xa; s <= xb; ++s)
+    __builtin_prefetch(&strip_slots_[tag_of(mix(static_cast<std::uint64_t>(s))) & strip_mask]);
+  for (std::int64_t s = ya; s <= yb; ++s) __builtin_prefetch(&cell_slots_[tag_of(cell_hash(sx, s)) & cell_mask]);
+}
+
 std::int32_t PositionIndex::strip_first(std::int64_t s) { return strip_slots_[strip_slot(s)].first; }
 
 std::int32_t PositionIndex::cell_first(std::int64_t sx, std::int64_t sy) { return cell_slots_[cell_slot(sx, sy)].first; }
@@ -470,6 +480,7 @@ std::int32_t PositionIndex::answer(double x, double y, std::int32_t world, std::
   Recent& r = recent(x, y, world);
   if (r.elem != 0 && r.x == x && r.y == y && r.world == world) return r.elem;
   const double narrow = SCHMAL * t_;
+  fetch_ahead(x, y);
   chain_by_x(x, by_x_);
   if (by_x_.items.empty()) {
     // Nothing within reach of x: no walk can stop.

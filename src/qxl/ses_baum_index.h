@@ -146,6 +146,10 @@ class PositionIndex {
   std::size_t strip_slot(std::int64_t s);
   std::size_t cell_slot(std::int64_t sx, std::int64_t sy);
   void grow(std::vector<Slot, GrsAllocator<Slot>>& slots);
+  // Asks the memory early for the slots a search of (x, y) reads first:
+  // the strips within reach of x and the cells of x's strip within reach
+  // of y, so that their reads overlap instead of waiting one after another.
+  void fetch_ahead(double x, double y) const;
   std::int32_t strip_first(std::int64_t s);
   std::int32_t cell_first(std::int64_t sx, std::int64_t sy);
   void enter_cell(std::int32_t n);
