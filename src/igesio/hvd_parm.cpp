@@ -9,6 +9,7 @@
 #include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 #include "igesio/igs_layout.h"
+#include "igesio/igs_numbers.h"
 #include "igesmodel/sta_parm_indx.h"
 
 HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
@@ -342,12 +343,9 @@ const char* hvd330_hole_dopp_spli(const char* pos, int* flags, double* value) {
     return nullptr;
   }
   puffer[n] = '\0';
-  char* end = nullptr;
   double v = 0.0;
-  if (!ungueltig) {
-    v = std::strtod(puffer, &end);
-    if (n == 0 || end != puffer + n || !std::isfinite(v)) ungueltig = true;
-  }
+  if (!ungueltig && (n == 0 || !igs_real_value(puffer, static_cast<std::size_t>(n), &v) || !std::isfinite(v)))
+    ungueltig = true;
   if (ungueltig) {
     *value = 0.0;
     warn("hvd320", 450, 1);

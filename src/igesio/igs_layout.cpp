@@ -31,21 +31,63 @@ void schliesse(char* buffer, int n, int width, bool nul) {
   if (nul) buffer[n] = '\0';
 }
 
-// Records that follow each other without line ends: `width` characters.
+// Control characters of the first n characters as blanks.
+void steuer_als_blanks(char* buffer, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (steuer(static_cast<unsigned char>(buffer[i]))) buffer[i] = ' ';
+}
+
+// Records that follow each other without line ends: `width` characters,
+// read as one block. A NUL ends the record; what follows it is left for
+// the next one.
 bool lies_strom(char* buffer, int width, std::FILE* f) {
-  int n = 0;
-  bool nul = false;
-  while (n < width) {
-    int c = zeichen(f);
-    if (c == EOF) break;
-    if (c == 0) {
-      nul = true;
-      break;
-    }
-    buffer[n++] = steuer(c) ? ' ' : static_cast<char>(c);
+  const std::size_t n = fread_unlocked(buffer, 1, static_cast<std::size_t>(width), f);
+  const char* nul = static_cast<const char*>(std::memchr(buffer, 0, n));
+  const std::size_t genutzt = nul ? static_cast<std::size_t>(nul - buffer) : n;
+  if (nul) std::fseek(f, static_cast<long>(genutzt + 1) - static_cast<long>(n), SEEK_CUR);
+  if (genutzt == 0 && !nul) return false;
+  steuer_als_blanks(buffer, genutzt);
+  schliesse(buffer, static_cast<int>(genutzt), width, nul != nullptr);
+  return true;
+}
+
+// Whether any of the first n characters is a control character: eight at
+// a time, a byte below 0x20 or equal to 0x7f found by word arithmetic.
+bool hat_steuerzeichen(const char* text, std::size_t n) {
+  constexpr std::uint64_t eins = 0x0101010101010101ULL;
+  constexpr std::uint64_t hoch = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    const std::uint64_t del = w ^ (0x7f * eins);
+    if ((((w - 0x20 * eins) & ~w) | ((del - eins) & ~del)) & hoch) return true;
   }
-  if (n == 0 && !nul) return false;
-  schliesse(buffer, n, width, nul);
+  for (; i < n; ++i)
+    if (steuer(static_cast<unsigned char>(text[i]))) return true;
+  return false;
+}
+
+// The common line read as one block: exactly `width` columns without a
+// control character among them, followed by a line end of the length the
+// first line had (empty lines after it are part of it). Anything else is
+// given back to the file (false) for the reading character by character.
+bool lies_ganze_zeile(char* buffer, int width, std::FILE* f) {
+  const int ende = IGES_ZEIL_ENDE;
+  if (ende < 1 || ende > 2) return false;  // the buffer holds width + 2
+  const std::size_t soll = static_cast<std::size_t>(width + ende);
+  const std::size_t n = fread_unlocked(buffer, 1, soll, f);
+  bool ganz = n == soll && !hat_steuerzeichen(buffer, static_cast<std::size_t>(width));
+  for (std::size_t i = static_cast<std::size_t>(width); ganz && i < soll; ++i) ganz = zeilen_ende(buffer[i]);
+  if (!ganz) {
+    if (n > 0) std::fseek(f, -static_cast<long>(n), SEEK_CUR);
+    return false;
+  }
+  int c = zeichen(f);
+  while (zeilen_ende(c)) c = zeichen(f);
+  if (c != EOF) std::ungetc(c, f);
+  buffer[width] = '\n';
+  buffer[width + 1] = '\0';
   return true;
 }
 
@@ -124,6 +166,7 @@ char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
   if (IGES_ZEIL_ENDE == 0) return lies_strom(buffer, width, file) ? buffer : nullptr;
   bool ueberlang = false;
   if (IGES_ZEIL_ENDE > 0) {
+    if (lies_ganze_zeile(buffer, width, file)) return buffer;
     if (lies_zeile(buffer, width, file, &ueberlang) < 0) return nullptr;
   } else {
     // The first record of a file tells whether it has line ends at all.
