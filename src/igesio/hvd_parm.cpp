@@ -21,6 +21,15 @@ char g_parm = ',';
 char g_satz = ';';
 
 inline bool trenner(char c) { return c == g_parm || c == g_satz; }
+
+// The two delimiters as locals of a parse loop that fills a character
+// buffer: a store into the buffer would otherwise make every test reload
+// the globals.
+struct Trenner {
+  char parm = g_parm;
+  char satz = g_satz;
+  bool operator()(char c) const { return c == parm || c == satz; }
+};
 inline const char* ueber_blanks(const char* p) {
   while (*p == ' ') ++p;
   return p;
@@ -156,7 +165,8 @@ const char* hvd200_hole_intg(const char* pos, int* flags, std::int32_t* value) {
   char puffer[12];
   int n = 0;
   const char* p = pos;
-  for (; *p && !trenner(*p); ++p) {
+  const Trenner ist_trenner;
+  for (; *p && !ist_trenner(*p); ++p) {
     if (*p == ' ') continue;
     const bool ok = (*p >= '0' && *p <= '9') || (n == 0 && (*p == '+' || *p == '-'));
     if (!ok || n >= 11) {
@@ -312,7 +322,8 @@ const char* hvd330_hole_dopp_spli(const char* pos, int* flags, double* value) {
   bool nach_expo = false;  // the previous character was the exponent letter
   bool ungueltig = false;
   const char* p = pos;
-  for (; *p && !trenner(*p); ++p) {
+  const Trenner ist_trenner;
+  for (; *p && !ist_trenner(*p); ++p) {
     char c = *p;
     if (c == ' ') continue;
     if (n >= 67) ungueltig = true;

@@ -148,7 +148,7 @@ int stt950_setz_elem_sect(char section) {
           ldv958_einf_dirc_knot_zeil_zwei(satz);
         }
       } else {
-        HVD_PARM_ZEILEN.zeilen.insert(HVD_PARM_ZEILEN.zeilen.end(), satz, satz + 81);
+        HVD_PARM_ZEILEN.anhaengen(satz);
         if (DTEI_NAME_STRC.parm.fp && std::fwrite(satz, 1, 81, DTEI_NAME_STRC.parm.fp) != 81) {
           mfa100_meld_fehl("stt950", 7103, 2);
           return -2;
