@@ -130,13 +130,16 @@ int stt950_setz_elem_sect(char section) {
   }
   char satz[IGES_SATZ_LAENGE];
   long n = 1;
+  long naechster = std::ftell(f);  // where the next record starts
   for (;;) {
-    const long merk = std::ftell(f);
+    const long merk = naechster;
     if (!scl500_STR_get_lin(satz, IGES_SATZ_LAENGE, f)) {
       // The section runs to the end of the file.
       if (n > 1) break;
       return -1;
     }
+    const long bytes = igs_last_record_bytes();
+    naechster = merk >= 0 && bytes >= 0 ? merk + bytes : std::ftell(f);
     const char c = satz[72];
     if (c == section) {
       if (section == 'D') {

@@ -17,6 +17,8 @@ namespace {
 bool g_schreib_fehler = false;
 // Columns beyond 80 that are not blank are reported once per file.
 bool g_ueberlang_gemeldet = false;
+// Bytes of the file the last record took, -1 when not known.
+long g_satz_bytes = -1;
 
 inline int zeichen(std::FILE* f) { return getc_unlocked(f); }
 inline bool steuer(int c) { return (c >= 0 && c < 0x20) || c == 0x7f; }
@@ -72,7 +74,7 @@ bool hat_steuerzeichen(const char* text, std::size_t n) {
 // control character among them, followed by a line end of the length the
 // first line had (empty lines after it are part of it). Anything else is
 // given back to the file (false) for the reading character by character.
-bool lies_ganze_zeile(char* buffer, int width, std::FILE* f) {
+bool lies_ganze_zeile(char* buffer, int width, std::FILE* f, long* bytes) {
   const int ende = IGES_ZEIL_ENDE;
   if (ende < 1 || ende > 2) return false;  // the buffer holds width + 2
   const std::size_t soll = static_cast<std::size_t>(width + ende);
@@ -83,8 +85,9 @@ bool lies_ganze_zeile(char* buffer, int width, std::FILE* f) {
     if (n > 0) std::fseek(f, -static_cast<long>(n), SEEK_CUR);
     return false;
   }
+  *bytes = static_cast<long>(soll);
   int c = zeichen(f);
-  while (zeilen_ende(c)) c = zeichen(f);
+  for (; zeilen_ende(c); c = zeichen(f)) ++*bytes;
   if (c != EOF) std::ungetc(c, f);
   buffer[width] = '\n';
   buffer[width + 1] = '\0';
@@ -158,15 +161,12 @@ long zeilen_laenge(std::FILE* f, long start, long rest) {
   return n;
 }
 
-}  // namespace
-
-char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
-  const int width = length - 2;
-  if (!file || width <= 0) return nullptr;
+// A record of any layout, read character by character where it is not
+// the common line.
+char* lies_satz(char* buffer, int width, std::FILE* file) {
   if (IGES_ZEIL_ENDE == 0) return lies_strom(buffer, width, file) ? buffer : nullptr;
   bool ueberlang = false;
   if (IGES_ZEIL_ENDE > 0) {
-    if (lies_ganze_zeile(buffer, width, file)) return buffer;
     if (lies_zeile(buffer, width, file, &ueberlang) < 0) return nullptr;
   } else {
     // The first record of a file tells whether it has line ends at all.
@@ -185,6 +185,21 @@ char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
   }
   return buffer;
 }
+
+}  // namespace
+
+char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
+  const int width = length - 2;
+  if (!file || width <= 0) return nullptr;
+  if (IGES_ZEIL_ENDE > 0 && lies_ganze_zeile(buffer, width, file, &g_satz_bytes)) return buffer;
+  const long vorher = std::ftell(file);
+  char* satz = lies_satz(buffer, width, file);
+  const long nachher = satz && vorher >= 0 ? std::ftell(file) : -1;
+  g_satz_bytes = nachher >= 0 ? nachher - vorher : -1;
+  return satz;
+}
+
+long igs_last_record_bytes() { return g_satz_bytes; }
 
 int hvd950_ezge_sect_zeil_strc() {
   TrcScope trc("hvd950");

@@ -152,6 +152,16 @@ const LayoutCase kLayouts[] = {
     {"first_line_long",
      [](const std::string& s, std::size_t i) { return i == 0 ? s + std::string(100, 'X') + "\n" : s + "\n"; }, 1},
     {"cut", [](const std::string& s, std::size_t) { return gekuerzt(s) + "\n"; }, 0},
+    // Control characters in place of blanks read as blanks.
+    {"controls",
+     [](const std::string& s, std::size_t i) {
+       std::string t = s;
+       if (i % 3 == 0)
+         for (std::size_t k = 0; k < t.size(); ++k)
+           if (t[k] == ' ') t[k] = k % 2 ? '\t' : '\x7f';
+       return t + "\n";
+     },
+     0},
     {"mix",
      [](const std::string& s, std::size_t i) {
        switch (i % 5) {
