@@ -325,6 +325,13 @@ const char* hvd330_hole_dopp_spli(const char* pos, int* flags, double* value) {
   const Trenner ist_trenner;
   for (; *p && !ist_trenner(*p); ++p) {
     char c = *p;
+    // Digits, most of a real, the short way (once the text is invalid
+    // what the buffer holds no longer counts).
+    if (c >= '0' && c <= '9' && n < 67) {
+      puffer[n++] = c;
+      nach_expo = false;
+      continue;
+    }
     if (c == ' ') continue;
     if (n >= 67) ungueltig = true;
     if (ungueltig) continue;

@@ -52,9 +52,59 @@ bool igs_leading_integer(const char* text, const char* end, long* value) {
   return true;
 }
 
+namespace {
+
+// The common real exactly without a library call: at most 2^53 as the
+// integer of its digits and a power of ten up to 1e22 to multiply or
+// divide by. Both are exact doubles, so the one rounding of the product or
+// quotient gives the correctly rounded value, strtod's. False (nothing
+// decided) for any other text.
+bool kurze_zahl(const char* p, const char* e, double* value) {
+  static constexpr double ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool minus = false;
+  if (p < e && (*p == '+' || *p == '-')) minus = *p++ == '-';
+  // The digits before and after the point as one integer; beyond 19 digits
+  // it may have wrapped and is not used.
+  const char* anfang = p;
+  std::uint64_t w = 0;
+  for (; p < e && digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+  long ziffern = p - anfang;
+  long nachpunkt = 0;
+  if (p < e && *p == '.') {
+    const char* bruch = ++p;
+    for (; p < e && digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    nachpunkt = p - bruch;
+    ziffern += nachpunkt;
+  }
+  if (ziffern == 0 || ziffern > 19 || w > (std::uint64_t{1} << 53)) return false;
+  int hoch = 0;
+  if (p < e) {
+    if (*p != 'E' && *p != 'e') return false;
+    ++p;
+    bool hoch_minus = false;
+    if (p < e && (*p == '+' || *p == '-')) hoch_minus = *p++ == '-';
+    if (p == e || e - p > 4) return false;
+    for (; p < e; ++p) {
+      if (!digit(*p)) return false;
+      hoch = hoch * 10 + (*p - '0');
+    }
+    if (hoch_minus) hoch = -hoch;
+  }
+  const long zehner = hoch - nachpunkt;
+  if (zehner < -22 || zehner > 22) return false;
+  double v = static_cast<double>(w);
+  v = zehner < 0 ? v / ten[-zehner] : v * ten[zehner];
+  *value = minus ? -v : v;
+  return true;
+}
+
+}  // namespace
+
 bool igs_real_value(const char* text, std::size_t n, double* value) {
   const char* b = text;
   const char* e = text + n;
+  if (kurze_zahl(b, e, value)) return true;
   // from_chars takes a minus sign only.
   if (b < e && *b == '+') ++b;
   if (b == e || *b == '+' || (*b == '-' && b != text)) return false;
