@@ -172,6 +172,11 @@ int stt950_setz_elem_sect(char section) {
     std::fseek(f, merk, SEEK_SET);
     break;
   }
+  // The work file is written in large blocks: the last of them as well.
+  if (section == 'P' && DTEI_NAME_STRC.parm.fp && std::fflush(DTEI_NAME_STRC.parm.fp) != 0) {
+    mfa100_meld_fehl("stt950", 7103, 2);
+    return -2;
+  }
   if (section == 'D' && (n - 1) % 2 == 1 && IGES_ELEM_ANZ > 0) {
     // The last entry lacks its second record: reported, not resolved.
     const int zahl = static_cast<int>(n - 1);
