@@ -1,8 +1,10 @@
 #include "driver/mfa_meld.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -36,6 +38,15 @@ std::string g_kit_row_text;
 std::vector<std::string> g_kit_kept;
 bool g_kit_last_shown = false;
 
+// The loaded text of a number; null when there is none, or when it is longer
+// than `limit`.
+const std::string* catalogue_text(int number, long limit) {
+  auto it = g_index.find(static_cast<std::int16_t>(number));
+  if (it == g_index.end()) return nullptr;
+  const std::string& t = g_texte[it->second].text;
+  return static_cast<long>(t.size()) > limit ? nullptr : &t;
+}
+
 // Numbers whose text inserts the text of FEHL_MELD_STRC.
 bool inserts_text(int n) {
   switch (n) {
@@ -50,31 +61,50 @@ bool inserts_text(int n) {
   }
 }
 
-std::string heading_text(int number) {
-  std::string t;
-  int len = 0;
-  mfa051_hole_meld_text(number, MELD_TEXT_LAENGE, &len, t);
-  return t;
+// A heading word ("Error", "in module"); empty when the catalogue has none
+// (or only one longer than a message text).
+const char* heading_text(int number) {
+  const std::string* t = catalogue_text(number, MELD_TEXT_LAENGE);
+  return t ? t->c_str() : "";
 }
 
-std::string format(const char* fmt, auto... args) {
-  int n = std::snprintf(nullptr, 0, fmt, args...);
-  std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
-  std::snprintf(s.data(), s.size() + 1, fmt, args...);
-  return s;
+// The date and time of a message. Many messages share a second: the text of
+// the last one is kept.
+const std::string& now_text() {
+  static std::time_t shown = 0;
+  static std::string text;
+  const std::time_t now = scl802_get_time();
+  if (text.empty() || now != shown) {
+    text = scl805_SYS_form_tim_dat(2, now);
+    shown = now;
+  }
+  return text;
 }
 
-std::string now_text() { return scl805_SYS_form_tim_dat(2, scl802_get_time()); }
+// The first line of a message after its empty line: "<heading> (<number>)
+// <in module> <module>, <date>".
+std::string message_head(int heading, int number, const char* module) {
+  std::string out;
+  out.reserve(96);
+  out += '\n';
+  out += heading_text(heading);
+  out += " (";
+  out += std::to_string(number);
+  out += ") ";
+  out += heading_text(MELD_WORT_MODUL);
+  out += ' ';
+  out += module;
+  out += ", ";
+  out += now_text();
+  out += '\n';
+  return out;
+}
 
 bool protocol_open() { return DTEI_NAME_STRC.prot.fp != nullptr; }
 
-void to_protocol(const std::string& text) {
-  std::FILE* fp = DTEI_NAME_STRC.prot.fp;
-  std::fputs(text.c_str(), fp);
-  // Keep the protocol on disk up to the last message, so that a trap report
-  // written straight to the file follows it in order.
-  std::fflush(fp);
-}
+// The protocol stream holds what it is given until its buffer is full; a
+// trap report writes that out first (protocol_stream.h).
+void to_protocol(const std::string& text) { std::fputs(text.c_str(), DTEI_NAME_STRC.prot.fp); }
 
 // Destinations of the reporting functions and of mfa125.
 void route(int destination, const std::string& text) {
@@ -115,15 +145,17 @@ int report(char kind, long& counter, int level, int heading, const char* module,
     return 0;
   }
   const char* mod = module ? module : "";
-  std::string kopf = heading_text(heading);
-  std::string zeit = now_text();
-  std::string text = mfa800_hole_fehl_meld(number);
   std::string out;
-  if (number == 860)
-    out = format("\n%s (%d), %s\n%s : %s\n", kopf.c_str(), number, zeit.c_str(), text.c_str(), mod);
-  else
-    out = format("\n%s (%d) %s %s, %s\n%s\n", kopf.c_str(), number, heading_text(MELD_WORT_MODUL).c_str(), mod,
-                 zeit.c_str(), text.c_str());
+  if (number == 860) {
+    out = std::string("\n") + heading_text(heading) + " (" + std::to_string(number) + "), " + now_text() + "\n";
+    out += mfa800_hole_fehl_meld(number);
+    out += " : ";
+    out += mod;
+  } else {
+    out = message_head(heading, number, mod);
+    out += mfa800_hole_fehl_meld(number);
+  }
+  out += '\n';
   if (kind == 'N') SECT_MELD_STRC.type = 0;
   return mfa700_meld_fehl_warn(module, number, destination, out.c_str());
 }
@@ -161,21 +193,19 @@ void mfa000_hole_fehl_dtei() { mfa001_lade_fehl_dtei(DTEI_NAME_STRC.meld.name.c_
 int mfa051_hole_meld_text(int number, int limit, int* length, std::string& text) {
   text.clear();
   if (length) *length = 0;
-  auto it = g_index.find(static_cast<std::int16_t>(number));
-  if (it == g_index.end()) return -1;
-  const std::string& t = g_texte[it->second].text;
-  if (static_cast<long>(t.size()) > limit) return -1;
-  text = t;
-  if (length) *length = static_cast<int>(t.size());
+  const std::string* t = catalogue_text(number, limit);
+  if (!t) return -1;
+  text = *t;
+  if (length) *length = static_cast<int>(t->size());
   return 0;
 }
 
 int mfa050_hole_meld_text(int number, std::span<const int> ints, std::string_view text, int limit,
                           std::string& out) {
   out.clear();
-  std::string t;
-  int len = 0;
-  if (mfa051_hole_meld_text(number, MELD_TEXT_LAENGE, &len, t) != 0) return -1;
+  const std::string* found = catalogue_text(number, MELD_TEXT_LAENGE);
+  if (!found) return -1;
+  const std::string& t = *found;
   std::size_t next_int = 0;
   std::size_t lim = limit > 0 ? static_cast<std::size_t>(limit) : 0;
   std::size_t i = 0;
@@ -193,8 +223,12 @@ int mfa050_hole_meld_text(int number, std::span<const int> ints, std::string_vie
     } else if (c == '\\') {
       ++i;
     } else {
-      out += c;
-      ++i;
+      // Plain characters up to the next one that may start an insertion.
+      std::size_t next = i + 1;
+      while (next < t.size() && t[next] != '&' && t[next] != '\\') ++next;
+      const std::size_t n = std::min(next - i, lim - out.size());
+      out.append(t.data() + i, n);
+      i += n;
     }
   }
   if (out.size() > lim) out.resize(lim);
@@ -313,8 +347,7 @@ int mfa125_meld_norm(const char* module, int number, int destination, int level,
   std::string out;
   if (level > 0) {
     int kopf = level == 1 ? MELD_KOPF_FEHL : level == 2 ? MELD_KOPF_WARN : MELD_KOPF_MELD;
-    out = format("\n%s (%d) %s %s, %s\n", heading_text(kopf).c_str(), number,
-                 heading_text(MELD_WORT_MODUL).c_str(), module ? module : "", now_text().c_str());
+    out = message_head(kopf, number, module ? module : "");
   }
   std::string text;
   std::string_view einf_text = einf.texts.empty() ? std::string_view() : std::string_view(einf.texts.front());
@@ -393,8 +426,9 @@ int mfa_report_kit(int level, int number, const char* module, const char* text, 
   if (g_beobachter) g_beobachter(kind, mod, number);
   g_kit_last_shown = IGES_MESS_ART >= needed;
   if (!g_kit_last_shown) return 0;
-  std::string out = format("\n%s (%d) %s %s, %s\n%s\n", heading_text(heading).c_str(), number,
-                           heading_text(MELD_WORT_MODUL).c_str(), mod, now_text().c_str(), text ? text : "");
+  std::string out = message_head(heading, number, mod);
+  out += text ? text : "";
+  out += '\n';
   if (!context.empty()) out += context + "\n\n";
   route_kit(out);
   return 0;

@@ -14,6 +14,7 @@
 #include "driver/mfa_meld.h"
 #include "driver/output_files.h"
 #include "driver/path_name.h"
+#include "driver/protocol_stream.h"
 #include "driver/scl.h"
 #include "driver/stt_choices.h"
 #include "driver/stt_config.h"
@@ -262,7 +263,9 @@ int start(const char* richtung, const char* stufe, const char* firma, const char
 
   // Protocol file.
   if (IGES_DATP_PROT != 0) note_with(121, dn.prot.name, 0);
-  if (!dn.prot.open("w")) {
+  dn.prot.close();
+  dn.prot.fp = protocol_stream_open(dn.prot.name.c_str());
+  if (!dn.prot.fp) {
     mfa100_meld_fehl("stt000", 120, 8);
     return early(13);
   }

@@ -13,6 +13,7 @@
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
 #include "driver/output_files.h"
+#include "driver/protocol_stream.h"
 #include "driver/scl.h"
 
 namespace {
@@ -105,12 +106,12 @@ std::size_t date_text(char* buf, std::time_t now) {
   if (!g_in_trap) {
     g_in_trap = 1;
     ++IGES_ERRO_ANZ;
+    // Every message before the trap goes into the protocol before its report.
+    const int prot = protocol_stream_write_out_at_trap(DTEI_NAME_STRC.prot.fp);
     if (IGES_MESS_ART >= 1) {
       char date[32];
       std::size_t n = date_text(date, std::time(nullptr));
-      // fileno only reads the descriptor out of the stream.
-      std::FILE* prot = DTEI_NAME_STRC.prot.fp;
-      int fds[2] = {prot ? fileno(prot) : -1, 2};
+      int fds[2] = {prot, 2};
       for (int fd : fds) {
         if (fd < 0) continue;
         put(fd, t.kopf, t.kopf_len);

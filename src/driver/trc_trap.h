@@ -19,9 +19,9 @@ int trc010_ini_trc(int mode);
 // write only what is prepared here; the message layer calls it whenever it
 // loads texts.
 void trc015_prep_trap_text();
-// The handlers: report error 935 once on the console and in the protocol
-// file, then end the process with exit code 99 (the faulting instruction is
-// never resumed).
+// The handlers: write out what the protocol stream holds, report error 935
+// once on the console and in the protocol file, then end the process with
+// exit code 99 (the faulting instruction is never resumed).
 void trc210_seg_vio(int signal);
 void trc220_ari_trp(int signal);
 inline constexpr int TRAP_EXIT_CODE = 99;

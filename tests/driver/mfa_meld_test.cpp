@@ -79,6 +79,14 @@ TEST_F(MfaTest, FormattingPlaceholders) {
   // The output is bounded by the limit.
   EXPECT_EQ(mfa050_hole_meld_text(101, {}, std::string(500, 'z'), MELD_TEXT_LAENGE, out), 0);
   EXPECT_EQ(out.size(), static_cast<std::size_t>(MELD_TEXT_LAENGE));
+  // A small limit cuts plain text where it falls; an insertion that starts
+  // below it is cut to it.
+  const std::pair<int, const char*> limited[] = {{5, "two i"}, {9, "two ints "}, {10, "two ints 1"}, {12, "two ints 110"},
+                                                 {13, "two ints 110 "}, {0, ""}};
+  for (auto [limit, expected] : limited) {
+    EXPECT_EQ(mfa050_hole_meld_text(100, std::vector<int>{110, 7}, "", limit, out), 0);
+    EXPECT_EQ(out, expected) << limit;
+  }
 }
 
 TEST_F(MfaTest, LoadingKeepsFirstTextAndSkipsBadLines) {

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
 
 #include "driver/globals.h"
+#include "driver/protocol_stream.h"
 #include "driver/trc_trap.h"
 #include "driver_test_util.h"
 
@@ -71,7 +73,8 @@ void trap_child(int signal, const std::string& protocol) {
   drivertest::write_file(protocol + ".msg", "90 Error\n93 in module\n935 trap: &t01!\n");
   mfa001_lade_fehl_dtei((protocol + ".msg").c_str());
   DTEI_NAME_STRC.prot.name = protocol;
-  DTEI_NAME_STRC.prot.open("w");
+  DTEI_NAME_STRC.prot.fp = protocol_stream_open(protocol.c_str());
+  std::fputs("written before the trap\n", DTEI_NAME_STRC.prot.fp);
   trc010_ini_trc(0);
   if (kTrapsLeftToSanitizer) {  // the handler itself, as the installed one would run
     (signal == SIGSEGV ? trc210_seg_vio : trc220_ari_trp)(signal);
@@ -86,12 +89,12 @@ TEST(TrapDeathTest, SegmentationViolationReportsErrorAndEnds) {
   EXPECT_EXIT(trap_child(SIGSEGV, prot), testing::ExitedWithCode(99),
               "\nError \\(935\\) in module SYST_TRAP, [0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9:]{8}\ntrap: "
               "SEGMENTATION VIOLATION !\n");
-  std::string text = drivertest::read_file(prot);
-  EXPECT_NE(text.find("(935) in module SYST_TRAP"), std::string::npos) << text;
-  EXPECT_NE(text.find("trap: SEGMENTATION VIOLATION !"), std::string::npos) << text;
+  // What the protocol held comes first.
+  EXPECT_THAT(drivertest::read_file(prot), testing::StartsWith("written before the trap\n\nError (935) in module SYST_TRAP, "));
 
   std::string prot2 = (dir / "fpe.pro").string();
   EXPECT_EXIT(trap_child(SIGFPE, prot2), testing::ExitedWithCode(99), "trap: ARITHMETIC TRAP EXEPTION !");
+  EXPECT_THAT(drivertest::read_file(prot2), testing::EndsWith("trap: ARITHMETIC TRAP EXEPTION !\n"));
   std::filesystem::remove_all(dir);
 }
 

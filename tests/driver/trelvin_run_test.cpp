@@ -8,14 +8,23 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "driver/trc_trap.h"
 #include "test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -145,6 +154,60 @@ TEST_F(RunTest, ProtocolNameIsLowerCasedInTheNameOnly) {
   write("run.cfg", "TR_PROT Prot\nTR_TEMP ./\n");
   EXPECT_EQ(run("-igesin Empty.IGS out.qxl run.cfg"), 19);
   EXPECT_TRUE(fs::exists(dir_ / "Prot/igesin_empty_0.pro"));
+}
+
+// Opens the pipe for writing once a reader has it open; -1 after 20 s.
+int open_for_writing(const fs::path& pipe) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < end) {
+    const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0 || errno != ENXIO) return fd;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
+// A run stopped by a signal while it copies its configuration (a pipe that
+// the test holds open) into the protocol: the protocol holds everything the
+// run wrote before, then the report.
+TEST_F(RunTest, ATrapReportFollowsEveryMessageWrittenBeforeIt) {
+  if (kTrapsLeftToSanitizer) GTEST_SKIP() << "a sanitizer build leaves traps to the sanitizer";
+  write("in.igs", "");
+  const fs::path config = dir_ / "run.cfg";
+  ASSERT_EQ(::mkfifo(config.c_str(), 0600), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(dir_.c_str()) != 0 || !std::freopen("err.txt", "w", stderr) || !std::freopen("out.txt", "w", stdout))
+      ::_exit(127);
+    ::execl(exe_.c_str(), exe_.c_str(), "-igesin", "in.igs", "out.qxl", "run.cfg", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The configuration is read once; the protocol opens after it.
+  int fd = open_for_writing(config);
+  ASSERT_GE(fd, 0);
+  const std::string text = "TR_LANG english\nTR_TEMP ./\n";
+  EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(fd);
+  const fs::path protocol = dir_ / "igesin_in_0.pro";
+  for (int i = 0; i < 4000 && !fs::exists(protocol); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Then it is read again to be copied into the protocol: the run waits.
+  fd = open_for_writing(config);
+  ASSERT_GE(fd, 0);
+  ::kill(pid, SIGSEGV);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(fd);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 99);
+  const std::string pro = read(protocol);
+  const std::size_t report = pro.find("\nError (935) in module SYST_TRAP, ");
+  ASSERT_NE(report, std::string::npos) << pro;
+  EXPECT_THAT(pro, EndsWith("SEGMENTATION VIOLATION \n"));
+  EXPECT_EQ(pro.find("Translator IGES/DXF/DWG to Brannox"), 0u) << pro;
+  EXPECT_LT(pro.find("Note (122) in module stt000"), report) << pro;
+  EXPECT_LT(pro.find("Configuration file: run.cfg\n"), report) << pro;
+  EXPECT_THAT(read(dir_ / "err.txt"), HasSubstr("(935)"));
 }
 
 }  // namespace
