@@ -29,10 +29,13 @@ struct Puffer {
     fp = f;
     pos = ende = 0;
   }
+  // The block is followed by a line end, so that a scan for one stops
+  // without counting.
   bool fuellen() {
-    if (daten.size() < kGroesse) daten.resize(kGroesse);
+    if (daten.size() < kGroesse + 1) daten.resize(kGroesse + 1);
     pos = 0;
     ende = fp ? std::fread(daten.data(), 1, kGroesse, fp) : 0;
+    daten[ende] = '\n';
     return ende > 0;
   }
 };
@@ -45,6 +48,22 @@ bool lies_zeile(std::FILE* fp, char* buf, int size, long* bytes) {
   Puffer& p = g_puffer;
   if (p.fp != fp) p.neu(fp);
   const std::size_t platz = size > 1 ? static_cast<std::size_t>(size - 1) : 1;
+  if (p.pos < p.ende) {
+    // A line that ends within the block.
+    const char* const start = p.daten.data() + p.pos;
+    const char* q = start;
+    while (*q != '\n') ++q;
+    if (q < p.daten.data() + p.ende) {
+      const std::size_t length = static_cast<std::size_t>(q - start);
+      std::size_t n = std::min(length, platz);
+      std::memcpy(buf, start, n);
+      buf[n] = '\0';
+      if (length > 0 && q[-1] == '\r' && length == n) buf[--n] = '\0';
+      p.pos += length + 1;
+      *bytes = static_cast<long>(length + 1);
+      return true;
+    }
+  }
   std::size_t n = 0, laenge = 0;
   bool gelesen = false, zeilenende = false, cr = false;
   *bytes = 0;
@@ -95,6 +114,17 @@ void melde_zahl(int fallback) {
   einf.ints = {g_code, static_cast<int>(DXF_LINE), fallback};
   SECT_MELD ohne;
   mfa125_meld_norm("scl520", 7361, 1, 2, einf, ohne);
+}
+
+// The group code of a code line: digits after blanks are read here, any
+// other text by the common conversion (999 when it holds no integer).
+NumberRead<int> group_code(const char* s) {
+  const char* p = s;
+  while (*p == ' ') ++p;
+  int v = 0, digits = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 9; ++p, ++digits) v = v * 10 + (*p - '0');
+  if (digits > 0 && *p == '\0') return {v, NumberFault::none};
+  return text_to_int<int>(s, 999);
 }
 
 const char* ohne_blanks(const char* s) {
@@ -202,7 +232,7 @@ int scl520_read_dxf_group(std::FILE* fp, int* code, char* value, int size) {
   long n1 = 0, n2 = 0;
   if (!fp || !lies_zeile(fp, code_line, sizeof code_line, &n1)) return -1;
   if (!lies_zeile(fp, value, size, &n2)) return -1;
-  const NumberRead<int> c = text_to_int<int>(code_line, 999);
+  const NumberRead<int> c = group_code(code_line);
   g_posi += n1 + n2;
   DXF_LINE += 2;
   if (!c.ok() && neu_zu_melden()) {

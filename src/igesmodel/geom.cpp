@@ -1,7 +1,10 @@
 #include "igesmodel/geom.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "driver/globals.h"
 
@@ -112,19 +115,34 @@ int VEKTOR::check_parallel(const VEKTOR* o) const {
 }
 
 namespace {
+// The exponent frexp gives v, read from its bits where v is a normal number.
+int binary_exponent(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased != 0 && biased != 0x7ff) return biased - 1022;
+  int e = 0;
+  std::frexp(v, &e);
+  return e;
+}
+
 // One output coordinate of a matrix map with the cancellation rule: a sum
 // far smaller than its terms is noise and becomes 0.
 double map_row(double a, double b, double c, double t) {
   const double s = a + b + c + t;
   if (s == 0.0) return 0.0;
-  int es = 0;
-  std::frexp(s, &es);
+  const int es = binary_exponent(s);
   int emax = INT_MIN;
-  for (double term : {a, b, c, t}) {
-    if (term == 0.0) continue;
-    int e = 0;
-    std::frexp(term, &e);
-    if (e > emax) emax = e;
+  if (std::isfinite(s)) {
+    // Every term is finite: the largest exponent is that of the largest
+    // magnitude.
+    emax = binary_exponent(std::max({std::fabs(a), std::fabs(b), std::fabs(c), std::fabs(t)}));
+  } else {
+    for (double term : {a, b, c, t}) {
+      if (term == 0.0) continue;
+      const int e = binary_exponent(term);
+      if (e > emax) emax = e;
+    }
   }
   if (emax != INT_MIN && emax - es > 35) return 0.0;
   return s;

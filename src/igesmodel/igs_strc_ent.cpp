@@ -761,8 +761,8 @@ Cls class_of(int type, int form) {
 
 template <class T>
 int copy_as(IGES_RECORD* dst, const IGES_RECORD* src) {
-  auto* d = dynamic_cast<T*>(dst);
-  const auto* s = dynamic_cast<const T*>(src);
+  auto* d = igs_recd_as<T>(dst);
+  const auto* s = igs_recd_as<T>(src);
   if (!d || !s) return -1;
   d->copy(s);
   return 0;
@@ -833,8 +833,8 @@ int igs_copy_recd(int type, int form, IGES_RECORD* dst, const IGES_RECORD* src) 
     case Cls::PNKT: return copy_as<IGES_PNKT>(dst, src);
     case Cls::UNKNOWN: return copy_as<IGES_UNKNOWN>(dst, src);
     case Cls::TRMT: {
-      auto* d = dynamic_cast<IGES_TRMT*>(dst);
-      const auto* s = dynamic_cast<const IGES_TRMT*>(src);
+      auto* d = igs_recd_as<IGES_TRMT>(dst);
+      const auto* s = igs_recd_as<IGES_TRMT>(src);
       if (!d || !s) return -1;
       d->ig_copy(s);
       return 0;

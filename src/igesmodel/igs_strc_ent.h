@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "driver/grosse_seiten.h"
@@ -484,12 +485,14 @@ void igs_frei_recd(int type, int form, std::unique_ptr<IGES_RECORD>& r);
 // type has no record or a pointer is null.
 int igs_copy_recd(int type, int form, IGES_RECORD* dst, const IGES_RECORD* src);
 
-// The record as its class (null when absent or of another class).
+// The record as its class (null when absent or of another class). A record
+// of exactly that class is told by its type at once.
 template <class T>
 T* igs_recd_as(IGES_RECORD* r) {
+  if (r && typeid(*r) == typeid(T)) return static_cast<T*>(r);
   return dynamic_cast<T*>(r);
 }
 template <class T>
 const T* igs_recd_as(const IGES_RECORD* r) {
-  return dynamic_cast<const T*>(r);
+  return igs_recd_as<T>(const_cast<IGES_RECORD*>(r));
 }

@@ -1,6 +1,8 @@
 #include "qxl/ses_attr.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "driver/globals.h"
 #include "driver/stt_switches.h"
@@ -14,15 +16,27 @@
 namespace {
 bool row_exists(long row) { return row > 0 && row < IGES_ELEM_LIST.kapazitaet() && row <= IGES_ELEM_ANZ; }
 std::string name_text(const char* name) { return name ? qxl_quoted(name) : std::string("\"-\""); }
+
+// "{a,b,...}" of integers.
+std::string braced(std::initializer_list<int> values) {
+  char b[64];
+  char* o = b;
+  *o++ = '{';
+  for (const int v : values) {
+    if (o != b + 1) *o++ = ',';
+    o = std::to_chars(o, b + sizeof b, v).ptr;
+  }
+  *o++ = '}';
+  return std::string(b, static_cast<std::size_t>(o - b));
+}
 }  // namespace
 
 std::string ses870_hole_farb_text(long colour) {
   TrcScope trc("ses870");
   short r = 0, g = 0, b = 0;
   const int n = zti540_hole_velm_farb_numm(static_cast<int>(colour), &r, &g, &b);
-  if (n < 0 && !ses_classic())
-    return "{" + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "}";
-  if (n != 0) return "{" + std::to_string(std::abs(n)) + "}";
+  if (n < 0 && !ses_classic()) return braced({r, g, b});
+  if (n != 0) return braced({std::abs(n)});
   return "{0}";
 }
 

@@ -29,8 +29,9 @@ inline std::uint64_t mix(std::uint64_t k) {
   return k;
 }
 
-// The tag of a hash in its slot (never 0, which marks a free slot).
-inline std::uint32_t tag_of(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32) | 1u; }
+// The tag of a hash in its slot; its low bits are the slot it belongs in,
+// so that the slots grow without reading the positions again.
+inline std::uint32_t tag_of(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
 
 // Coordinates are kept within 2^40 tolerances, so a sum of a coordinate and
 // the tolerance is off by at most 2^-12 tolerances: chains reach a little
@@ -44,7 +45,7 @@ constexpr double SCHMAL = 1.0 - 1.0 / 256.0;
 constexpr double STREIFEN = 8.0;
 constexpr std::size_t ERSTE_SLOTS = 1024;
 // Positions of one x beyond which they also lie in the cells.
-constexpr std::int32_t KLEINE_GRUPPE = 8;
+constexpr std::int32_t KLEINE_GRUPPE = 2;
 // Answers kept for positions asked again.
 constexpr std::size_t LETZTE = 4096;
 
@@ -130,22 +131,20 @@ std::uint64_t PositionIndex::cell_hash(std::int64_t sx, std::int64_t sy) {
 }
 
 std::size_t PositionIndex::strip_slot(std::int64_t s) {
-  const std::uint64_t h = mix(static_cast<std::uint64_t>(s));
-  const std::uint32_t tag = tag_of(h);
+  const std::uint32_t tag = tag_of(mix(static_cast<std::uint64_t>(s)));
   const std::size_t mask = strip_slots_.size() - 1;
-  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
     const Slot& k = strip_slots_[i];
-    if (k.tag == 0 || (k.tag == tag && strip(groups_[k.first].x) == s)) return i;
+    if (k.first < 0 || (k.tag == tag && strip(groups_[k.first].x) == s)) return i;
   }
 }
 
 std::size_t PositionIndex::cell_slot(std::int64_t sx, std::int64_t sy) {
-  const std::uint64_t h = cell_hash(sx, sy);
-  const std::uint32_t tag = tag_of(h);
+  const std::uint32_t tag = tag_of(cell_hash(sx, sy));
   const std::size_t mask = cell_slots_.size() - 1;
-  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
     const Slot& k = cell_slots_[i];
-    if (k.tag == 0) return i;
+    if (k.first < 0) return i;
     if (k.tag == tag) {
       const Node& n = nodes_[k.first];
       if (strip(n.x) == sx && strip(n.y) == sy) return i;
@@ -153,21 +152,14 @@ std::size_t PositionIndex::cell_slot(std::int64_t sx, std::int64_t sy) {
   }
 }
 
-void PositionIndex::grow(std::vector<Slot, GrsAllocator<Slot>>& slots, bool cells) {
+void PositionIndex::grow(std::vector<Slot, GrsAllocator<Slot>>& slots) {
   std::vector<Slot, GrsAllocator<Slot>> old(2 * slots.size());
   old.swap(slots);
   const std::size_t mask = slots.size() - 1;
   for (const Slot& k : old) {
-    if (k.tag == 0) continue;
-    std::uint64_t h;
-    if (cells) {
-      const Node& n = nodes_[k.first];
-      h = cell_hash(strip(n.x), strip(n.y));
-    } else {
-      h = mix(static_cast<std::uint64_t>(strip(groups_[k.first].x)));
-    }
-    std::size_t i = h & mask;
-    while (slots[i].tag != 0) i = (i + 1) & mask;
+    if (k.first < 0) continue;
+    std::size_t i = k.tag & mask;
+    while (slots[i].first >= 0) i = (i + 1) & mask;
     slots[i] = k;
   }
 }
@@ -177,10 +169,10 @@ std::int32_t PositionIndex::strip_first(std::int64_t s) { return strip_slots_[st
 std::int32_t PositionIndex::cell_first(std::int64_t sx, std::int64_t sy) { return cell_slots_[cell_slot(sx, sy)].first; }
 
 void PositionIndex::enter_cell(std::int32_t n) {
-  if ((cells_ + 1) * 2 > cell_slots_.size()) grow(cell_slots_, true);
+  if ((cells_ + 1) * 2 > cell_slots_.size()) grow(cell_slots_);
   const std::int64_t sx = strip(nodes_[n].x), sy = strip(nodes_[n].y);
   Slot& k = cell_slots_[cell_slot(sx, sy)];
-  if (k.tag == 0) {
+  if (k.first < 0) {
     k.tag = tag_of(cell_hash(sx, sy));
     ++cells_;
   }
@@ -438,11 +430,11 @@ std::int32_t PositionIndex::add(double x, double y, std::int32_t world, std::int
     if (groups_[i].x == x) gi = i;
   const std::int32_t n = nodes_.push_back(Node{x, y, world, elem, -1, -1});
   if (gi < 0) {
-    if ((strips_ + 1) * 2 > strip_slots_.size()) grow(strip_slots_, false);
+    if ((strips_ + 1) * 2 > strip_slots_.size()) grow(strip_slots_);
     const std::int64_t s = strip(x);
     Slot& k = strip_slots_[strip_slot(s)];
     gi = groups_.push_back(Group{x, k.first, -1, in_x_chain ? chain : -1, 0});
-    if (k.tag == 0) {
+    if (k.first < 0) {
       k.tag = tag_of(mix(static_cast<std::uint64_t>(s)));
       ++strips_;
     }

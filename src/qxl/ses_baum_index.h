@@ -106,8 +106,8 @@ class PositionIndex {
     std::vector<std::int32_t> items;   // groups (by x) or positions (by y)
     std::vector<std::int32_t> chains;  // wide chains met
   };
-  // A hash slot: part of the hash of its key (0: free) and the first group
-  // or position under that key.
+  // A hash slot: part of the hash of its key and the first group or
+  // position under that key (-1: free).
   struct Slot {
     std::uint32_t tag = 0;
     std::int32_t first = -1;
@@ -145,7 +145,7 @@ class PositionIndex {
   // (s, sy)), or the free slot where it would go.
   std::size_t strip_slot(std::int64_t s);
   std::size_t cell_slot(std::int64_t sx, std::int64_t sy);
-  void grow(std::vector<Slot, GrsAllocator<Slot>>& slots, bool cells);
+  void grow(std::vector<Slot, GrsAllocator<Slot>>& slots);
   std::int32_t strip_first(std::int64_t s);
   std::int32_t cell_first(std::int64_t sx, std::int64_t sy);
   void enter_cell(std::int32_t n);

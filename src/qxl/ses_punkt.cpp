@@ -1,7 +1,10 @@
 #include "qxl/ses_punkt.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "driver/globals.h"
 #include "driver/mfa_meld.h"
@@ -18,17 +21,35 @@ constexpr double GRENZE = 2147483646.0;
 
 bool zu_gross(double d) { return std::isnan(d) || std::fabs(d) > GRENZE; }
 
+// The arguments of a point statement, gathered before it is written (a
+// length variable is written ahead of it).
+struct Arguments {
+  char text[2 * 64 + 8];  // two numbers of format_real and a comma
+  std::size_t size = 0;
+  std::string_view view() const { return {text, size}; }
+  void number(double v) {
+    char b[64];
+    const std::size_t n = format_real(b, v, 10, false);
+    std::memcpy(text + size, b, n);
+    size += n;
+  }
+  void variable(long k) {
+    text[size++] = 'L';
+    size = static_cast<std::size_t>(std::to_chars(text + size, text + sizeof text, k).ptr - text);
+  }
+};
+
 // One written difference: the number, or the length variable holding it.
-std::string differenz(double d) {
+void differenz(double d, Arguments& out) {
   const double v = d * glob_unit_faktor;
-  if (IGES_POINT_ART != 0) return qxl_real(v);
+  if (IGES_POINT_ART != 0) return out.number(v);
   if (!glob_len_baum) glob_len_baum = std::make_unique<len_baum>();
   const long r = glob_len_baum->insert(v, glob_len_id, glob_qxl);
-  if (r == 0) return "L" + std::to_string(glob_len_id++);
-  if (r > 0) return "L" + std::to_string(r);
+  if (r == 0) return out.variable(glob_len_id++);
+  if (r > 0) return out.variable(r);
   // The length could not be kept: the point takes the number itself.
   mfa110_meld_warn("ses1000", 370, 2);
-  return qxl_real(v);
+  out.number(v);
 }
 
 long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) {
@@ -75,21 +96,21 @@ long punkt(long row, const VELM_ATTR* attr, const VEKTOR* ref, const VEKTOR* p) 
     farbe = ses870_hole_farb_text(attr->farb_numm);
     attr_text = ses900_hole_attr_text(row, nullptr);
   }
-  std::string args;
+  Arguments args;
   const char* form;
   if (fx <= e) {
     form = "=DTCreatePointSameX(";
-    args = differenz(dy);
+    differenz(dy, args);
   } else if (fy <= e) {
     form = "=DTCreatePointSameY(";
-    args = differenz(dx);
+    differenz(dx, args);
   } else {
     form = "=DTCreatePointRelative(";
-    args = differenz(dx);
-    args += ",";
-    args += differenz(dy);
+    differenz(dx, args);
+    args.text[args.size++] = ',';
+    differenz(dy, args);
   }
-  glob_qxl << "E" << n << form << "E" << a << "," << args;
+  glob_qxl << "E" << n << form << "E" << a << "," << args.view();
   if (attr)
     glob_qxl << "," << (attr->status.blank == 1 ? "1" : "0") << "," << farbe << "," << attr_text << ")\n";
   else

@@ -102,13 +102,28 @@ std::size_t fixed_g(char* b, double v, int digits) {
   while (m >= high && k > 0) m = a * ten[--k];
   while (m < low && k < digits + 3) m = a * ten[++k];
   if (m < low || m >= high) return 0;
-  const double whole = std::floor(m);
+  const double whole = static_cast<double>(static_cast<std::uint64_t>(m));  // floor: 0 < m < 1e10
   const double frac = m - whole;
   if (std::fabs(frac - 0.5) < 1e-4) return 0;
   const auto n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
   if (static_cast<double>(n) >= high) return 0;  // rounds up to the next power of ten
+  // Exactly `digits` digits, two at a time; `last` ends them without
+  // trailing zeros.
+  static constexpr char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   char d[16];
-  std::to_chars(d, d + sizeof d, n);  // exactly `digits` digits
+  std::uint64_t rest = n;
+  int i = digits;
+  for (; i >= 2; i -= 2) {
+    const std::uint64_t q = rest / 100;
+    const auto r = static_cast<std::size_t>(rest - q * 100);
+    d[i - 2] = pairs[2 * r];
+    d[i - 1] = pairs[2 * r + 1];
+    rest = q;
+  }
+  if (i == 1) d[0] = static_cast<char>('0' + rest);
   int last = digits;
   while (last > 0 && d[last - 1] == '0') --last;
   const int e = digits - 1 - k;  // decimal exponent of the first digit

@@ -34,6 +34,61 @@ TEST_F(DxfGroup, CodeAndValueLines) {
   EXPECT_EQ(DXF_LINE, line0 + 10);
 }
 
+TEST_F(DxfGroup, CodeLinesOfEveryShape) {
+  // Code line, the code read, and whether it is no group code (7362: the
+  // group is passed over with code 999).
+  struct Case {
+    const char* line;
+    int code;
+    bool fault;
+  } cases[] = {
+      {"0", 0, false},           {"  10", 10, false},     {"0010", 10, false},
+      {"+10", 10, false},        {" 10 ", 10, false},     {"\t10", 10, false},
+      {"10\r", 10, false},       {"1071", 1071, false},   {"123456789", 123456789, false},
+      {"2147483647", 2147483647, false}, {"-5", -5, false}, {"", 999, true},
+      {"  ", 999, true},         {"1x", 999, true},       {"2147483648", 999, true},
+      {"1.0", 999, true},        {"10 1", 999, true},
+  };
+  std::string text;
+  for (const Case& c : cases) text += std::string(c.line) + "\nvalue\n";
+  std::FILE* fp = datei(text);
+  char wert[DXF_WERT_GROESSE];
+  int faults = 0;
+  for (const Case& c : cases) {
+    int code = -1;
+    ASSERT_EQ(scl520_read_dxf_group(fp, &code, wert, sizeof wert), 0) << c.line;
+    EXPECT_EQ(code, c.code) << '"' << c.line << '"';
+    EXPECT_STREQ(wert, "value");
+    faults += c.fault;
+    EXPECT_EQ(anzahl(7362), faults) << '"' << c.line << '"';
+  }
+}
+
+TEST_F(DxfGroup, LinesAcrossTheReadBlock) {
+  // The file is read in blocks of a megabyte: the groups after a filler are
+  // moved over the block's end one byte at a time, so that every line and
+  // every "\r\n" is cut somewhere.
+  const std::size_t block = std::size_t{1} << 20;
+  for (std::size_t shift = 0; shift < 25; ++shift) {
+    const std::string filler(block - 28 + shift, 'x');
+    std::FILE* fp = datei("999\r\n" + filler + "\r\n 10\r\n1.5\r\n  0\r\nEOF\r\n");
+    int code = -1;
+    char wert[DXF_WERT_GROESSE];
+    const long position0 = dxf_position();
+    ASSERT_EQ(scl520_read_dxf_group(fp, &code, wert, sizeof wert), 0);
+    EXPECT_EQ(code, 999);
+    EXPECT_EQ(std::string(wert), filler.substr(0, DXF_WERT_GROESSE - 1));
+    ASSERT_EQ(scl520_read_dxf_group(fp, &code, wert, sizeof wert), 0) << shift;
+    EXPECT_EQ(code, 10) << shift;
+    EXPECT_STREQ(wert, "1.5") << shift;
+    ASSERT_EQ(scl520_read_dxf_group(fp, &code, wert, sizeof wert), 0) << shift;
+    EXPECT_EQ(code, 0) << shift;
+    EXPECT_STREQ(wert, "EOF") << shift;
+    EXPECT_EQ(dxf_position() - position0, static_cast<long>(filler.size() + 27)) << shift;
+    EXPECT_EQ(scl520_read_dxf_group(fp, &code, wert, sizeof wert), -1);
+  }
+}
+
 TEST_F(DxfGroup, ValueLineMissingAtEnd) {
   std::FILE* fp = datei("  0\n");
   int code = 0;
