@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return tile_dxf(sample, path, how, why);
   };
   road.peer = [](const std::string& path) {
-    return run_here([&] {
+    return run_forked([&] {
       Nothing nothing;
       DL_Dxf dxf;
       return dxf.in(path, &nothing);

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     return tile_iges(sample, path, how, why);
   };
   road.peer = [](const std::string& path) {
-    return run_here([&] {
+    return run_forked([&] {
       IGESControl_Reader reader;
       return reader.ReadFile(path.c_str()) == IFSelect_RetDone;
     });

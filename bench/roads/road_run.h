@@ -1,12 +1,12 @@
 // Running a road of trelvin (or a peer program) as a child process and
 // timing it by processor time, which the other programs on a shared
 // machine disturb far less than wall time; the peak memory of the child
-// comes with it. Peers read in this process are timed the same way.
+// comes with it. Peers that are libraries read in a forked child, timed
+// the same way.
 #pragma once
 
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,21 +83,26 @@ inline Timing run_child(const std::vector<std::string>& args, const std::string&
   return t;
 }
 
-inline double own_cpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-// Times f() in this process.
+// Times f() in a child forked from this process: like trelvin's own run,
+// each round starts without the memory earlier rounds left behind, so both
+// pay for the pages they touch. Only the child's processor time counts.
 template <class F>
-Timing run_here(F&& f) {
+Timing run_forked(F&& f) {
   Timing t;
-  const double c = own_cpu();
+  std::fflush(nullptr);  // the child must not write out what this process holds
   const auto start = std::chrono::steady_clock::now();
-  t.status = f() ? 0 : 1;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    t.status = -1;
+    return t;
+  }
+  if (pid == 0) ::_exit(f() ? 0 : 1);
+  int st = 0;
+  rusage r{};
+  ::wait4(pid, &st, 0, &r);
   t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  t.cpu = own_cpu() - c;
+  t.cpu = seconds(r.ru_utime) + seconds(r.ru_stime);
+  t.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
   return t;
 }
 

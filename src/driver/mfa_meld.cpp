@@ -30,13 +30,27 @@ std::unordered_map<std::int16_t, std::size_t> g_index;
 MfaZeileAbfrage g_zeilen_abfrage = nullptr;
 MfaBeobachter g_beobachter;
 
-// Kit runs: the context text of the row set last, how the kit names a row,
-// the kit messages kept until the protocol file opens, and whether the last
-// kit message was printed (its continuations follow it).
+// Kit runs: how the kit names a row and makes its context text, what names
+// the row set last (its text is made when a message first shows it), the
+// kit messages kept until the protocol file opens, and whether the last kit
+// message was printed (its continuations follow it).
+MfaKitRowTake g_kit_row_take = nullptr;
 MfaKitRowContext g_kit_row_context = nullptr;
+MfaKitRowName g_kit_row;
+bool g_kit_row_named = false;
+bool g_kit_row_made = true;
 std::string g_kit_row_text;
 std::vector<std::string> g_kit_kept;
 bool g_kit_last_shown = false;
+
+// The context text of the row set last in a kit run; empty when it has none.
+const std::string& kit_row_text() {
+  if (!g_kit_row_made) {
+    g_kit_row_text = g_kit_row_named ? g_kit_row_context(g_kit_row) : std::string();
+    g_kit_row_made = true;
+  }
+  return g_kit_row_text;
+}
 
 // The loaded text of a number; null when there is none, or when it is longer
 // than `limit`.
@@ -283,7 +297,7 @@ int mfa700_meld_fehl_warn(const char*, int, int destination, const char* text) {
   if (SECT_MELD_STRC.type != 0 && TOOLKIT_MODE) {
     // Rows of kit runs have neither file lines nor parameter pointers: the
     // drawing entity or export-file element they stand for.
-    if (!g_kit_row_text.empty()) out += g_kit_row_text + "\n\n";
+    if (!kit_row_text().empty()) out += kit_row_text() + "\n\n";
     SECT_MELD_STRC.zust = 0;
   } else if (SECT_MELD_STRC.type != 0) {
     out += mfa800_hole_fehl_meld((SYST_MODE & MODE_DXF) ? 914 : 911);
@@ -306,6 +320,8 @@ void mfa900_free_text() {
   std::vector<MeldText>().swap(g_texte);
   g_index.clear();
   g_kit_kept.clear();
+  g_kit_row_named = false;
+  g_kit_row_made = true;
   g_kit_row_text.clear();
 }
 
@@ -324,7 +340,9 @@ void mfa130_setz_parm(int row, int value) {
   ctx.poin = pointer;
   ctx.wert = value;
   ctx.zust = 1;
-  g_kit_row_text = TOOLKIT_MODE && g_kit_row_context && type != 0 ? g_kit_row_context(row) : std::string();
+  g_kit_row_named = TOOLKIT_MODE && g_kit_row_take && g_kit_row_context && type != 0;
+  if (g_kit_row_named) g_kit_row = g_kit_row_take(row);
+  g_kit_row_made = false;
 }
 
 void mfa124_init_einf(EINF_MELD& einf, SECT_MELD& sect) {
@@ -356,7 +374,7 @@ int mfa125_meld_norm(const char* module, int number, int destination, int level,
   out += text + "\n";
   if (TOOLKIT_MODE) {
     // Kit rows: the drawing entity or export-file element of the row set last.
-    if (sect.type != 0 && !g_kit_row_text.empty()) out += g_kit_row_text + "\n";
+    if (sect.type != 0 && !kit_row_text().empty()) out += kit_row_text() + "\n";
   } else if (sect.type != 0 || sect.poin != 0 || sect.wert != 0) {
     std::string ctx;
     if (sect.wert != 0) {
@@ -444,4 +462,7 @@ void mfa_write_kept_kit_messages() {
   g_kit_kept.clear();
 }
 
-void mfa_set_kit_row_context(MfaKitRowContext lookup) { g_kit_row_context = lookup; }
+void mfa_set_kit_row_context(MfaKitRowTake take, MfaKitRowContext text) {
+  g_kit_row_take = take;
+  g_kit_row_context = text;
+}

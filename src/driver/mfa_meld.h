@@ -8,6 +8,7 @@
 // printed; a backslash is dropped).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -87,10 +88,18 @@ void mfa_report_kit_more(const char* text);
 // Writes the kit messages kept so far into the protocol file, just opened.
 void mfa_write_kept_kit_messages();
 // In kit runs the context line of a row names the drawing entity or the
-// export-file element it stands for; the kit adapter installs the text of
-// a row (empty when there is none).
-using MfaKitRowContext = std::string (*)(int row);
-void mfa_set_kit_row_context(MfaKitRowContext lookup);
+// export-file element it stands for. Rows are set far more often than
+// messages are reported: when a row is set the kit adapter only takes what
+// names it, and makes the text (empty when there is none) when a message
+// shows it.
+struct MfaKitRowName {
+  std::uint64_t handle = 0;  // the drawing entity's handle
+  int kind = 0;              // the drawing entity's kind, 0: none
+  int element = 0;           // the export-file element, 0: none
+};
+using MfaKitRowTake = MfaKitRowName (*)(int row);
+using MfaKitRowContext = std::string (*)(const MfaKitRowName& name);
+void mfa_set_kit_row_context(MfaKitRowTake take, MfaKitRowContext text);
 
 // Observes every counted report (kind 'E', 'W', 'N'): used by the tests to
 // record the exact numbers a run reports. An empty function removes it.

@@ -117,6 +117,8 @@ int post_proz() {
       mfa100_meld_fehl("stt200", 140, 22);
       return -1;
     }
+    // Every P line passes through the work file: written in large blocks.
+    std::setvbuf(dn.parm.fp, nullptr, _IOFBF, std::size_t{1} << 18);
     long d_count = 0;
     if (h.hvd950_ezge_sect_zeil_strc(&d_count) != 0) {
       mfa100_meld_fehl("stt200", 350, 50);

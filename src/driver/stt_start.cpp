@@ -112,6 +112,9 @@ int inbound_prepare() {
     FEHL_MELD_STRC.clear();
     return early(14);
   }
+  // The drawing is read from start to end: in large blocks, not in the
+  // few kilobytes of the default buffer.
+  std::setvbuf(dn.iges.fp, nullptr, _IOFBF, std::size_t{1} << 18);
   std::fseek(dn.iges.fp, 0, SEEK_END);
   INPUT_FILE_SIZE = std::ftell(dn.iges.fp);
   std::rewind(dn.iges.fp);

@@ -56,16 +56,22 @@ void numberedSink(int level, const char* text) {
   mfa_report_kit(level, number, module.c_str(), withoutLineEnd(text).c_str(), context);
 }
 
-// Context line of a row in kit runs: the drawing entity it was made of when
+// What names a row in kit runs: the drawing entity it was made of when
 // reading, the export-file element when writing.
-std::string rowContext(int row) {
+MfaKitRowName rowName(int row) {
   if (row < 1 || row >= IGES_ELEM_LIST.kapazitaet()) return {};
   const IGES_LIST& z = IGES_ELEM_LIST[row];
-  if (z.kit_art != 0)
-    return dwgMsgEntityText(z.kit_handle, kit::dxfName(static_cast<kit::EntityKind>(z.kit_art)));
-  if ((SYST_MODE & MODE_OUTBOUND) && z.velm_numm > 0) {
+  if (z.kit_art != 0) return {z.kit_handle, z.kit_art, 0};
+  if ((SYST_MODE & MODE_OUTBOUND) && z.velm_numm > 0) return {0, 0, z.velm_numm};
+  return {};
+}
+
+// Context line of a row in kit runs.
+std::string rowContext(const MfaKitRowName& name) {
+  if (name.kind != 0) return dwgMsgEntityText(name.handle, kit::dxfName(static_cast<kit::EntityKind>(name.kind)));
+  if (name.element > 0) {
     std::string t = qimMsgText("DwgOut::context_1", "Export-file element ");
-    return t + std::to_string(z.velm_numm);
+    return t + std::to_string(name.element);
   }
   return {};
 }
@@ -142,5 +148,5 @@ std::string dwgMsgEntityText(std::uint64_t handle, std::string_view kind) {
 
 void dwgMsgConnect() {
   qimMsgSetSink(numberedSink);
-  mfa_set_kit_row_context(rowContext);
+  mfa_set_kit_row_context(rowName, rowContext);
 }

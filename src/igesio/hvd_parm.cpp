@@ -9,6 +9,7 @@
 #include "driver/text_number.h"
 #include "driver/trc_hooks.h"
 #include "igesio/igs_layout.h"
+#include "igesio/igs_numbers.h"
 #include "igesmodel/sta_parm_indx.h"
 
 HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
@@ -20,6 +21,15 @@ char g_parm = ',';
 char g_satz = ';';
 
 inline bool trenner(char c) { return c == g_parm || c == g_satz; }
+
+// The two delimiters as locals of a parse loop that fills a character
+// buffer: a store into the buffer would otherwise make every test reload
+// the globals.
+struct Trenner {
+  char parm = g_parm;
+  char satz = g_satz;
+  bool operator()(char c) const { return c == parm || c == satz; }
+};
 inline const char* ueber_blanks(const char* p) {
   while (*p == ' ') ++p;
   return p;
@@ -155,7 +165,8 @@ const char* hvd200_hole_intg(const char* pos, int* flags, std::int32_t* value) {
   char puffer[12];
   int n = 0;
   const char* p = pos;
-  for (; *p && !trenner(*p); ++p) {
+  const Trenner ist_trenner;
+  for (; *p && !ist_trenner(*p); ++p) {
     if (*p == ' ') continue;
     const bool ok = (*p >= '0' && *p <= '9') || (n == 0 && (*p == '+' || *p == '-'));
     if (!ok || n >= 11) {
@@ -311,8 +322,16 @@ const char* hvd330_hole_dopp_spli(const char* pos, int* flags, double* value) {
   bool nach_expo = false;  // the previous character was the exponent letter
   bool ungueltig = false;
   const char* p = pos;
-  for (; *p && !trenner(*p); ++p) {
+  const Trenner ist_trenner;
+  for (; *p && !ist_trenner(*p); ++p) {
     char c = *p;
+    // Digits, most of a real, the short way (once the text is invalid
+    // what the buffer holds no longer counts).
+    if (c >= '0' && c <= '9' && n < 67) {
+      puffer[n++] = c;
+      nach_expo = false;
+      continue;
+    }
     if (c == ' ') continue;
     if (n >= 67) ungueltig = true;
     if (ungueltig) continue;
@@ -342,12 +361,9 @@ const char* hvd330_hole_dopp_spli(const char* pos, int* flags, double* value) {
     return nullptr;
   }
   puffer[n] = '\0';
-  char* end = nullptr;
   double v = 0.0;
-  if (!ungueltig) {
-    v = std::strtod(puffer, &end);
-    if (n == 0 || end != puffer + n || !std::isfinite(v)) ungueltig = true;
-  }
+  if (!ungueltig && (n == 0 || !igs_real_value(puffer, static_cast<std::size_t>(n), &v) || !std::isfinite(v)))
+    ungueltig = true;
   if (ungueltig) {
     *value = 0.0;
     warn("hvd320", 450, 1);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ void hvd003_setz_trenner(char parm, char satz);
 struct HVD_PARM_SPEICHER {
   std::vector<char, GrsAllocator<char>> zeilen;
   long anzahl() const { return static_cast<long>(zeilen.size() / 81); }
+  // One more line (its 81 bytes) at the end.
+  void anhaengen(const char* satz) {
+    const std::size_t bisher = zeilen.size();
+    zeilen.resize(bisher + 81);
+    std::memcpy(zeilen.data() + bisher, satz, 81);
+  }
   void init() { zeilen.clear(); }
   void reset() { decltype(zeilen)().swap(zeilen); }
 };

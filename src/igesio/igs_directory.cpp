@@ -13,6 +13,7 @@
 #include "driver/trc_hooks.h"
 #include "igesio/hvd_parm.h"
 #include "igesio/igs_layout.h"
+#include "igesio/igs_numbers.h"
 #include "igesmodel/igs_strc_glob.h"
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/sta_parm_indx.h"
@@ -27,17 +28,13 @@ namespace {
 // leading blanks, an optional sign, digits. False when there is none.
 bool feld_zahl(const char* satz, int col, long* out) {
   sta820_addi_parm_indx();
-  char f[9];
-  std::memcpy(f, satz + col - 1, 8);
-  f[8] = '\0';
-  char* end = nullptr;
-  const char* p = f;
-  while (*p == ' ') ++p;
-  if (!*p) return false;
-  long v = std::strtol(p, &end, 10);
-  if (end == p) return false;
-  *out = v;
-  return true;
+  const char* feld = satz + col - 1;
+  return igs_leading_integer(feld, feld + 8, out);
+}
+
+// The sequence number after the section letter in column 73.
+bool folge_zahl(const char* satz, long* out) {
+  return igs_leading_integer(satz + 73, satz + std::strlen(satz), out);
 }
 
 std::int32_t begrenzt(long v) {
@@ -133,13 +130,16 @@ int stt950_setz_elem_sect(char section) {
   }
   char satz[IGES_SATZ_LAENGE];
   long n = 1;
+  long naechster = std::ftell(f);  // where the next record starts
   for (;;) {
-    const long merk = std::ftell(f);
+    const long merk = naechster;
     if (!scl500_STR_get_lin(satz, IGES_SATZ_LAENGE, f)) {
       // The section runs to the end of the file.
       if (n > 1) break;
       return -1;
     }
+    const long bytes = igs_last_record_bytes();
+    naechster = merk >= 0 && bytes >= 0 ? merk + bytes : std::ftell(f);
     const char c = satz[72];
     if (c == section) {
       if (section == 'D') {
@@ -151,7 +151,7 @@ int stt950_setz_elem_sect(char section) {
           ldv958_einf_dirc_knot_zeil_zwei(satz);
         }
       } else {
-        HVD_PARM_ZEILEN.zeilen.insert(HVD_PARM_ZEILEN.zeilen.end(), satz, satz + 81);
+        HVD_PARM_ZEILEN.anhaengen(satz);
         if (DTEI_NAME_STRC.parm.fp && std::fwrite(satz, 1, 81, DTEI_NAME_STRC.parm.fp) != 81) {
           mfa100_meld_fehl("stt950", 7103, 2);
           return -2;
@@ -171,6 +171,11 @@ int stt950_setz_elem_sect(char section) {
     }
     std::fseek(f, merk, SEEK_SET);
     break;
+  }
+  // The work file is written in large blocks: the last of them as well.
+  if (section == 'P' && DTEI_NAME_STRC.parm.fp && std::fflush(DTEI_NAME_STRC.parm.fp) != 0) {
+    mfa100_meld_fehl("stt950", 7103, 2);
+    return -2;
   }
   if (section == 'D' && (n - 1) % 2 == 1 && IGES_ELEM_ANZ > 0) {
     // The last entry lacks its second record: reported, not resolved.
@@ -214,7 +219,7 @@ int ldv954_einf_dirc_knot_zeil_eins(const char* satz) {
   e.label_disp = feld_zahl(satz, 57, &v) ? begrenzt(v) : 0;
   std::memcpy(e.status, satz + 64, 8);
   e.status[8] = '\0';
-  e.seq1 = (std::sscanf(satz + 72, "D%ld", &v) == 1) ? begrenzt(v) : 0;
+  e.seq1 = (satz[72] == 'D' && folge_zahl(satz, &v)) ? begrenzt(v) : 0;
   z.phys_abhg = (satz[67] == '1' || satz[67] == '3') ? 'p' : 'n';
   z.sohn_listen_frei();
   return 0;
@@ -249,7 +254,7 @@ int ldv958_einf_dirc_knot_zeil_zwei(const char* satz) {
   while (i < 64 && satz[i] != ' ' && k < 8) e.label[k++] = satz[i++];
   e.label[k] = '\0';
   e.subscript = feld_zahl(satz, 65, &v) ? begrenzt(v) : 0;
-  e.seq2 = (std::sscanf(satz + 73, "%ld", &v) == 1) ? begrenzt(v) : 0;
+  e.seq2 = folge_zahl(satz, &v) ? begrenzt(v) : 0;
   // A P pointer and line count that leave the Parameter section make the
   // entry unusable: reported once here, not read later.
   if (e.type != 0 && SECT_ZEIL_STRC.P > 0 &&

@@ -17,6 +17,8 @@ namespace {
 bool g_schreib_fehler = false;
 // Columns beyond 80 that are not blank are reported once per file.
 bool g_ueberlang_gemeldet = false;
+// Bytes of the file the last record took, -1 when not known.
+long g_satz_bytes = -1;
 
 inline int zeichen(std::FILE* f) { return getc_unlocked(f); }
 inline bool steuer(int c) { return (c >= 0 && c < 0x20) || c == 0x7f; }
@@ -31,21 +33,64 @@ void schliesse(char* buffer, int n, int width, bool nul) {
   if (nul) buffer[n] = '\0';
 }
 
-// Records that follow each other without line ends: `width` characters.
+// Control characters of the first n characters as blanks.
+void steuer_als_blanks(char* buffer, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (steuer(static_cast<unsigned char>(buffer[i]))) buffer[i] = ' ';
+}
+
+// Records that follow each other without line ends: `width` characters,
+// read as one block. A NUL ends the record; what follows it is left for
+// the next one.
 bool lies_strom(char* buffer, int width, std::FILE* f) {
-  int n = 0;
-  bool nul = false;
-  while (n < width) {
-    int c = zeichen(f);
-    if (c == EOF) break;
-    if (c == 0) {
-      nul = true;
-      break;
-    }
-    buffer[n++] = steuer(c) ? ' ' : static_cast<char>(c);
+  const std::size_t n = fread_unlocked(buffer, 1, static_cast<std::size_t>(width), f);
+  const char* nul = static_cast<const char*>(std::memchr(buffer, 0, n));
+  const std::size_t genutzt = nul ? static_cast<std::size_t>(nul - buffer) : n;
+  if (nul) std::fseek(f, static_cast<long>(genutzt + 1) - static_cast<long>(n), SEEK_CUR);
+  if (genutzt == 0 && !nul) return false;
+  steuer_als_blanks(buffer, genutzt);
+  schliesse(buffer, static_cast<int>(genutzt), width, nul != nullptr);
+  return true;
+}
+
+// Whether any of the first n characters is a control character: eight at
+// a time, a byte below 0x20 or equal to 0x7f found by word arithmetic.
+bool hat_steuerzeichen(const char* text, std::size_t n) {
+  constexpr std::uint64_t eins = 0x0101010101010101ULL;
+  constexpr std::uint64_t hoch = 0x8080808080808080ULL;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, text + i, 8);
+    const std::uint64_t del = w ^ (0x7f * eins);
+    if ((((w - 0x20 * eins) & ~w) | ((del - eins) & ~del)) & hoch) return true;
   }
-  if (n == 0 && !nul) return false;
-  schliesse(buffer, n, width, nul);
+  for (; i < n; ++i)
+    if (steuer(static_cast<unsigned char>(text[i]))) return true;
+  return false;
+}
+
+// The common line read as one block: exactly `width` columns without a
+// control character among them, followed by a line end of the length the
+// first line had (empty lines after it are part of it). Anything else is
+// given back to the file (false) for the reading character by character.
+bool lies_ganze_zeile(char* buffer, int width, std::FILE* f, long* bytes) {
+  const int ende = IGES_ZEIL_ENDE;
+  if (ende < 1 || ende > 2) return false;  // the buffer holds width + 2
+  const std::size_t soll = static_cast<std::size_t>(width + ende);
+  const std::size_t n = fread_unlocked(buffer, 1, soll, f);
+  bool ganz = n == soll && !hat_steuerzeichen(buffer, static_cast<std::size_t>(width));
+  for (std::size_t i = static_cast<std::size_t>(width); ganz && i < soll; ++i) ganz = zeilen_ende(buffer[i]);
+  if (!ganz) {
+    if (n > 0) std::fseek(f, -static_cast<long>(n), SEEK_CUR);
+    return false;
+  }
+  *bytes = static_cast<long>(soll);
+  int c = zeichen(f);
+  for (; zeilen_ende(c); c = zeichen(f)) ++*bytes;
+  if (c != EOF) std::ungetc(c, f);
+  buffer[width] = '\n';
+  buffer[width + 1] = '\0';
   return true;
 }
 
@@ -116,11 +161,9 @@ long zeilen_laenge(std::FILE* f, long start, long rest) {
   return n;
 }
 
-}  // namespace
-
-char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
-  const int width = length - 2;
-  if (!file || width <= 0) return nullptr;
+// A record of any layout, read character by character where it is not
+// the common line.
+char* lies_satz(char* buffer, int width, std::FILE* file) {
   if (IGES_ZEIL_ENDE == 0) return lies_strom(buffer, width, file) ? buffer : nullptr;
   bool ueberlang = false;
   if (IGES_ZEIL_ENDE > 0) {
@@ -142,6 +185,21 @@ char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
   }
   return buffer;
 }
+
+}  // namespace
+
+char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file) {
+  const int width = length - 2;
+  if (!file || width <= 0) return nullptr;
+  if (IGES_ZEIL_ENDE > 0 && lies_ganze_zeile(buffer, width, file, &g_satz_bytes)) return buffer;
+  const long vorher = std::ftell(file);
+  char* satz = lies_satz(buffer, width, file);
+  const long nachher = satz && vorher >= 0 ? std::ftell(file) : -1;
+  g_satz_bytes = nachher >= 0 ? nachher - vorher : -1;
+  return satz;
+}
+
+long igs_last_record_bytes() { return g_satz_bytes; }
 
 int hvd950_ezge_sect_zeil_strc() {
   TrcScope trc("hvd950");

@@ -36,6 +36,10 @@ inline constexpr int IGES_SATZ_LAENGE = 82;  // 80 columns, '\n', NUL
 // and `buffer` holds at least that many characters. Null at the end of the
 // file.
 char* scl500_STR_get_lin(char* buffer, int length, std::FILE* file);
+// Bytes of the file the last record of scl500 took, its line end and the
+// empty lines after it included (so that a reader finds where it started
+// without asking the file for its position each time); -1 when unknown.
+long igs_last_record_bytes();
 
 // Finds the Terminate record near the end of the exchange file and fills
 // SECT_ZEIL_STRC; the file position is kept on success. 0, or -1 (not found).

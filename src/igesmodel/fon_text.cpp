@@ -1,9 +1,10 @@
 #include "igesmodel/fon_text.h"
 
+#include <array>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "driver/globals.h"
 #include "driver/trc_hooks.h"
@@ -132,7 +133,7 @@ int drafting_letter(int c) {
   }
 }
 
-unsigned char byte_at(const std::string& t, std::size_t i) {
+unsigned char byte_at(std::string_view t, std::size_t i) {
   return i < t.size() ? static_cast<unsigned char>(t[i]) : 0;
 }
 
@@ -236,8 +237,10 @@ int fon100_str_pruef(const char* mode, std::string& text, std::vector<std::strin
   return count;
 }
 
-void fon120_font_to_ascii(int& k, int& f) {
-  TrcScope trc("fon120");
+namespace {
+
+// Font code to character (fon120); inlined into the text conversion.
+inline void font_to_ascii(int& k, int& f) {
   k &= 0xFF;
   // Line ends and other control codes, and 255, have no table entry.
   if (k < FONT_CODE_MIN || k > FONT_CODE_MAX) return;
@@ -272,22 +275,73 @@ void fon120_font_to_ascii(int& k, int& f) {
   f = 1;
 }
 
+// Bytes that may start something other than a plain font code in a text of
+// the dialect: the umlauts, and the first letters of the control sequences.
+// Every other byte goes straight through the font table.
+struct SequenceStarts {
+  std::array<bool, 256> dogs{};
+  std::array<bool, 256> other{};
+  SequenceStarts() {
+    for (int c = 0; c < 256; ++c) dogs[c] = other[c] = is_german_umlaut(c);
+    for (unsigned char c : std::string_view("aAoOuU")) dogs[c] = true;
+    for (unsigned char c : std::string_view("@^$%")) other[c] = true;
+  }
+};
+
+const SequenceStarts& sequence_starts() {
+  static const SequenceStarts starts;
+  return starts;
+}
+
+// Plain characters of a QXL string literal: printable ones other than the
+// quote, the backslash and the escapes "@" and "$".
+struct LiteralPlain {
+  std::array<bool, 256> plain{};
+  LiteralPlain() {
+    for (int c = 32; c < 127; ++c) plain[c] = c != '"' && c != '\\' && c != '@' && c != '$';
+  }
+};
+
+const LiteralPlain& literal_plain() {
+  static const LiteralPlain table;
+  return table;
+}
+
+}  // namespace
+
+void fon120_font_to_ascii(int& k, int& f) {
+  TrcScope trc("fon120");
+  font_to_ascii(k, f);
+}
+
 int fon130_text_um(std::string& text, int& f) { return fon130_text_um(text, f, IGES_SPEZ_ART); }
 
 int fon130_text_um(std::string& t, int& f, int dialect) {
   TrcScope trc("fon130");
-  std::string out;
-  out.reserve(t.size());
+  // Every step takes at least one byte and gives at most one: the text is
+  // converted in place, written at `o` behind the byte read at `i`.
+  const std::array<bool, 256>& starts =
+      dialect == DIALECT_DOGS ? sequence_starts().dogs : sequence_starts().other;
+  std::size_t o = 0;
   std::size_t i = 0;
+  auto out = [&](int c) { t[o++] = static_cast<char>(c); };
   while (i < t.size()) {
     const int c = static_cast<unsigned char>(t[i]);
+    if (!starts[c]) {
+      int k = c;
+      font_to_ascii(k, f);
+      if ((k & 0xFF) == 0) break;  // no entry: the text ends here
+      out(k);
+      ++i;
+      continue;
+    }
     if (is_german_umlaut(c)) {
-      out += static_cast<char>(c);
+      out(c);
       ++i;
       continue;
     }
     if (dialect == DIALECT_ANVIL && c == '@') {
-      out += static_cast<char>(177);
+      out(177);
       ++i;
       continue;
     }
@@ -295,7 +349,7 @@ int fon130_text_um(std::string& t, int& f, int dialect) {
       if (c != 0 && byte_at(t, i + 1) == 200 && std::strchr("aAoOuU", c)) {
         static constexpr const char* from = "aAoOuU";
         static constexpr unsigned char to[] = {228, 196, 246, 214, 252, 220};
-        out += static_cast<char>(to[std::strchr(from, c) - from]);
+        out(to[std::strchr(from, c) - from]);
         i += 2;
         continue;
       }
@@ -305,43 +359,43 @@ int fon130_text_um(std::string& t, int& f, int dialect) {
         bool has = false;
         const int len = skip_number(t, i + 1, n, has);
         if (has && n >= 1 && n <= 254) {
-          out += static_cast<char>(n);
+          out(n);
           i += 1 + len;
           continue;
         }
         if (c == '@') {
           const int letter = drafting_letter(byte_at(t, i + 1 + len));
           if (letter) {
-            out += static_cast<char>(letter);
+            out(letter);
             i += 2 + len;
           } else {
-            out += '@';
+            out('@');
             i += 1 + len;
           }
           continue;
         }
         if (!has && byte_at(t, i + 1) == 96) {
-          out += static_cast<char>(176);
+          out(176);
           i += 2;
           continue;
         }
-        out += '^';
+        out('^');
         i += 1 + len;
         continue;
       }
       if (dialect == DIALECT_DRAFTING && c == '$' && byte_at(t, i + 2) == '$') {
         const int mid = byte_at(t, i + 1);
         if (mid == 'T' || mid == 'H') {
-          out += static_cast<char>(mid == 'T' ? 24 : 216);
+          out(mid == 'T' ? 24 : 216);
           i += 3;
           continue;
         }
         if (mid >= '1' && mid <= '9') {
-          out += static_cast<char>(mid - '0');
+          out(mid - '0');
           i += 2;  // the closing "$" stays
           continue;
         }
-        out += '$';
+        out('$');
         i += (mid == '0') ? 2 : 1;
         continue;
       }
@@ -350,7 +404,7 @@ int fon130_text_um(std::string& t, int& f, int dialect) {
         bool has = false;
         const int len = skip_number(t, i + 2, n, has);
         if (has && n >= 1 && n <= 254) {
-          out += static_cast<char>(n);
+          out(n);
           i += 2 + len;
           continue;
         }
@@ -366,24 +420,24 @@ int fon130_text_um(std::string& t, int& f, int dialect) {
           default: break;
         }
         if (to > 0) {
-          out += static_cast<char>(to);
+          out(to);
           i += 3 + len;
         } else if (to == 0) {
           i += 3 + len;
         } else {
-          out += '%';
+          out('%');
           i += 2 + len;
         }
         continue;
       }
     }
     int k = c;
-    fon120_font_to_ascii(k, f);
+    font_to_ascii(k, f);
     if ((k & 0xFF) == 0) break;  // no entry: the text ends here
-    out += static_cast<char>(k);
+    out(k);
     ++i;
   }
-  t = std::move(out);
+  t.resize(o);
   return static_cast<int>(t.size());
 }
 
@@ -398,14 +452,22 @@ int fon130_text_um(char* text, int& f) {
 
 std::string fon150_str_erw(const char* text) {
   if (!text) return {};
-  return fon150_str_erw(std::string(text));
+  return fon150_str_erw(std::string_view(text));
 }
 
-std::string fon150_str_erw(const std::string& t) {
+std::string fon150_str_erw(std::string_view t) {
   TrcScope trc("fon150");
+  const std::array<bool, 256>& plain = literal_plain().plain;
   std::string out;
   out.reserve(4 * t.size() + 1);
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  std::size_t i = 0;
+  while (i < t.size()) {
+    // A run of plain characters at once.
+    std::size_t end = i;
+    while (end < t.size() && plain[static_cast<unsigned char>(t[end])]) ++end;
+    out.append(t.data() + i, end - i);
+    if (end == t.size()) break;
+    i = end;
     const unsigned char c = static_cast<unsigned char>(t[i]);
     if (c == '"') {
       out += "\\\"";
@@ -415,13 +477,13 @@ std::string fon150_str_erw(const std::string& t) {
       const bool plus_minus = byte_at(t, i + 1) == '+' && byte_at(t, i + 2) == '-';
       const bool single = i > 0 && t[i - 1] != '@' && byte_at(t, i + 1) != '@';
       out += (!plus_minus && single) ? "@@" : "@";
-    } else if (c < 32 || c >= 127 || c == '$') {
-      char code[8];
-      std::snprintf(code, sizeof code, "@%03d", c);
-      out += code;
     } else {
-      out += static_cast<char>(c);
+      // Control characters, those above 126 and "$": "@" and three digits.
+      const char code[4] = {'@', static_cast<char>('0' + c / 100), static_cast<char>('0' + c / 10 % 10),
+                            static_cast<char>('0' + c % 10)};
+      out.append(code, 4);
     }
+    ++i;
   }
   return out;
 }

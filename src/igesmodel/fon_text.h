@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Character to font code. `mode` is compared with "block" only (the lines
@@ -29,4 +30,4 @@ int fon130_text_um(char* text, int& f);
 
 // The text escaped for a QXL string literal; null gives the empty text.
 std::string fon150_str_erw(const char* text);
-std::string fon150_str_erw(const std::string& text);
+std::string fon150_str_erw(std::string_view text);

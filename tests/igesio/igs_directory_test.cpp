@@ -114,6 +114,27 @@ TEST_F(IgsDirectoryTest, ParameterSectionIntoWorkFileAndMemory) {
   EXPECT_EQ(IGES_ELEM_LIST[2].iges_type, 116);
 }
 
+// The work file is written in large blocks: a write that fails when the
+// last of them goes out still fails the section.
+TEST_F(IgsDirectoryTest, WorkFileThatCannotBeWrittenFailsTheParameterSection) {
+  igestest::schreibe(dir_ / "in.igs", igestest::datei({Entity{110, 0, "0.,0.,0.,1.,1.,0.;"}}));
+  oeffne(dir_ / "in.igs");
+  ASSERT_EQ(stt820_hole_strt_sect(0), 0);
+  ASSERT_EQ(stt830_hole_glob_sect(), 0);
+  ASSERT_EQ(hvd950_ezge_sect_zeil_strc(), 0);
+  ldv060_vorb_ldst_vars();
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(SECT_ZEIL_STRC.D / 2), 0);
+  ASSERT_EQ(stt950_setz_elem_sect('D'), 0);
+  DTEI_DATEI& work = DTEI_NAME_STRC.parm;
+  work.close();
+  work.fp = std::fopen("/dev/full", "wb");
+  if (!work.fp) GTEST_SKIP() << "no /dev/full";
+  std::setvbuf(work.fp, nullptr, _IOFBF, std::size_t{1} << 18);
+  EXPECT_EQ(stt950_setz_elem_sect('P'), -2);
+  EXPECT_TRUE(gemeldet(7103));
+  work.close();
+}
+
 TEST_F(IgsDirectoryTest, EntryWritten) {
   schreib_anfang();
   DIRC_ENTR e;

@@ -46,6 +46,33 @@ TEST_F(IgesTest, ShortLineIsPaddedWithBlanks) {
   EXPECT_TRUE(gemeldet(7108));
 }
 
+// Every byte but the line ends, in lines read as one block (no control
+// character among them) and character by character: control characters
+// become blanks, every other byte stays, and the bytes each record took
+// count its line end and the empty line after it.
+TEST_F(IgesTest, EveryByteOfALineReadsAsItselfOrAsABlank) {
+  std::string werte;
+  for (int c = 1; c < 256; ++c)
+    if (c != '\n' && c != '\r') werte += static_cast<char>(c);
+  werte.resize((werte.size() + 79) / 80 * 80, 'x');
+  std::string text;
+  for (std::size_t a = 0; a < werte.size(); a += 80) text += werte.substr(a, 80) + (a == 0 ? "\n\n" : "\n");
+  igestest::schreibe(dir_ / "f.igs", text);
+  oeffne(dir_ / "f.igs");
+  IGES_ZEIL_ENDE = 1;
+  char b[IGES_SATZ_LAENGE];
+  for (std::size_t a = 0; a < werte.size(); a += 80) {
+    std::string erwartet = werte.substr(a, 80);
+    for (char& c : erwartet)
+      if ((c >= 0 && c < 0x20) || c == 0x7f) c = ' ';
+    ASSERT_NE(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
+    EXPECT_EQ(std::string(b), erwartet + "\n");
+    EXPECT_EQ(igs_last_record_bytes(), a == 0 ? 82 : 81);
+  }
+  EXPECT_EQ(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
+  EXPECT_FALSE(gemeldet(7108));
+}
+
 TEST_F(IgesTest, NulEndsTheRecordAndShowsInItsLength) {
   igestest::schreibe(dir_ / "f.igs", std::string("AB") + '\0' + std::string(100, 'x'));
   oeffne(dir_ / "f.igs");
@@ -152,6 +179,16 @@ const LayoutCase kLayouts[] = {
     {"first_line_long",
      [](const std::string& s, std::size_t i) { return i == 0 ? s + std::string(100, 'X') + "\n" : s + "\n"; }, 1},
     {"cut", [](const std::string& s, std::size_t) { return gekuerzt(s) + "\n"; }, 0},
+    // Control characters in place of blanks read as blanks.
+    {"controls",
+     [](const std::string& s, std::size_t i) {
+       std::string t = s;
+       if (i % 3 == 0)
+         for (std::size_t k = 0; k < t.size(); ++k)
+           if (t[k] == ' ') t[k] = k % 2 ? '\t' : '\x7f';
+       return t + "\n";
+     },
+     0},
     {"mix",
      [](const std::string& s, std::size_t i) {
        switch (i % 5) {
