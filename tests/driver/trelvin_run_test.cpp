@@ -201,6 +201,15 @@ WaitingRun start_waiting_run(const fs::path& dir, const std::string& exe) {
   return run;
 }
 
+// Sends the signal to the waiting run, lets it go on and returns how it ended.
+int stop_with(const WaitingRun& run, int signal) {
+  ::kill(run.pid, signal);
+  int status = 0;
+  ::waitpid(run.pid, &status, 0);
+  ::close(run.config);
+  return status;
+}
+
 // What a run stopped by a signal left in its protocol: everything it wrote
 // before the signal comes first.
 void expect_messages_before_the_signal(const std::string& pro, std::size_t end) {
@@ -216,10 +225,7 @@ TEST_F(RunTest, ATrapReportFollowsEveryMessageWrittenBeforeIt) {
   const WaitingRun run = start_waiting_run(dir_, exe_);
   ASSERT_GE(run.pid, 0);
   ASSERT_GE(run.config, 0);
-  ::kill(run.pid, SIGSEGV);
-  int status = 0;
-  ::waitpid(run.pid, &status, 0);
-  ::close(run.config);
+  const int status = stop_with(run, SIGSEGV);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 99);
   const std::string pro = read(dir_ / "igesin_in_0.pro");
@@ -240,10 +246,7 @@ TEST_F(RunTest, ARunStoppedFromOutsideKeepsItsProtocol) {
     const WaitingRun run = start_waiting_run(dir_, exe_);
     ASSERT_GE(run.pid, 0);
     ASSERT_GE(run.config, 0);
-    ::kill(run.pid, signal);
-    int status = 0;
-    ::waitpid(run.pid, &status, 0);
-    ::close(run.config);
+    const int status = stop_with(run, signal);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), signal);
     const std::string pro = read(dir_ / "igesin_in_0.pro");
