@@ -55,11 +55,8 @@ struct Catalogue {
     size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
   };
   std::unordered_map<std::string, const char*, KeyHash, std::equal_to<>> found;
-  // Counts the loads and drops: the texts handed out stay valid while it stands.
-  unsigned generation = 0;
 
   void drop() {
-    ++generation;
     lines.clear();
     text.reset();
     treated.clear();
@@ -180,8 +177,6 @@ const char* qimMsgText(const char* key, const char* default_text) {
   if (text == nullptr) text = default_text;
   return text ? treat_end(text) : "";
 }
-
-unsigned qimMsgCatalogueGeneration() { return state().catalogue.generation; }
 
 std::ostream& qimMsgStream() { return state().stream; }
 

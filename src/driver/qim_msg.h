@@ -23,9 +23,6 @@ constexpr int kQimMsgBufferSize = 512;
 int qimMsgLoadFile(const char* path);
 // The catalogue text of the key, else the default; valid until the next load.
 const char* qimMsgText(const char* key, const char* default_text);
-// Changes with every load or drop of the catalogue: texts of qimMsgText
-// taken under the same value are still valid.
-unsigned qimMsgCatalogueGeneration();
 // The message buffer: texts and numbers are appended by stream output.
 std::ostream& qimMsgStream();
 void qimMsgFlush(int level);

@@ -105,44 +105,18 @@ DwgMsgEntity::~DwgMsgEntity() {
   g_kind = previousKind_;
 }
 
-namespace {
-
-// The catalogue texts of the context line, looked up again only when the
-// catalogue changed: the line is built for every converted row.
-struct ContextWords {
-  unsigned generation = ~0u;
-  std::string_view entity;
-  std::string_view handle;
-};
-
-const ContextWords& contextWords() {
-  static ContextWords words;
-  const unsigned generation = qimMsgCatalogueGeneration();
-  if (words.generation != generation)
-    words = {generation, qimMsgText("DwgIn::context_1", "Drawing entity "), qimMsgText("DwgIn::context_2", ", handle ")};
-  return words;
-}
-
-}  // namespace
-
 std::string dwgMsgEntityText(std::uint64_t handle, std::string_view kind) {
-  // One allocation, the handle in capital hexadecimal digits without a
-  // format call.
-  const std::string_view entity = contextWords().entity;
-  if (handle == 0) {
-    std::string t;
-    t.reserve(entity.size() + kind.size());
-    t.append(entity).append(kind);
-    return t;
+  std::string t = qimMsgText("DwgIn::context_1", "Drawing entity ");
+  t.append(kind);
+  if (handle != 0) {
+    // The handle in capital hexadecimal digits.
+    char hex[16];
+    const char* end = std::to_chars(hex, hex + sizeof hex, handle, 16).ptr;
+    for (char* c = hex; c != end; ++c)
+      if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
+    t += qimMsgText("DwgIn::context_2", ", handle ");
+    t.append(hex, static_cast<std::size_t>(end - hex));
   }
-  const std::string_view handleWord = contextWords().handle;
-  char hex[16];
-  const char* end = std::to_chars(hex, hex + sizeof hex, handle, 16).ptr;
-  for (char* c = hex; c != end; ++c)
-    if (*c >= 'a' && *c <= 'f') *c = static_cast<char>(*c - 'a' + 'A');
-  std::string t;
-  t.reserve(entity.size() + kind.size() + handleWord.size() + static_cast<std::size_t>(end - hex));
-  t.append(entity).append(kind).append(handleWord).append(hex, static_cast<std::size_t>(end - hex));
   return t;
 }
 
