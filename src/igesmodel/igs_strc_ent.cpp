@@ -6,6 +6,7 @@
 
 #include "driver/globals.h"
 #include "igesmodel/igs_strc_mass.h"
+#include "igesmodel/ldv_table.h"
 
 // ---- 100 IGES_KRBG ----
 
@@ -466,8 +467,14 @@ ELEM_SOEHNE::~ELEM_SOEHNE() = default;
 ELEM_SOEHNE::ELEM_SOEHNE(ELEM_SOEHNE&&) noexcept = default;
 ELEM_SOEHNE& ELEM_SOEHNE::operator=(ELEM_SOEHNE&&) noexcept = default;
 
+const IGES_TRMT* ELEM_SOEHNE::matrix() const {
+  if (trmt) return trmt.get();
+  if (row_trmt <= 0 || row_trmt >= IGES_ELEM_LIST.kapazitaet()) return nullptr;
+  return IGES_ELEM_LIST[row_trmt].trmt.get();
+}
+
 void ELEM_SOEHNE::init() {
-  index = de_ptr = type = form = skip = 0;
+  index = de_ptr = type = form = skip = row_trmt = 0;
   trmt.reset();
   recd.reset();
   numm.clear();
@@ -482,7 +489,7 @@ void ELEM_SOEHNE::copy(const ELEM_SOEHNE* src) {
   type = src->type;
   form = src->form;
   skip = src->skip;
-  if (src->trmt && trmt) trmt->MATRIX::copy(src->trmt.get());
+  if (const IGES_TRMT* t = src->matrix(); t && trmt) trmt->MATRIX::copy(t);
   if (src->recd && recd) igs_copy_recd(src->type, src->form, recd.get(), src->recd.get());
   numm = src->numm;
 }

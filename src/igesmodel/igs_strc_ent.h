@@ -308,6 +308,9 @@ class ELEM_SOEHNE {
   std::int32_t type = 0;
   std::int32_t form = 0;
   std::int32_t skip = 0;  // non-zero: the inbound create pass skips it
+  // Non-zero: the row whose transformation (IGES_LIST::trmt) is the
+  // entry's, referred to instead of copied; an own trmt takes its place.
+  std::int32_t row_trmt = 0;
   std::unique_ptr<IGES_TRMT> trmt;
   std::unique_ptr<IGES_RECORD> recd;
   std::vector<std::int32_t> numm;  // target-side element numbers
@@ -316,6 +319,10 @@ class ELEM_SOEHNE {
   ~ELEM_SOEHNE();
   ELEM_SOEHNE(ELEM_SOEHNE&&) noexcept;
   ELEM_SOEHNE& operator=(ELEM_SOEHNE&&) noexcept;
+
+  // The entry's transformation: its own, else its row's when it refers to
+  // it; null for none.
+  const IGES_TRMT* matrix() const;
 
   void init();
   void reset();

@@ -109,7 +109,7 @@ void ein_view(Lauf& l, const DRAW_LIST& draw, int pos, int& umgesetzt, ElemIds& 
       std::printf("-> cee100 : Begin of %d. View (Nr.: %ld)\n", umgesetzt, NUMBER_AKT_VIEW);
   }
   l.merke(cee150_hole_sohn_elem(0, t, nullptr, nullptr, 0, l.kinder, l.anzl));
-  if (l.anzl) l.merke(cee160_ezge_sohn_elem(0, t, nullptr, l.kinder, l.anzl, &ids));
+  if (l.anzl) l.merke(cee160_ezge_sohn_elem(0, t, nullptr, l.kinder, l.anzl, &ids, true));
   ses270_ezge_view(view_row, &view, t, ids.ids.data(), ids.count(), &ids);
   ldv251_setz_done(static_cast<int>(view_row), 'd');
   if (welt) ses102_reset_original_world();
@@ -146,7 +146,7 @@ void mit_views(Lauf& l) {
     NUMBER_AKT_VIEW = -99;
     l.merke(cee150_hole_sohn_elem(draw.row, nullptr, nullptr, nullptr, 0, l.kinder, l.anzl));
     ElemIds keine;
-    if (l.anzl) l.merke(cee160_ezge_sohn_elem(draw.row, nullptr, nullptr, l.kinder, l.anzl, &keine));
+    if (l.anzl) l.merke(cee160_ezge_sohn_elem(draw.row, nullptr, nullptr, l.kinder, l.anzl, &keine, true));
     ldv701_setz_stat_flag(draw.row, 'd');
     if (IGES_TEST_ART >= 1) std::printf("-> cee100 : End   of %d. Drawing (Number of Drawings : %d)\n", d + 1, DRAW_ANZ);
   }
@@ -165,7 +165,7 @@ void ohne_views(Lauf& l) {
   l.anzl = 0;
   l.merke(cee150_hole_sohn_elem(0, nullptr, nullptr, nullptr, 0, l.kinder, l.anzl));
   ElemIds keine;
-  if (l.anzl) l.merke(cee160_ezge_sohn_elem(0, nullptr, nullptr, l.kinder, l.anzl, &keine));
+  if (l.anzl) l.merke(cee160_ezge_sohn_elem(0, nullptr, nullptr, l.kinder, l.anzl, &keine, true));
 }
 
 }  // namespace

@@ -97,8 +97,7 @@ int fetch_slot(FetchArgs& a) {
     if (e.recd && igs_copy_recd(z.iges_type, z.form, e.recd.get(), z.elem.get()) != 0) e.recd.reset();
   }
   if (z.trmt) {
-    e.trmt = std::make_unique<IGES_TRMT>();
-    e.trmt->MATRIX::copy(z.trmt.get());
+    e.row_trmt = static_cast<std::int32_t>(a.row);
   } else {
     IGES_TRMT* t = nullptr;
     cee810_ezge_gsmt_trmt(a.row, &t);

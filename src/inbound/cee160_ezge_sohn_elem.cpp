@@ -245,6 +245,26 @@ int tore(unsigned g, CreateArgs& a) {
   return 0;
 }
 
+// Releases an entry's transformation, record and numbers when the pass is
+// done with it, if the caller asked for that.
+class EntryRelease {
+ public:
+  EntryRelease(ELEM_SOEHNE& e, bool release) : e_(e), release_(release) {}
+  EntryRelease(const EntryRelease&) = delete;
+  EntryRelease& operator=(const EntryRelease&) = delete;
+  ~EntryRelease() {
+    if (!release_) return;
+    e_.trmt.reset();
+    e_.row_trmt = 0;
+    e_.recd.reset();
+    e_.numm = {};
+  }
+
+ private:
+  ELEM_SOEHNE& e_;
+  bool release_;
+};
+
 // Numbers of a row handed to the caller.
 void weitergeben(const std::int32_t* numm, long n, ElemIds* out) {
   for (long i = 0; i < n; ++i) ses1100_store_id(numm[i], out);
@@ -272,7 +292,7 @@ const CreateRow* cee162_create_zeile(int type, int form) {
 }
 
 long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt, std::vector<ELEM_SOEHNE>& list,
-                           long count, ElemIds* out) {
+                           long count, ElemIds* out, bool release_written) {
   TrcScope trc("cee160");
   ElemIds puffer;
   try {
@@ -283,6 +303,7 @@ long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
   }
   for (long i = 0; i < count && i < static_cast<long>(list.size()); ++i) {
     ELEM_SOEHNE& e = list[static_cast<std::size_t>(i)];
+    const EntryRelease release{e, release_written};
     if (e.skip) continue;
     const long row = e.index;
     if (row <= 0 || row > IGES_ELEM_ANZ) continue;
@@ -292,6 +313,7 @@ long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
       e.numm.assign(z.velm_numm_feld.get(), z.velm_numm_feld.get() + (z.velm_numm_feld ? z.velm_anzl : 0));
       weitergeben(e.numm.data(), static_cast<long>(e.numm.size()), out);
       e.trmt.reset();
+      e.row_trmt = 0;
       continue;
     }
     if (z.status == 'e' || z.status == 'i' || z.status == 'o' || z.status == 'v') continue;
@@ -299,7 +321,10 @@ long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
     std::unique_ptr<IGES_TRMT> m = std::move(e.trmt);
     if (!m) {
       m = std::make_unique<IGES_TRMT>();
-      m->ident = 1;
+      if (const IGES_TRMT* eigen = e.matrix())
+        m->MATRIX::copy(eigen);
+      else
+        m->ident = 1;
     }
     CreateArgs a{parent, outer, parent_trmt, row, &e, m.get(), &puffer};
     const CreateRow* zeile = cee162_create_zeile(z.iges_type, z.form);
@@ -307,6 +332,7 @@ long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt
     if (result == 0) result = zeile->create ? zeile->create(a) : nicht_gebaut(a);
     if (m->ident) m.reset();
     e.trmt = std::move(m);
+    e.row_trmt = 0;
     ldv700_setz_stat_return(static_cast<int>(row), result, "cee160");
     if (result == 0 || result == -88) {
       const long n = puffer.count();

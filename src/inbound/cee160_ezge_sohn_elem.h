@@ -49,6 +49,9 @@ const CreateRow* cee162_create_zeile(int type, int form);
 // and serving the form); returns the writer it replaces.
 Creator cee163_tausche_writer(int type, int form, Creator neu);
 
-// 0; -1 when the output buffer cannot be made (error 370).
+// 0; -1 when the output buffer cannot be made (error 370). release_written:
+// the caller is done with the list once it is written, so each entry's
+// transformation, record and numbers are released as soon as the entry is
+// through.
 long cee160_ezge_sohn_elem(long parent, IGES_TRMT* outer, IGES_TRMT* parent_trmt, std::vector<ELEM_SOEHNE>& list,
-                           long count, ElemIds* out);
+                           long count, ElemIds* out, bool release_written = false);

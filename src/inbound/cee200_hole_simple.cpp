@@ -46,10 +46,7 @@ int cee202_fetch_common(const char* trace, FetchArgs& a, int (*parse)(long, IGES
       return -1;
     }
   }
-  if (z.trmt) {
-    a.entry->trmt = std::make_unique<IGES_TRMT>();
-    a.entry->trmt->MATRIX::copy(z.trmt.get());
-  }
+  a.entry->row_trmt = static_cast<std::int32_t>(a.row);
   return 0;
 }
 

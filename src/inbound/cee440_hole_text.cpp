@@ -129,10 +129,7 @@ int cee440_hole_text(FetchArgs& a) {
     mfa100_meld_fehl("cee440", 370, 2);
     return -1;
   }
-  if (z.trmt) {
-    a.entry->trmt = std::make_unique<IGES_TRMT>();
-    a.entry->trmt->MATRIX::copy(z.trmt.get());
-  }
+  a.entry->row_trmt = static_cast<std::int32_t>(a.row);
   return 0;
 }
 

@@ -189,7 +189,7 @@ int cee650_hole_gen_symb(FetchArgs& a) {
     ziel->notes.assign(1, IGES_TEXT());
     if (r.kinder[0].type == 212) {
       note = igs_recd_as<IGES_TEXT>(r.kinder[0].recd.get());
-      note_trmt = r.kinder[0].trmt.get();
+      note_trmt = r.kinder[0].matrix();
     }
     if (note) ziel->notes.front().copy(note);
     if (!note || note->strings.empty()) {

@@ -326,7 +326,7 @@ int cee505_hole_assoz_mass(long row, IGES_MASS* dest, IGES_TRMT* outer, IGES_TRM
   dim->parts.clear();
   dest->assoz_row = erst.index;
   erst.skip = 1;
-  trmt_kopie(erst.trmt.get(), out);
+  trmt_kopie(erst.matrix(), out);
   dest->geom.clear();
   for (std::size_t i = 1; i < kinder.size(); ++i) dest->geom.push_back(std::move(kinder[i]));
   dest->geom_found = 0;

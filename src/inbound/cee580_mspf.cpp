@@ -109,17 +109,13 @@ int winkel_leader(long row, IGES_WIMA& teil) {
 
 int cee582_hole_plus_mspf(FetchArgs& a) {
   TrcScope trc("cee582");
-  IGES_LIST& z = IGES_ELEM_LIST[a.row];
   IGES_RECORD* rec = cee151_slot_record(a.row, parse_mspf);
   const auto* l = igs_recd_as<IGES_MSPF>(rec);
   if (!l) return -1;
   auto kopie = std::make_unique<IGES_MSPF>();
   kopie->copy(l);
   a.entry->recd = std::move(kopie);
-  if (z.trmt) {
-    a.entry->trmt = std::make_unique<IGES_TRMT>();
-    a.entry->trmt->MATRIX::copy(z.trmt.get());
-  }
+  a.entry->row_trmt = static_cast<std::int32_t>(a.row);
   return 0;
 }
 

@@ -181,8 +181,8 @@ int cee599_search_measured_ele(long row, IGES_MASS* dim, IGES_TRMT* outer, IGES_
     if (const auto* k = igs_recd_as<IGES_KRBG>(hol.recd.get())) bogen.copy(k);
     IGES_TRMT platz;
     platz.copy(nullptr);
-    if (hol.trmt && !hol.trmt->ident)
-      platz.MATRIX::multi(&mm, hol.trmt.get());
+    if (const IGES_TRMT* t = hol.matrix(); t && !t->ident)
+      platz.MATRIX::multi(&mm, t);
     else
       platz.MATRIX::copy(&mm);
     ElemIds puffer(1);

@@ -31,7 +31,8 @@ const T* record_of(const ELEM_SOEHNE& e) {
 // identity flag stands for none.
 MATRIX child_matrix(const ELEM_SOEHNE& e, const IGES_TRMT* m) {
   MATRIX r;
-  const MATRIX* eigen = e.trmt && !e.trmt->ident ? e.trmt.get() : nullptr;
+  const IGES_TRMT* t = e.matrix();
+  const MATRIX* eigen = t && !t->ident ? t : nullptr;
   const MATRIX* aussen = m && !m->ident ? m : nullptr;
   if (eigen && aussen)
     r.multi(aussen, eigen);
