@@ -32,6 +32,7 @@ void cee001_lauf_init() {
   CONVERSION_STATE.reset();
   ELEM_LEIST_FEHL = 0;
   CEE_STATE.parse_fehl.clear();
+  CEE_STATE.handed_over.clear();
   CEE_STATE.im_aufbau.clear();
   cee598_vergiss_kandidaten();
   CEE_STATE.attr_zeilen.clear();
@@ -80,6 +81,18 @@ IGES_RECORD* cee151_slot_record(long row, int (*parse)(long row, IGES_RECORD* re
   }
   z.elem = std::move(rec);
   return z.elem.get();
+}
+
+void cee_hand_over(long row, ELEM_SOEHNE& entry) {
+  auto& marks = CEE_STATE.handed_over;
+  if (marks.size() <= static_cast<std::size_t>(row)) marks.resize(static_cast<std::size_t>(IGES_ELEM_ANZ) + 1, 0);
+  if (static_cast<std::size_t>(row) < marks.size()) marks[static_cast<std::size_t>(row)] = 1;
+  entry.recd = std::move(IGES_ELEM_LIST[row].elem);
+}
+
+bool cee_parsed_before(long row) {
+  const auto& marks = CEE_STATE.handed_over;
+  return row >= 0 && static_cast<std::size_t>(row) < marks.size() && marks[static_cast<std::size_t>(row)];
 }
 
 namespace {

@@ -43,11 +43,30 @@ struct Leser {
   }
 };
 
+// The message context of a second parse of a row, given back as it was.
+class ContextKept {
+ public:
+  explicit ContextKept(bool keep) : keep_(keep), saved_(SECT_MELD_STRC) {}
+  ContextKept(const ContextKept&) = delete;
+  ContextKept& operator=(const ContextKept&) = delete;
+  ~ContextKept() {
+    if (keep_) SECT_MELD_STRC = saved_;
+  }
+
+ private:
+  bool keep_;
+  SECT_MELD saved_;
+};
+
 int parse_text(long row, IGES_RECORD* rec) {
   auto* t = igs_recd_as<IGES_TEXT>(rec);
   if (!t) return -1;
   IGES_LIST& z = IGES_ELEM_LIST[row];
-  if (!z.trmt) {
+  // The first parse made the row's transformation (none stays none) and
+  // gave the warnings.
+  const bool again = cee_parsed_before(row);
+  const ContextKept context(again);
+  if (!z.trmt && !again) {
     IGES_TRMT* m = nullptr;
     cee810_ezge_gsmt_trmt(row, &m);
     z.trmt.reset(m);
@@ -89,8 +108,10 @@ int parse_text(long row, IGES_RECORD* rec) {
     l.real(&s.base.z);
     if (!l.ok) return -1;
     if (s.base.z != 0.0) {
-      mfa130_setz_parm(static_cast<int>(row), 0);
-      mfa110_meld_warn("cee440", 940, 1);
+      if (!again) {
+        mfa130_setz_parm(static_cast<int>(row), 0);
+        mfa110_meld_warn("cee440", 940, 1);
+      }
       s.base.z = 0.0;
     }
     sta820_addi_parm_indx();
@@ -102,7 +123,9 @@ int parse_text(long row, IGES_RECORD* rec) {
     l.pos = next;
     if (static_cast<std::int32_t>(s.string.size()) != s.char_anzl) {
       const int werte[1] = {z.iges_type};
-      mfa126_iges_meld("cee440", 810, 1, 2, 1, werte, 0, nullptr, nullptr, MELD_POSI{z.iges_type, z.dirc_entr.parm_ptr, -1, 3});
+      if (!again)
+        mfa126_iges_meld("cee440", 810, 1, 2, 1, werte, 0, nullptr, nullptr,
+                         MELD_POSI{z.iges_type, z.dirc_entr.parm_ptr, -1, 3});
       s.char_anzl = static_cast<std::int32_t>(s.string.size());
       if (ns == 1 && s.char_anzl == 0) result = -1;
     }
@@ -122,12 +145,20 @@ int anzahl(const std::string& s, const char* teil) {
 int cee440_hole_text(FetchArgs& a) {
   TrcScope trc("cee440");
   IGES_LIST& z = IGES_ELEM_LIST[a.row];
+  // A note of the top-level walk parsed just now moves into its entry, which
+  // the walk releases once it is written. A note below a structure stays in
+  // its slot, where the structure's writers read it, and is copied.
+  const bool hand_over = !z.elem && a.parent == 0;
   IGES_RECORD* rec = cee151_slot_record(a.row, parse_text);
   if (!rec) return -1;
-  a.entry->recd = igs_neu_recd(z.iges_type, z.form);
-  if (!a.entry->recd || igs_copy_recd(z.iges_type, z.form, a.entry->recd.get(), rec) != 0) {
-    mfa100_meld_fehl("cee440", 370, 2);
-    return -1;
+  if (hand_over) {
+    cee_hand_over(a.row, *a.entry);
+  } else {
+    a.entry->recd = igs_neu_recd(z.iges_type, z.form);
+    if (!a.entry->recd || igs_copy_recd(z.iges_type, z.form, a.entry->recd.get(), rec) != 0) {
+      mfa100_meld_fehl("cee440", 370, 2);
+      return -1;
+    }
   }
   a.entry->row_trmt = static_cast<std::int32_t>(a.row);
   return 0;

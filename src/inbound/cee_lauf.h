@@ -14,6 +14,9 @@
 struct CEE_LAUF {
   int elem_leist_fehl = 0;       // level warnings 190 given
   std::vector<char> parse_fehl;  // per row: its record could not be parsed
+  // Per row: its record was parsed and handed to an entry, the slot left
+  // empty; parsing it again repeats none of its messages.
+  std::vector<char> handed_over;
   std::vector<long> im_aufbau;   // structures whose members are being fetched
   std::vector<long> attr_zeilen;  // notes made for attribute definitions
   int nesting = 0;                   // structure walks running inside each other
@@ -57,3 +60,10 @@ bool cee_count_element();
 // parse that failed is remembered: every later fetch of the row fails alike
 // without parsing again. Null on failure.
 IGES_RECORD* cee151_slot_record(long row, int (*parse)(long row, IGES_RECORD* record));
+
+// The slot record of a row, parsed just now, moves into the entry; the row
+// is marked handed over. A parser asks cee_parsed_before whether it reads
+// the row a second time (then it gives no messages and leaves the message
+// context as it was: the first parse reported everything).
+void cee_hand_over(long row, ELEM_SOEHNE& entry);
+bool cee_parsed_before(long row);

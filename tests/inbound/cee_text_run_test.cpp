@@ -72,6 +72,27 @@ TEST(TextRun, NotesDroppedByMarkersLevelOrSwitch) {
   EXPECT_EQ(anzahl(g1.qxl, "=DTCreateText"), 0u);
 }
 
+TEST(TextRun, ANoteOfTwoViewsIsWrittenAlikeAndWarnsOnce) {
+  // Two views of scale 1 and a note with a wrong count and a z value,
+  // visible in both: fetched once per view, its warnings given once.
+  const Lauf l = igesin({Entity{410, 0, "1,1.,0,0,0,0,0,0;"}, Entity{410, 0, "2,1.,0,0,0,0,0,0;"},
+                         Entity{404, 0, "2,1,0.,0.,3,0.,0.,0;"},
+                         Entity{212, 0, "1,5,9.,3.5,1,,0.,0,0,20.,10.,2.,3HABC;"}},
+                        "I_MESS 4\nIGES_VIEW ja\n");
+  EXPECT_EQ(l.code, 0) << l.protokoll;
+  EXPECT_EQ(qxltest::faults_text(l.qxl), "");
+  EXPECT_EQ(anzahl(l.protokoll, "(810)"), 1u) << l.protokoll;
+  EXPECT_EQ(anzahl(l.protokoll, "(940)"), 1u) << l.protokoll;
+  // The same text statement in both views.
+  std::vector<std::string> texte;
+  for (std::size_t a = l.qxl.find("=DTCreateTextAbsolute("); a != std::string::npos;
+       a = l.qxl.find("=DTCreateTextAbsolute(", a + 1))
+    texte.push_back(l.qxl.substr(a, l.qxl.find('\n', a) - a));
+  ASSERT_EQ(texte.size(), 2u) << l.qxl;
+  EXPECT_EQ(texte[0], texte[1]);
+  EXPECT_NE(texte[0].find("\"ABC\""), std::string::npos);
+}
+
 TEST(TextRun, FontSamples) {
   TRELVIN_REQUIRE_SAMPLES();
   int geprueft = 0;
