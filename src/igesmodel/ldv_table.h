@@ -67,7 +67,7 @@ class IGES_LIST {
   std::uint8_t kit_art = 0;
   std::uint64_t kit_handle = 0;
   std::unique_ptr<VELM_SYMB_DATN> symb_datn;  // outbound symbol data
-  std::unique_ptr<IGES_TRMT> trmt;            // total transformation
+  std::shared_ptr<IGES_TRMT> trmt;            // total transformation
   std::unique_ptr<IGES_RECORD> elem;          // entity record, class by iges_type
 
   // Outbound: 1 and the export-file element id in velm_numm. Inbound: the

@@ -33,6 +33,7 @@ void cee001_lauf_init() {
   ELEM_LEIST_FEHL = 0;
   CEE_STATE.parse_fehl.clear();
   CEE_STATE.handed_over.clear();
+  CEE_STATE.shared_trmt.clear();
   CEE_STATE.im_aufbau.clear();
   cee598_vergiss_kandidaten();
   CEE_STATE.attr_zeilen.clear();

@@ -12,6 +12,7 @@
 #include "igesmodel/ldv_table.h"
 #include "igesmodel/ldv_walk.h"
 #include "igesmodel/sta_parm_indx.h"
+#include "inbound/cee_lauf.h"
 
 namespace {
 
@@ -79,14 +80,12 @@ long cee820_hole_trmt(long row, IGES_TRMT** out) {
   return 0;
 }
 
-long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out) {
-  TrcScope trc("cee810");
-  *out = nullptr;
-  if (!ldv010_zeile_gueltig(row)) return 0;
-  // A broken chain (442, 448, 449) keeps the matrices found before the break.
-  trmt_list kette;  // the outermost matrix first, the row's own last
-  ldv500_hole_abhg_trmt(static_cast<int>(row), &kette);
-  if (kette.empty()) return 0;
+namespace {
+
+// The product of a chain (the outermost matrix first, the row's own last);
+// `whole` false when a matrix of it could not be read.
+std::unique_ptr<IGES_TRMT> produkt(const trmt_list& kette, bool& whole) {
+  whole = true;
   // Reading and reporting the matrices moves the message context to them;
   // the entity being worked on gets its own context back.
   const SECT_MELD vorher = SECT_MELD_STRC;
@@ -98,6 +97,7 @@ long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out) {
       mfa110_meld_warn("cee810", 320, 1);
       SECT_MELD_STRC = vorher;
       ldv701_setz_stat_flag(m, 'e');
+      whole = false;
       continue;
     }
     std::unique_ptr<IGES_TRMT> matrix(roh);
@@ -109,6 +109,37 @@ long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out) {
   }
   SECT_MELD_STRC = vorher;
   if (gesamt && ist_einheit(*gesamt)) gesamt.reset();
-  *out = gesamt.release();
+  return gesamt;
+}
+
+}  // namespace
+
+long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out) {
+  TrcScope trc("cee810");
+  *out = nullptr;
+  if (!ldv010_zeile_gueltig(row)) return 0;
+  // A broken chain (442, 448, 449) keeps the matrices found before the break.
+  trmt_list kette;
+  ldv500_hole_abhg_trmt(static_cast<int>(row), &kette);
+  if (kette.empty()) return 0;
+  bool whole = true;
+  *out = produkt(kette, whole).release();
   return 0;
+}
+
+std::shared_ptr<IGES_TRMT> cee811_geteilte_trmt(long row) {
+  TrcScope trc("cee810");
+  if (!ldv010_zeile_gueltig(row)) return nullptr;
+  trmt_list kette;
+  ldv500_hole_abhg_trmt(static_cast<int>(row), &kette);
+  if (kette.empty()) return nullptr;
+  auto& geteilt = CEE_STATE.shared_trmt;
+  if (const auto it = geteilt.find(kette); it != geteilt.end()) {
+    for (const int m : kette) ldv701_setz_stat_flag(m, 'd');
+    return it->second;
+  }
+  bool whole = true;
+  std::shared_ptr<IGES_TRMT> gesamt = produkt(kette, whole);
+  if (whole) geteilt.emplace(std::move(kette), gesamt);
+  return gesamt;
 }

@@ -3,6 +3,8 @@
 // and the reading of one matrix entity into its table row.
 #pragma once
 
+#include <memory>
+
 #include "igesmodel/igs_strc.h"
 
 // *out: a new total transformation for the caller to own, or none when the
@@ -11,6 +13,13 @@
 // A matrix that cannot be read is left out of the product (warning 320, its
 // row 'e'); a read one sets its row 'd'. Returns 0.
 long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out);
+
+// The total transformation of cee810_ezge_gsmt_trmt for a row's slot
+// (IGES_LIST::trmt), shared by the rows whose chains of matrices are the
+// same: a chain read without fault is multiplied once per conversion, and
+// its rows then only set its matrices 'd'. The shared matrix is not to be
+// changed. Null for none.
+std::shared_ptr<IGES_TRMT> cee811_geteilte_trmt(long row);
 
 // One matrix row: 0 with *out a new copy of its matrix (none for row 0), or
 // -1 (another type: error 440; record not readable or incomplete; memory:

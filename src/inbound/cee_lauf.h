@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "igesmodel/igs_strc.h"
@@ -17,6 +19,9 @@ struct CEE_LAUF {
   // Per row: its record was parsed and handed to an entry, the slot left
   // empty; parsing it again repeats none of its messages.
   std::vector<char> handed_over;
+  // Total transformations by their chain of matrix rows, shared by the
+  // rows of the same chain.
+  std::map<std::vector<int>, std::shared_ptr<IGES_TRMT>> shared_trmt;
   std::vector<long> im_aufbau;   // structures whose members are being fetched
   std::vector<long> attr_zeilen;  // notes made for attribute definitions
   int nesting = 0;                   // structure walks running inside each other
