@@ -6,6 +6,7 @@
 #include "../igesio/iges_fixture.h"
 #include "igesmodel/sta_parm_indx.h"
 #include "inbound/cee810_gsmt_trmt.h"
+#include "inbound/cee_lauf.h"
 
 using igestest::Entity;
 
@@ -170,6 +171,39 @@ TEST_F(TotalTransformTest, BrokenChainsEnd) {
     EXPECT_NEAR(t->r12, -1, 1e-12);
     EXPECT_NEAR(t->t1, f.t1, 1e-12);
   }
+}
+
+// The rows of one chain share its product; a chain with an unreadable
+// matrix is not shared, so every row using it is warned as before.
+TEST_F(TotalTransformTest, RowsOfOneChainShareTheirProduct) {
+  const Entity KURZ{124, 0, "1.,0.,0.,5.,0.;"};
+  std::string text = igestest::datei({ROT_Z, SHIFT, LINE, LINE, LINE, KURZ, LINE, LINE});
+  text = mit_matrix(text, 1, 3);
+  for (int de : {5, 7}) text = mit_matrix(text, de, 1);
+  text = mit_matrix(text, 9, 3);
+  for (int de : {13, 15}) text = mit_matrix(text, de, 11);
+  ASSERT_EQ(lese_text(text), 0);
+  cee001_lauf_init();
+  const auto a = cee811_geteilte_trmt(3), b = cee811_geteilte_trmt(4), c = cee811_geteilte_trmt(5);
+  ASSERT_TRUE(a && c);
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_NE(a.get(), c.get());  // the translation alone
+  // The same product as the matrix of the caller's own.
+  const auto eigen = gesamt(3);
+  ASSERT_TRUE(eigen);
+  EXPECT_NEAR(a->t1, eigen->t1, 1e-12);
+  EXPECT_NEAR(a->r12, eigen->r12, 1e-12);
+  EXPECT_NEAR(c->t2, 20, 1e-12);
+  EXPECT_EQ(IGES_ELEM_LIST[1].status, 'd');
+  for (int row : {7, 8}) {
+    SCOPED_TRACE(row);
+    meldungen.clear();
+    EXPECT_FALSE(cee811_geteilte_trmt(row));
+    EXPECT_TRUE(gemeldet(320));
+  }
+  // A new conversion multiplies afresh.
+  cee001_lauf_init();
+  EXPECT_NE(cee811_geteilte_trmt(4).get(), a.get());
 }
 
 TEST_F(TotalTransformTest, ReadingEntersItIntoResolvedRecords) {

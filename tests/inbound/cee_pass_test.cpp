@@ -141,6 +141,43 @@ TEST_F(CeePass, GatesAndTotalTransformation) {
   EXPECT_EQ(list[3].numm, (std::vector<std::int32_t>{3}));
 }
 
+// Entries that refer to their row's matrix (shared by rows of one chain)
+// are written with it while the matrix itself stays as it was; a pass that
+// releases its entries leaves none of their records behind.
+TEST_F(CeePass, EntriesReferToTheirRowsMatrix) {
+  tabelle({0, 0, 0});
+  std::shared_ptr<IGES_TRMT> geteilt = verschiebung(1);
+  for (int r = 1; r <= 3; ++r) IGES_ELEM_LIST[r].status = 'r';
+  IGES_ELEM_LIST[1].trmt = IGES_ELEM_LIST[2].trmt = geteilt;
+  STATUS phys;
+  phys.subordinate = 1;
+  for (const bool release : {false, true}) {
+    SCOPED_TRACE(release);
+    gesehen().clear();
+    std::vector<ELEM_SOEHNE> list;
+    list.push_back(eintrag(1, phys, 0));
+    list.push_back(eintrag(2, STATUS{}, 0));
+    list.push_back(eintrag(3, STATUS{}, 0));
+    for (int i = 0; i < 3; ++i) list[static_cast<std::size_t>(i)].row_trmt = i + 1;
+    EXPECT_EQ(list[1].matrix(), geteilt.get());
+    EXPECT_EQ(list[2].matrix(), nullptr);  // its row has none
+    for (int r = 1; r <= 3; ++r) IGES_ELEM_LIST[r].status = 'r';
+    auto parent = verschiebung(10), outer = verschiebung(100);
+    ElemIds out(2);
+    EXPECT_EQ(cee160_ezge_sohn_elem(7, outer.get(), parent.get(), list, 3, &out, release), 0);
+    EXPECT_EQ(gesehen(), (std::vector<double>{111, 101, 100}));
+    EXPECT_DOUBLE_EQ(geteilt->t1, 1);
+    EXPECT_EQ(out.count(), 3);
+    for (const ELEM_SOEHNE& e : list) {
+      EXPECT_EQ(e.recd == nullptr, release);
+      EXPECT_EQ(e.trmt == nullptr, release);
+    }
+    if (!release) {
+      EXPECT_DOUBLE_EQ(list[0].trmt->t1, 111);
+    }
+  }
+}
+
 TEST_F(CeePass, RowsOfTypesWithoutWriterEndWithTheirMessage) {
   tabelle({0, 0, 0, 0, 0});
   const int typen[][2] = {{408, 0}, {108, 0}, {406, 6731}, {406, 15}, {402, 3}};
