@@ -17,7 +17,7 @@
 // slot, the attributes from the directory entry, the message position.
 void cee201_fetch_start(long row, IGES_RECORD* rec) {
   IGES_LIST& z = IGES_ELEM_LIST[row];
-  if (!z.trmt) z.trmt = cee811_geteilte_trmt(row);
+  if (!z.trmt) z.trmt = cee_shared_row_trmt(row);
   if (VELM_ATTR* a = rec->attr_ptr()) cee800_best_velm_attr(a, &z.dirc_entr);
   sta800_strt_parm_indx(z.iges_type, z.dirc_entr.seq1, 'P');
   sta820_addi_parm_indx();

@@ -66,7 +66,7 @@ int parse_text(long row, IGES_RECORD* rec) {
   // gave the warnings.
   const bool again = cee_parsed_before(row);
   const ContextKept context(again);
-  if (!z.trmt && !again) z.trmt = cee811_geteilte_trmt(row);
+  if (!z.trmt && !again) z.trmt = cee_shared_row_trmt(row);
   cee800_best_velm_attr(&t->attr, &z.dirc_entr);
   sta800_strt_parm_indx(z.iges_type, z.dirc_entr.seq1, 'P');
   std::string satz;

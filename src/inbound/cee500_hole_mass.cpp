@@ -45,7 +45,7 @@ int parse_mass(long row, IGES_RECORD* rec) {
   d->kind = z.iges_type;
   d->new_part();
   cee800_best_velm_attr(&d->attr, &z.dirc_entr);
-  if (!z.trmt) z.trmt = cee811_geteilte_trmt(row);
+  if (!z.trmt) z.trmt = cee_shared_row_trmt(row);
   int zeiger = 0;
   std::vector<double*> reals;
   bool letzter_frei = true;

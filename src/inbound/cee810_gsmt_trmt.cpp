@@ -84,7 +84,7 @@ namespace {
 
 // The product of a chain (the outermost matrix first, the row's own last);
 // `whole` false when a matrix of it could not be read.
-std::unique_ptr<IGES_TRMT> produkt(const trmt_list& kette, bool& whole) {
+std::unique_ptr<IGES_TRMT> chain_product(const trmt_list& kette, bool& whole) {
   whole = true;
   // Reading and reporting the matrices moves the message context to them;
   // the entity being worked on gets its own context back.
@@ -123,23 +123,23 @@ long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out) {
   ldv500_hole_abhg_trmt(static_cast<int>(row), &kette);
   if (kette.empty()) return 0;
   bool whole = true;
-  *out = produkt(kette, whole).release();
+  *out = chain_product(kette, whole).release();
   return 0;
 }
 
-std::shared_ptr<IGES_TRMT> cee811_geteilte_trmt(long row) {
+std::shared_ptr<IGES_TRMT> cee_shared_row_trmt(long row) {
   TrcScope trc("cee810");
   if (!ldv010_zeile_gueltig(row)) return nullptr;
   trmt_list kette;
   ldv500_hole_abhg_trmt(static_cast<int>(row), &kette);
   if (kette.empty()) return nullptr;
-  auto& geteilt = CEE_STATE.shared_trmt;
-  if (const auto it = geteilt.find(kette); it != geteilt.end()) {
+  auto& shared = CEE_STATE.shared_trmt;
+  if (const auto it = shared.find(kette); it != shared.end()) {
     for (const int m : kette) ldv701_setz_stat_flag(m, 'd');
     return it->second;
   }
   bool whole = true;
-  std::shared_ptr<IGES_TRMT> gesamt = produkt(kette, whole);
-  if (whole) geteilt.emplace(std::move(kette), gesamt);
-  return gesamt;
+  std::shared_ptr<IGES_TRMT> product = chain_product(kette, whole);
+  if (whole) shared.emplace(std::move(kette), product);
+  return product;
 }

@@ -19,7 +19,7 @@ long cee810_ezge_gsmt_trmt(long row, IGES_TRMT** out);
 // same: a chain read without fault is multiplied once per conversion, and
 // its rows then only set its matrices 'd'. The shared matrix is not to be
 // changed. Null for none.
-std::shared_ptr<IGES_TRMT> cee811_geteilte_trmt(long row);
+std::shared_ptr<IGES_TRMT> cee_shared_row_trmt(long row);
 
 // One matrix row: 0 with *out a new copy of its matrix (none for row 0), or
 // -1 (another type: error 440; record not readable or incomplete; memory:

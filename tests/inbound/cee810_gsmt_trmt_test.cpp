@@ -184,7 +184,7 @@ TEST_F(TotalTransformTest, RowsOfOneChainShareTheirProduct) {
   for (int de : {13, 15}) text = mit_matrix(text, de, 11);
   ASSERT_EQ(lese_text(text), 0);
   cee001_lauf_init();
-  const auto a = cee811_geteilte_trmt(3), b = cee811_geteilte_trmt(4), c = cee811_geteilte_trmt(5);
+  const auto a = cee_shared_row_trmt(3), b = cee_shared_row_trmt(4), c = cee_shared_row_trmt(5);
   ASSERT_TRUE(a && c);
   EXPECT_EQ(a.get(), b.get());
   EXPECT_NE(a.get(), c.get());  // the translation alone
@@ -198,12 +198,12 @@ TEST_F(TotalTransformTest, RowsOfOneChainShareTheirProduct) {
   for (int row : {7, 8}) {
     SCOPED_TRACE(row);
     meldungen.clear();
-    EXPECT_FALSE(cee811_geteilte_trmt(row));
+    EXPECT_FALSE(cee_shared_row_trmt(row));
     EXPECT_TRUE(gemeldet(320));
   }
   // A new conversion multiplies afresh.
   cee001_lauf_init();
-  EXPECT_NE(cee811_geteilte_trmt(4).get(), a.get());
+  EXPECT_NE(cee_shared_row_trmt(4).get(), a.get());
 }
 
 TEST_F(TotalTransformTest, ReadingEntersItIntoResolvedRecords) {
