@@ -16,6 +16,7 @@
 #include "driver/stt_hooks.h"
 #include "driver/stt_switches.h"
 #include "driver/zti_assign.h"
+#include "run_settings_guard.h"
 #include "test_support.h"
 
 namespace {
@@ -101,6 +102,7 @@ class StartTest : public ::testing::Test {
     err_ = testing::internal::GetCapturedStderr();
     return r;
   }
+  RunSettingsGuard settings_;
   fs::path old_cwd_, dir_;
   std::string out_, err_;
 };
