@@ -15,6 +15,46 @@
 HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 double HVD_GEME_TIEF = 0.0;
 
+void HVD_PARM_SPEICHER::anhaengen(const char* satz) {
+  const long n = anzahl();
+  if ((n & (BLOCK - 1)) == 0) block_anfang.push_back(zeichen.size());
+  std::size_t laenge = SPALTEN;
+  while (laenge > 0 && satz[laenge - 1] == ' ') --laenge;
+  const std::size_t bisher = zeichen.size();
+  zeichen.resize(bisher + laenge);
+  std::memcpy(zeichen.data() + bisher, satz, laenge);
+  ende.push_back(static_cast<std::uint16_t>(zeichen.size() - block_anfang.back()));
+}
+
+void HVD_PARM_SPEICHER::zeile(long line, char* spalten) const {
+  const long i = line - 1;
+  const std::size_t basis = block_anfang[static_cast<std::size_t>(i >> BLOCK_BITS)];
+  const std::size_t von = (i & (BLOCK - 1)) == 0 ? 0 : ende[static_cast<std::size_t>(i - 1)];
+  const std::size_t laenge = ende[static_cast<std::size_t>(i)] - von;
+  std::memcpy(spalten, zeichen.data() + basis + von, laenge);
+  std::memset(spalten + laenge, ' ', SPALTEN - laenge);
+}
+
+void HVD_PARM_SPEICHER::vorhalten(long n) {
+  if (n <= 0 || anzahl() > 0) return;
+  const auto zeilen = static_cast<std::size_t>(n);
+  zeichen.reserve(zeilen * SPALTEN);
+  ende.reserve(zeilen);
+  block_anfang.reserve(zeilen / BLOCK + 1);
+}
+
+void HVD_PARM_SPEICHER::init() {
+  zeichen.clear();
+  ende.clear();
+  block_anfang.clear();
+}
+
+void HVD_PARM_SPEICHER::reset() {
+  decltype(zeichen)().swap(zeichen);
+  decltype(ende)().swap(ende);
+  decltype(block_anfang)().swap(block_anfang);
+}
+
 namespace {
 
 char g_parm = ',';
@@ -52,8 +92,9 @@ void warn(const char* module, int number, int destination) { mfa110_meld_warn(mo
 // One P line from memory, or from the work file when the lines are not kept.
 bool lies_zeile(long line, char* satz) {
   if (line >= 1 && line <= HVD_PARM_ZEILEN.anzahl()) {
-    std::memcpy(satz, HVD_PARM_ZEILEN.zeilen.data() + (line - 1) * 81, 81);
-    satz[81] = '\0';
+    // Only the parameter field is read from a line.
+    HVD_PARM_ZEILEN.zeile(line, satz);
+    satz[HVD_PARM_SPEICHER::SPALTEN] = '\0';
     return true;
   }
   std::FILE* f = DTEI_NAME_STRC.parm.fp;

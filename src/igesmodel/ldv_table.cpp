@@ -36,7 +36,9 @@ struct SOHN_ENDEN {
 // ---------------------------------------------------------------- the row
 
 IGES_LIST::IGES_LIST() { init(); }
-IGES_LIST::~IGES_LIST() { sohn_listen_frei(); }
+// Rows live in the table only, which frees their son and father nodes
+// together with its store of nodes after the rows.
+IGES_LIST::~IGES_LIST() = default;
 
 void IGES_LIST::init() {
   iges_type = form = ersz_type = ersz_form = ebne_kenn = lstf_bits = 0;
@@ -53,15 +55,29 @@ void IGES_LIST::init() {
   asso_anzl = prop_anzl = 0;
 }
 
-void IGES_LIST::sohn_listen_frei() {
-  for (sohn_knot* s = sohn_list; s;) {
+namespace {
+void sohne_zurueck(sohn_knot* s, LDV_KNOTEN& knoten) {
+  while (s) {
     sohn_knot* next = s->next;
-    delete s;
+    knoten.zurueck(s);
     s = next;
   }
+}
+}  // namespace
+
+void IGES_LIST::sohn_liste_leeren() {
+  sohne_zurueck(sohn_list, IGES_ELEM_LIST.knoten());
+  sohn_list = sohn_posi = utbi_posi = nullptr;
+  sohn_anzl = 0;
+  ++LDV_STATE.link_stand;
+}
+
+void IGES_LIST::sohn_listen_frei() {
+  LDV_KNOTEN& knoten = IGES_ELEM_LIST.knoten();
+  sohne_zurueck(sohn_list, knoten);
   for (vatr_knot* v = vatr_list; v;) {
     vatr_knot* next = v->next;
-    delete v;
+    knoten.zurueck(v);
     v = next;
   }
   sohn_list = sohn_posi = utbi_posi = nullptr;
@@ -185,6 +201,38 @@ void IGES_LIST::sohn_einfuegen(sohn_knot* node, bool sortiert) {
   sohn_anzl += 1;
 }
 
+// ---------------------------------------------------------------- nodes
+
+void* LDV_KNOTEN::nehmen() noexcept {
+  if (Zelle* z = frei_) {
+    frei_ = z->next;
+    return z;
+  }
+  if (rest_ == 0) {
+    try {
+      stuecke_.reserve(stuecke_.size() + 1);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    auto* stueck = static_cast<Zelle*>(grs_anfordern(STUECK * sizeof(Zelle)));
+    if (!stueck) return nullptr;
+    stuecke_.push_back(stueck);
+    rest_ = STUECK;
+  }
+  return stuecke_.back() + (STUECK - rest_--);
+}
+
+void LDV_KNOTEN::zurueck(void* p) noexcept {
+  if (p) frei_ = new (p) Zelle{frei_};
+}
+
+void LDV_KNOTEN::freigeben() noexcept {
+  for (Zelle* stueck : stuecke_) grs_freigeben(stueck, STUECK * sizeof(Zelle));
+  stuecke_.clear();
+  frei_ = nullptr;
+  rest_ = 0;
+}
+
 // ---------------------------------------------------------------- storage
 
 bool IGES_TABELLE::sichern(long n) {
@@ -211,7 +259,8 @@ bool IGES_TABELLE::sichern(long n) {
 }
 
 void IGES_TABELLE::freigeben() {
-  // Each row frees its own lists and records.
+  // Each row frees its own records; the son and father nodes of all rows go
+  // with their store at once.
   for (const Stueck& s : stuecke_) {
     for (long i = 0; i < s.anzahl; ++i) s.zeilen[i].~IGES_LIST();
     grs_freigeben(s.zeilen, static_cast<std::size_t>(s.anzahl) * sizeof(IGES_LIST));
@@ -219,6 +268,7 @@ void IGES_TABELLE::freigeben() {
   stuecke_.clear();
   blocks_.clear();
   kapazitaet_ = 0;
+  knoten_.freigeben();
 }
 
 
@@ -365,22 +415,24 @@ int index_fehler(const char* module, int zahl) {
 }
 
 sohn_knot* neuer_sohn(int b, const char* module) {
-  auto* node = new (std::nothrow) sohn_knot;
-  if (!node) {
+  void* platz = IGES_ELEM_LIST.knoten().nehmen();
+  if (!platz) {
     mfa100_meld_fehl(module, 370, 2);
     return nullptr;
   }
+  auto* node = new (platz) sohn_knot;
   node->sohn = b;
   node->prio = b < 0 ? 99 : chk210_prio_kmpl(IGES_ELEM_LIST[b].iges_type, b);
   return node;
 }
 
 vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
-  auto* node = new (std::nothrow) vatr_knot;
-  if (!node) {
+  void* platz = IGES_ELEM_LIST.knoten().nehmen();
+  if (!platz) {
     mfa100_meld_fehl(module, 370, 2);
     return nullptr;
   }
+  auto* node = new (platz) vatr_knot;
   node->vatr = vatr;
   sohn.vatr_vorn(node);
   return node;
