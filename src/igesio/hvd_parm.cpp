@@ -16,13 +16,16 @@ HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 double HVD_GEME_TIEF = 0.0;
 
 void HVD_PARM_SPEICHER::anhaengen(const char* satz) {
-  const long n = anzahl();
-  if ((n & (BLOCK - 1)) == 0) block_anfang.push_back(zeichen.size());
+  if ((ende.size() & (BLOCK - 1)) == 0) block_anfang.push_back(zeichen.size());
+  // The field without its trailing blanks, looked at eight columns at a time.
+  constexpr std::uint64_t ACHT_BLANKS = 0x2020202020202020ULL;
   std::size_t laenge = SPALTEN;
+  for (std::uint64_t acht; laenge >= 8; laenge -= 8) {
+    std::memcpy(&acht, satz + laenge - 8, 8);
+    if (acht != ACHT_BLANKS) break;
+  }
   while (laenge > 0 && satz[laenge - 1] == ' ') --laenge;
-  const std::size_t bisher = zeichen.size();
-  zeichen.resize(bisher + laenge);
-  std::memcpy(zeichen.data() + bisher, satz, laenge);
+  zeichen.insert(zeichen.end(), satz, satz + laenge);
   ende.push_back(static_cast<std::uint16_t>(zeichen.size() - block_anfang.back()));
 }
 
@@ -39,6 +42,7 @@ void HVD_PARM_SPEICHER::vorhalten(long n) {
   if (n <= 0 || anzahl() > 0) return;
   const auto zeilen = static_cast<std::size_t>(n);
   zeichen.reserve(zeilen * SPALTEN);
+  grs_hinweis(zeichen.data(), zeichen.capacity());
   ende.reserve(zeilen);
   block_anfang.reserve(zeilen / BLOCK + 1);
 }

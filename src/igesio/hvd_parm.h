@@ -46,7 +46,7 @@ struct HVD_PARM_SPEICHER {
   static constexpr int BLOCK_BITS = 9;
   static constexpr long BLOCK = 1L << BLOCK_BITS;
   static_assert(BLOCK * SPALTEN <= 65535, "line ends within a block fit 16 bits");
-  std::vector<char, GrsAllocator<char>> zeichen;
+  std::vector<char> zeichen;  // copied in whole runs (marked for huge pages)
   std::vector<std::uint16_t, GrsAllocator<std::uint16_t>> ende;
   std::vector<std::size_t> block_anfang;
 };
