@@ -16,47 +16,47 @@ HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 double HVD_GEME_TIEF = 0.0;
 
 void HVD_PARM_SPEICHER::anhaengen(const char* satz) {
-  if ((ende.size() & (BLOCK - 1)) == 0) block_anfang.push_back(zeichen.size());
+  if ((line_end_.size() & (BLOCK - 1)) == 0) block_start_.push_back(chars_.size());
   // The field without its trailing blanks, looked at eight columns at a time.
-  constexpr std::uint64_t ACHT_BLANKS = 0x2020202020202020ULL;
-  std::size_t laenge = SPALTEN;
-  for (std::uint64_t acht; laenge >= 8; laenge -= 8) {
-    std::memcpy(&acht, satz + laenge - 8, 8);
-    if (acht != ACHT_BLANKS) break;
+  constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
+  std::size_t length = COLUMNS;
+  for (std::uint64_t word; length >= 8; length -= 8) {
+    std::memcpy(&word, satz + length - 8, 8);
+    if (word != EIGHT_BLANKS) break;
   }
-  while (laenge > 0 && satz[laenge - 1] == ' ') --laenge;
-  zeichen.insert(zeichen.end(), satz, satz + laenge);
-  ende.push_back(static_cast<std::uint16_t>(zeichen.size() - block_anfang.back()));
+  while (length > 0 && satz[length - 1] == ' ') --length;
+  chars_.insert(chars_.end(), satz, satz + length);
+  line_end_.push_back(static_cast<std::uint16_t>(chars_.size() - block_start_.back()));
 }
 
-void HVD_PARM_SPEICHER::zeile(long line, char* spalten) const {
+void HVD_PARM_SPEICHER::columns(long line, char* out) const {
   const long i = line - 1;
-  const std::size_t basis = block_anfang[static_cast<std::size_t>(i >> BLOCK_BITS)];
-  const std::size_t von = (i & (BLOCK - 1)) == 0 ? 0 : ende[static_cast<std::size_t>(i - 1)];
-  const std::size_t laenge = ende[static_cast<std::size_t>(i)] - von;
-  std::memcpy(spalten, zeichen.data() + basis + von, laenge);
-  std::memset(spalten + laenge, ' ', SPALTEN - laenge);
+  const std::size_t base = block_start_[static_cast<std::size_t>(i >> BLOCK_BITS)];
+  const std::size_t from = (i & (BLOCK - 1)) == 0 ? 0 : line_end_[static_cast<std::size_t>(i - 1)];
+  const std::size_t length = line_end_[static_cast<std::size_t>(i)] - from;
+  std::memcpy(out, chars_.data() + base + from, length);
+  std::memset(out + length, ' ', COLUMNS - length);
 }
 
-void HVD_PARM_SPEICHER::vorhalten(long n) {
+void HVD_PARM_SPEICHER::reserve_lines(long n) {
   if (n <= 0 || anzahl() > 0) return;
-  const auto zeilen = static_cast<std::size_t>(n);
-  zeichen.reserve(zeilen * SPALTEN);
-  grs_hinweis(zeichen.data(), zeichen.capacity());
-  ende.reserve(zeilen);
-  block_anfang.reserve(zeilen / BLOCK + 1);
+  const auto lines = static_cast<std::size_t>(n);
+  chars_.reserve(lines * COLUMNS);
+  grs_hinweis(chars_.data(), chars_.capacity());
+  line_end_.reserve(lines);
+  block_start_.reserve(lines / BLOCK + 1);
 }
 
 void HVD_PARM_SPEICHER::init() {
-  zeichen.clear();
-  ende.clear();
-  block_anfang.clear();
+  chars_.clear();
+  line_end_.clear();
+  block_start_.clear();
 }
 
 void HVD_PARM_SPEICHER::reset() {
-  decltype(zeichen)().swap(zeichen);
-  decltype(ende)().swap(ende);
-  decltype(block_anfang)().swap(block_anfang);
+  decltype(chars_)().swap(chars_);
+  decltype(line_end_)().swap(line_end_);
+  decltype(block_start_)().swap(block_start_);
 }
 
 namespace {
@@ -97,8 +97,8 @@ void warn(const char* module, int number, int destination) { mfa110_meld_warn(mo
 bool lies_zeile(long line, char* satz) {
   if (line >= 1 && line <= HVD_PARM_ZEILEN.anzahl()) {
     // Only the parameter field is read from a line.
-    HVD_PARM_ZEILEN.zeile(line, satz);
-    satz[HVD_PARM_SPEICHER::SPALTEN] = '\0';
+    HVD_PARM_ZEILEN.columns(line, satz);
+    satz[HVD_PARM_SPEICHER::COLUMNS] = '\0';
     return true;
   }
   std::FILE* f = DTEI_NAME_STRC.parm.fp;

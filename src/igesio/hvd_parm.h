@@ -29,26 +29,26 @@ void hvd003_setz_trenner(char parm, char satz);
 // field (columns 1 to 64) is ever read back; it is kept without its trailing
 // blanks, which are put back when a line is read.
 struct HVD_PARM_SPEICHER {
-  static constexpr int SPALTEN = 64;
-  long anzahl() const { return static_cast<long>(ende.size()); }
+  static constexpr int COLUMNS = 64;
+  long anzahl() const { return static_cast<long>(line_end_.size()); }
   // One more line (at least its first 64 characters) at the end.
   void anhaengen(const char* satz);
-  // The 64 columns of line `line` (from 1) into `spalten`.
-  void zeile(long line, char* spalten) const;
+  // The 64 columns of line `line` (from 1) into `out`.
+  void columns(long line, char* out) const;
   // Room for n lines, taken while the store is empty.
-  void vorhalten(long n);
+  void reserve_lines(long n);
   void init();
   void reset();
 
  private:
   // Lines in blocks of BLOCK: the characters of each block start at its
-  // entry in `block_anfang`; each line's end is counted from there.
+  // entry in `block_start_`; each line's end is counted from there.
   static constexpr int BLOCK_BITS = 9;
   static constexpr long BLOCK = 1L << BLOCK_BITS;
-  static_assert(BLOCK * SPALTEN <= 65535, "line ends within a block fit 16 bits");
-  std::vector<char> zeichen;  // copied in whole runs (marked for huge pages)
-  std::vector<std::uint16_t, GrsAllocator<std::uint16_t>> ende;
-  std::vector<std::size_t> block_anfang;
+  static_assert(BLOCK * COLUMNS <= 65535, "line ends within a block fit 16 bits");
+  std::vector<char> chars_;  // copied in whole runs (marked for huge pages)
+  std::vector<std::uint16_t, GrsAllocator<std::uint16_t>> line_end_;
+  std::vector<std::size_t> block_start_;
 };
 extern HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 

@@ -473,7 +473,7 @@ int pov240_verw_grup(int row) {
       if ((t0 == 406 && t1 == 116) || (t0 == 116 && t1 == 406)) {
         // A property and a point before the members: out of the son list,
         // their references to the group stay.
-        z.sohn_liste_leeren();
+        z.clear_sons();
       }
     }
     ldv848_write_sohn_sort(row, s);

@@ -56,28 +56,28 @@ void IGES_LIST::init() {
 }
 
 namespace {
-void sohne_zurueck(sohn_knot* s, LDV_KNOTEN& knoten) {
+void give_back_sons(sohn_knot* s, LinkNodeStore& nodes) {
   while (s) {
     sohn_knot* next = s->next;
-    knoten.zurueck(s);
+    nodes.give_back(s);
     s = next;
   }
 }
 }  // namespace
 
-void IGES_LIST::sohn_liste_leeren() {
-  sohne_zurueck(sohn_list, IGES_ELEM_LIST.knoten());
+void IGES_LIST::clear_sons() {
+  give_back_sons(sohn_list, IGES_ELEM_LIST.nodes());
   sohn_list = sohn_posi = utbi_posi = nullptr;
   sohn_anzl = 0;
   ++LDV_STATE.link_stand;
 }
 
 void IGES_LIST::sohn_listen_frei() {
-  LDV_KNOTEN& knoten = IGES_ELEM_LIST.knoten();
-  sohne_zurueck(sohn_list, knoten);
+  LinkNodeStore& nodes = IGES_ELEM_LIST.nodes();
+  give_back_sons(sohn_list, nodes);
   for (vatr_knot* v = vatr_list; v;) {
     vatr_knot* next = v->next;
-    knoten.zurueck(v);
+    nodes.give_back(v);
     v = next;
   }
   sohn_list = sohn_posi = utbi_posi = nullptr;
@@ -203,34 +203,34 @@ void IGES_LIST::sohn_einfuegen(sohn_knot* node, bool sortiert) {
 
 // ---------------------------------------------------------------- nodes
 
-void* LDV_KNOTEN::nehmen() noexcept {
-  if (Zelle* z = frei_) {
-    frei_ = z->next;
-    return z;
+void* LinkNodeStore::take() noexcept {
+  if (Cell* c = free_) {
+    free_ = c->next;
+    return c;
   }
-  if (rest_ == 0) {
+  if (left_ == 0) {
     try {
-      stuecke_.reserve(stuecke_.size() + 1);
+      pieces_.reserve(pieces_.size() + 1);
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
-    auto* stueck = static_cast<Zelle*>(grs_anfordern(STUECK * sizeof(Zelle)));
-    if (!stueck) return nullptr;
-    stuecke_.push_back(stueck);
-    rest_ = STUECK;
+    auto* piece = static_cast<Cell*>(grs_anfordern(PIECE * sizeof(Cell)));
+    if (!piece) return nullptr;
+    pieces_.push_back(piece);
+    left_ = PIECE;
   }
-  return stuecke_.back() + (STUECK - rest_--);
+  return pieces_.back() + (PIECE - left_--);
 }
 
-void LDV_KNOTEN::zurueck(void* p) noexcept {
-  if (p) frei_ = new (p) Zelle{frei_};
+void LinkNodeStore::give_back(void* p) noexcept {
+  if (p) free_ = new (p) Cell{free_};
 }
 
-void LDV_KNOTEN::freigeben() noexcept {
-  for (Zelle* stueck : stuecke_) grs_freigeben(stueck, STUECK * sizeof(Zelle));
-  stuecke_.clear();
-  frei_ = nullptr;
-  rest_ = 0;
+void LinkNodeStore::release_all() noexcept {
+  for (Cell* piece : pieces_) grs_freigeben(piece, PIECE * sizeof(Cell));
+  pieces_.clear();
+  free_ = nullptr;
+  left_ = 0;
 }
 
 // ---------------------------------------------------------------- storage
@@ -268,7 +268,7 @@ void IGES_TABELLE::freigeben() {
   stuecke_.clear();
   blocks_.clear();
   kapazitaet_ = 0;
-  knoten_.freigeben();
+  nodes_.release_all();
 }
 
 
@@ -415,24 +415,24 @@ int index_fehler(const char* module, int zahl) {
 }
 
 sohn_knot* neuer_sohn(int b, const char* module) {
-  void* platz = IGES_ELEM_LIST.knoten().nehmen();
-  if (!platz) {
+  void* place = IGES_ELEM_LIST.nodes().take();
+  if (!place) {
     mfa100_meld_fehl(module, 370, 2);
     return nullptr;
   }
-  auto* node = new (platz) sohn_knot;
+  auto* node = new (place) sohn_knot;
   node->sohn = b;
   node->prio = b < 0 ? 99 : chk210_prio_kmpl(IGES_ELEM_LIST[b].iges_type, b);
   return node;
 }
 
 vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
-  void* platz = IGES_ELEM_LIST.knoten().nehmen();
-  if (!platz) {
+  void* place = IGES_ELEM_LIST.nodes().take();
+  if (!place) {
     mfa100_meld_fehl(module, 370, 2);
     return nullptr;
   }
-  auto* node = new (platz) vatr_knot;
+  auto* node = new (place) vatr_knot;
   node->vatr = vatr;
   sohn.vatr_vorn(node);
   return node;

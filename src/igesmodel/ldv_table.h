@@ -17,7 +17,7 @@
 
 // A son of a row: its row (-3 an empty pointer, -99 a removed link), its
 // priority in the son list and the next son. Nodes live in the table's store
-// of nodes (LDV_KNOTEN), never on the heap of their own.
+// of nodes (LinkNodeStore), never on the heap of their own.
 struct sohn_knot {
   std::int32_t sohn = 0;
   std::int32_t prio = 0;
@@ -38,28 +38,28 @@ static_assert(sizeof(sohn_knot) == sizeof(vatr_knot), "son and father nodes shar
 // Memory of the son and father nodes of the table's rows: taken in pieces,
 // kept for reuse when a row's lists are freed, and given back all at once
 // with the table (the nodes of a drawing die together at the end of a run).
-class LDV_KNOTEN {
+class LinkNodeStore {
  public:
-  LDV_KNOTEN() = default;
-  LDV_KNOTEN(const LDV_KNOTEN&) = delete;
-  LDV_KNOTEN& operator=(const LDV_KNOTEN&) = delete;
-  ~LDV_KNOTEN() { freigeben(); }
+  LinkNodeStore() = default;
+  LinkNodeStore(const LinkNodeStore&) = delete;
+  LinkNodeStore& operator=(const LinkNodeStore&) = delete;
+  ~LinkNodeStore() { release_all(); }
   // Room for one node; null when there is no memory.
-  void* nehmen() noexcept;
+  void* take() noexcept;
   // A node back for reuse (it is trivially destroyed).
-  void zurueck(void* p) noexcept;
+  void give_back(void* p) noexcept;
   // Every piece at once: no node taken may be used afterwards.
-  void freigeben() noexcept;
+  void release_all() noexcept;
 
  private:
-  union Zelle {
-    Zelle* next;
+  union Cell {
+    Cell* next;
     alignas(sohn_knot) unsigned char bytes[sizeof(sohn_knot)];
   };
-  static constexpr std::size_t STUECK = 16384;  // nodes per piece
-  std::vector<Zelle*> stuecke_;
-  Zelle* frei_ = nullptr;
-  std::size_t rest_ = 0;  // nodes never taken in the newest piece
+  static constexpr std::size_t PIECE = 16384;  // nodes per piece
+  std::vector<Cell*> pieces_;
+  Cell* free_ = nullptr;
+  std::size_t left_ = 0;  // nodes never taken in the newest piece
 };
 
 inline constexpr int SOHN_LEER = -3;      // son link of an empty pointer
@@ -133,7 +133,7 @@ class IGES_LIST {
   // Gives the son and father nodes back to the table's store of nodes.
   void sohn_listen_frei();
   // Empties the son list alone (its nodes back to the store).
-  void sohn_liste_leeren();
+  void clear_sons();
   // Father list bookkeeping: a new node in front; the newest node naming a
   // father (null when none does); the father lists of two rows exchanged.
   void vatr_vorn(vatr_knot* node);
@@ -167,7 +167,7 @@ class IGES_TABELLE {
   long kapazitaet() const { return kapazitaet_; }
   void freigeben();
   // The store of the rows' son and father nodes.
-  LDV_KNOTEN& knoten() { return knoten_; }
+  LinkNodeStore& nodes() { return nodes_; }
 
  private:
   // The blocks that one growth needs are taken as one piece of memory (the
@@ -179,7 +179,7 @@ class IGES_TABELLE {
   std::vector<IGES_LIST*> blocks_;
   std::vector<Stueck> stuecke_;
   long kapazitaet_ = 0;
-  LDV_KNOTEN knoten_;
+  LinkNodeStore nodes_;
 };
 
 // The table and its counters: one instance per run.

@@ -164,20 +164,21 @@ TEST_F(IgesTest, CopiousDataPoints) {
 // blocks: every line reads back as its 64 columns, across block borders, for
 // blank, full and partly blank fields and blanks inside the field.
 TEST_F(IgesTest, ParameterLinesReadBackAsTheirColumns) {
-  std::vector<std::string> zeilen;
+  std::vector<std::string> lines;
   for (int i = 0; i < 1300; ++i) {
     std::string z(81, ' ');
-    const int laenge = (i * 7) % 65;  // 0 (blank) to 64 (full)
-    for (int k = 0; k < laenge; ++k) z[static_cast<std::size_t>(k)] = (k % 5 == 3) ? ' ' : static_cast<char>('A' + (i + k) % 26);
+    const int length = (i * 7) % 65;  // 0 (blank) to 64 (full)
+    for (int k = 0; k < length; ++k)
+      z[static_cast<std::size_t>(k)] = (k % 5 == 3) ? ' ' : static_cast<char>('A' + (i + k) % 26);
     z.replace(64, 17, "      1P" + std::to_string(1000000 + i).substr(1));
-    zeilen.push_back(z);
+    lines.push_back(z);
     HVD_PARM_ZEILEN.anhaengen(z.data());
   }
   ASSERT_EQ(HVD_PARM_ZEILEN.anzahl(), 1300);
-  char spalten[HVD_PARM_SPEICHER::SPALTEN];
+  char columns[HVD_PARM_SPEICHER::COLUMNS];
   for (long l = 1; l <= 1300; ++l) {
-    HVD_PARM_ZEILEN.zeile(l, spalten);
-    ASSERT_EQ(std::string(spalten, sizeof spalten), zeilen[static_cast<std::size_t>(l - 1)].substr(0, 64)) << l;
+    HVD_PARM_ZEILEN.columns(l, columns);
+    ASSERT_EQ(std::string(columns, sizeof columns), lines[static_cast<std::size_t>(l - 1)].substr(0, 64)) << l;
   }
 }
 

@@ -222,10 +222,10 @@ class IgsLayoutTest : public IgesTest, public ::testing::WithParamInterface<Layo
       if (e.type != 0) hvd800_hole_parm_sect_satz(e.type, e.parm_ptr, e.parm_anzl, parm);
       out += " | " + parm + "\n";
     }
-    char spalten[HVD_PARM_SPEICHER::SPALTEN];
+    char columns[HVD_PARM_SPEICHER::COLUMNS];
     for (long l = 1; l <= HVD_PARM_ZEILEN.anzahl(); ++l) {
-      HVD_PARM_ZEILEN.zeile(l, spalten);
-      out += std::string(spalten, sizeof spalten) + "\n";
+      HVD_PARM_ZEILEN.columns(l, columns);
+      out += std::string(columns, sizeof columns) + "\n";
     }
     return out;
   }

@@ -267,7 +267,7 @@ TEST_F(LdvTest, LinkNodesReusedAcrossRowsAndTables) {
   }
 
   // Row 1's sons given back, then taken again by row 3 and row 2.
-  IGES_ELEM_LIST[1].sohn_liste_leeren();
+  IGES_ELEM_LIST[1].clear_sons();
   EXPECT_EQ(IGES_ELEM_LIST[1].sohn_anzl, 0);
   EXPECT_TRUE(soehne(1).empty());
   verbinde(3, 4);
