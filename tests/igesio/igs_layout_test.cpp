@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, IgsLineEndTest,
 
 TEST_F(IgesTest, ShortLineIsPaddedWithBlanks) {
   igestest::schreibe(dir_ / "f.igs", std::string("SHORT\nNEXT") + std::string(200, 'x'));
-  oeffne(dir_ / "f.igs");
-  IGES_ZEIL_ENDE = 1;
+  oeffne(dir_ / "f.igs");  // the first record tells the layout, as in a run
   char b[IGES_SATZ_LAENGE];
   ASSERT_NE(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
   EXPECT_EQ(std::string(b), "SHORT" + std::string(75, ' ') + "\n");
