@@ -221,8 +221,11 @@ class IgsLayoutTest : public IgesTest, public ::testing::WithParamInterface<Layo
       if (e.type != 0) hvd800_hole_parm_sect_satz(e.type, e.parm_ptr, e.parm_anzl, parm);
       out += " | " + parm + "\n";
     }
-    for (long l = 0; l < HVD_PARM_ZEILEN.anzahl(); ++l)
-      out += std::string(HVD_PARM_ZEILEN.zeilen.data() + l * 81, 72) + "\n";
+    char columns[HVD_PARM_SPEICHER::COLUMNS];
+    for (long l = 1; l <= HVD_PARM_ZEILEN.anzahl(); ++l) {
+      HVD_PARM_ZEILEN.columns(l, columns);
+      out += std::string(columns, sizeof columns) + "\n";
+    }
     return out;
   }
 };
