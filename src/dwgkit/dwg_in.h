@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,10 @@ int ReadFile(const char* fileName);
 // passes, the hand-over, the layer rows and the drawing list; name is the
 // file named in the messages. 0, or -1 as ReadFile.
 int ConvertDrawing(const kit::Database& db, const std::string& name);
+// The same with the drawing handed over: model space is released entity by
+// entity as the converting pass makes its rows (unless a reference places
+// model space), the rest of the drawing at the end.
+int ConvertDrawing(std::unique_ptr<kit::Database> db, const std::string& name);
 
 // The rows the converting pass will need at most; -1 beyond kMaxRows or
 // beyond the expansion that the drawing's entities allow.

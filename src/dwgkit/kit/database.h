@@ -90,6 +90,10 @@ class Database {
   }
   bool registerObject(DbObject& obj);
   void unregisterObject(const DbObject& obj);
+  // Destroys the entity in a block's slot (with its vertices or attributes)
+  // and leaves the slot empty: for a reader of the drawing that has taken
+  // what it needs from the entity while nothing refers to it any more.
+  void releaseEntity(BlockRecord& block, std::size_t slot);
   // Handles met again while registering (each time), for the reader to
   // report; taking them empties the list.
   std::vector<Handle> takeHandleClashes() { return std::move(handleClashes_); }
