@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <malloc.h>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -890,14 +889,6 @@ int convertDrawing(const kit::Database& db, kit::Database* releasing, const std:
   return result;
 }
 
-// The drawing's records die together: their pages go back to the system at
-// once, before the later stages of the run grow the process again.
-void returnFreedPages() {
-#if defined(__GLIBC__)
-  malloc_trim(0);
-#endif
-}
-
 }  // namespace walk_detail
 
 std::int64_t CountItems(const kit::Database& db) { return countItems(db, nullptr); }
@@ -915,10 +906,7 @@ int ConvertDrawing(const kit::Database& db, const std::string& name) { return co
 
 int ConvertDrawing(std::unique_ptr<kit::Database> db, const std::string& name) {
   if (!db) return -1;
-  const int result = convertDrawing(*db, db.get(), name);
-  db.reset();
-  returnFreedPages();
-  return result;
+  return convertDrawing(*db, db.get(), name);
 }
 
 int ReadFile(const char* fileName) {
