@@ -916,7 +916,13 @@ int ReadFile(const char* fileName) {
   LISTE_DRAW.clear();
   DRAW_ANZ = DRAW_GROESSE = 0;
   kit::startUp();
-  const kit::Status st = kit::readFile(name, db);
+  // The conversion takes neither the lines of hatch patterns nor the
+  // groups of the kinds the kit keeps as groups (it reports those kinds as
+  // not converted): the kit need not hold them.
+  kit::ReadScope scope;
+  scope.hatchPatternLines = false;
+  scope.entityGroups = false;
+  const kit::Status st = kit::readFile(name, db, scope);
   if (!st || !db) {
     // The kit's reason names the file itself.
     std::string reason = st.message;

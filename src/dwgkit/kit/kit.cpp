@@ -81,7 +81,7 @@ void registerModule(std::string_view name) { state().modules.insert(std::string(
 
 bool loadModule(std::string_view name) { return state().modules.count(name) != 0; }
 
-Status readData(std::string_view data, std::unique_ptr<Database>& db) {
+Status readData(std::string_view data, std::unique_ptr<Database>& db, const ReadScope& scope) {
   try {
     if (!isStarted()) startUp();
     if (data.empty()) return Status::failure("empty file");
@@ -89,6 +89,7 @@ Status readData(std::string_view data, std::unique_ptr<Database>& db) {
     for (const auto& c : state().codecs) {
       if (!c->recognises(head)) continue;
       auto fresh = std::make_unique<Database>();
+      fresh->readScope = scope;
       Status st = c->read(data, *fresh);
       if (st) db = std::move(fresh);
       return st;
@@ -139,7 +140,7 @@ bool appendRest(std::FILE* f, std::string& data) {
 
 }  // namespace
 
-Status readFile(const std::string& path, std::unique_ptr<Database>& db) {
+Status readFile(const std::string& path, std::unique_ptr<Database>& db, const ReadScope& scope) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return Status::failure("cannot open " + path);
   long size = -1;
@@ -178,7 +179,7 @@ Status readFile(const std::string& path, std::unique_ptr<Database>& db) {
   }
   std::fclose(f);
   if (!ok) return Status::failure("cannot read " + path);
-  Status st = readData(bytes, db);
+  Status st = readData(bytes, db, scope);
   if (!st) st.message = path + ": " + st.message;
   return st;
 }
