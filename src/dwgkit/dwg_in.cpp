@@ -674,7 +674,9 @@ std::int64_t Walk::convert(const kit::Entity& e, int parent, bool make) {
   }
 }
 
-std::int64_t Walk::ConvertEntities(const kit::BlockRecord& block, int parent) { return convertBlock(block, parent, nullptr); }
+std::int64_t Walk::ConvertEntities(const kit::BlockRecord& block, int parent) {
+  return convertBlock(block, parent, nullptr);
+}
 
 std::int64_t Walk::convertBlock(const kit::BlockRecord& block, int parent, kit::BlockRecord* releaseFrom) {
   std::int64_t rows = 0;
@@ -847,7 +849,8 @@ std::int64_t countItems(const kit::Database& db, std::unordered_set<const kit::B
 
 // The converting pass; with releasing (the drawing db is) model space is
 // released as it is converted unless the counting pass placed it.
-int generateItems(const kit::Database& db, kit::Database* releasing, std::unordered_set<const kit::BlockRecord*> placed) {
+int generateItems(const kit::Database& db, kit::Database* releasing,
+                  std::unordered_set<const kit::BlockRecord*> placed) {
   Walk w(db, false);
   if (releasing) w.releaseConverted(*releasing, std::move(placed));
   for (const kit::BlockRecord* b : layouts(db, kit::kPaperSpace)) w.paperSpace(*b);
@@ -902,6 +905,13 @@ int newTable(std::int64_t count) {
   return 0;
 }
 
+kit::ReadScope conversionScope() {
+  kit::ReadScope scope;
+  scope.hatchPatternLines = false;
+  scope.entityGroups = false;
+  return scope;
+}
+
 int ConvertDrawing(const kit::Database& db, const std::string& name) { return convertDrawing(db, nullptr, name); }
 
 int ConvertDrawing(std::unique_ptr<kit::Database> db, const std::string& name) {
@@ -916,13 +926,7 @@ int ReadFile(const char* fileName) {
   LISTE_DRAW.clear();
   DRAW_ANZ = DRAW_GROESSE = 0;
   kit::startUp();
-  // The conversion takes neither the lines of hatch patterns nor the
-  // groups of the kinds the kit keeps as groups (it reports those kinds as
-  // not converted): the kit need not hold them.
-  kit::ReadScope scope;
-  scope.hatchPatternLines = false;
-  scope.entityGroups = false;
-  const kit::Status st = kit::readFile(name, db, scope);
+  const kit::Status st = kit::readFile(name, db, conversionScope());
   if (!st || !db) {
     // The kit's reason names the file itself.
     std::string reason = st.message;

@@ -17,6 +17,7 @@
 namespace kit {
 class Database;
 class BlockRecord;
+struct ReadScope;
 }  // namespace kit
 
 namespace DwgIn {
@@ -32,6 +33,11 @@ inline constexpr int kMaxNesting = ::kMaxNesting;
 // 0 when the new table is in place; -1 when the drawing cannot be read, is
 // too large or holds nothing to convert (the old table is then kept).
 int ReadFile(const char* fileName);
+
+// What ReadFile has the kit read of a drawing: the conversion takes neither
+// the lines of hatch patterns nor the groups of the kinds the kit keeps as
+// groups (it reports those kinds as not converted).
+kit::ReadScope conversionScope();
 
 // Everything ReadFile does once the kit has read the drawing: the two
 // passes, the hand-over, the layer rows and the drawing list; name is the

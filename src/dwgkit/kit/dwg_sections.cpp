@@ -512,7 +512,8 @@ class Decoder {
       case kLwPolylineFixed: return read<LwPolyline>(io);
       case kHatchFixed: {
         auto e = read<Hatch>(io);
-        if (!db_.readScope.hatchPatternLines) std::vector<HatchPatternLine>().swap(static_cast<Hatch&>(*e).patternLines);
+        if (!db_.readScope.hatchPatternLines)
+          std::vector<HatchPatternLine>().swap(static_cast<Hatch&>(*e).patternLines);
         return e;
       }
       case kSeqend: return read<SequenceEnd>(io);
