@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -46,8 +47,25 @@ struct Frei {
   Frei* next;
 };
 
+// The lock of the small objects: held for a few instructions, and in practice
+// by one thread only, so that a spin on one flag costs far less than a mutex
+// (every entity record passes it twice).
+class SpinLock {
+ public:
+  void lock() noexcept {
+    while (flag_.test_and_set(std::memory_order_acquire)) {
+      while (flag_.test(std::memory_order_relaxed)) {
+      }
+    }
+  }
+  void unlock() noexcept { flag_.clear(std::memory_order_release); }
+
+ private:
+  std::atomic_flag flag_;
+};
+
 struct KleinSpeicher {
-  std::mutex m;
+  SpinLock m;
   Frei* frei[GROESSTE / KORN + 1] = {};
   char* rest = nullptr;  // unused part of the newest piece
   std::size_t rest_bytes = 0;
@@ -68,7 +86,7 @@ void* grs_klein_anfordern(std::size_t bytes) {
     const std::size_t klasse = (bytes + KORN - 1) / KORN;
     const std::size_t groesse = klasse * KORN;
     KleinSpeicher& s = speicher();
-    std::lock_guard<std::mutex> lock(s.m);
+    std::lock_guard<SpinLock> lock(s.m);
     if (Frei* f = s.frei[klasse]) {
       s.frei[klasse] = f->next;
       return f;
@@ -94,7 +112,7 @@ void grs_klein_freigeben(void* p, [[maybe_unused]] std::size_t bytes) noexcept {
   if (bytes > 0 && bytes <= GROESSTE) {
     const std::size_t klasse = (bytes + KORN - 1) / KORN;
     KleinSpeicher& s = speicher();
-    std::lock_guard<std::mutex> lock(s.m);
+    std::lock_guard<SpinLock> lock(s.m);
     s.frei[klasse] = new (p) Frei{s.frei[klasse]};
     return;
   }

@@ -15,6 +15,50 @@
 HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 double HVD_GEME_TIEF = 0.0;
 
+void HVD_PARM_SPEICHER::anhaengen(const char* satz) {
+  if ((line_end_.size() & (BLOCK - 1)) == 0) block_start_.push_back(chars_.size());
+  // The field without its trailing blanks, looked at eight columns at a time.
+  constexpr std::uint64_t EIGHT_BLANKS = 0x2020202020202020ULL;
+  std::size_t length = COLUMNS;
+  for (std::uint64_t word; length >= 8; length -= 8) {
+    std::memcpy(&word, satz + length - 8, 8);
+    if (word != EIGHT_BLANKS) break;
+  }
+  while (length > 0 && satz[length - 1] == ' ') --length;
+  chars_.insert(chars_.end(), satz, satz + length);
+  line_end_.push_back(static_cast<std::uint16_t>(chars_.size() - block_start_.back()));
+}
+
+void HVD_PARM_SPEICHER::columns(long line, char* out) const {
+  const long i = line - 1;
+  const std::size_t base = block_start_[static_cast<std::size_t>(i >> BLOCK_BITS)];
+  const std::size_t from = (i & (BLOCK - 1)) == 0 ? 0 : line_end_[static_cast<std::size_t>(i - 1)];
+  const std::size_t length = line_end_[static_cast<std::size_t>(i)] - from;
+  std::memcpy(out, chars_.data() + base + from, length);
+  std::memset(out + length, ' ', COLUMNS - length);
+}
+
+void HVD_PARM_SPEICHER::reserve_lines(long n) {
+  if (n <= 0 || anzahl() > 0) return;
+  const auto lines = static_cast<std::size_t>(n);
+  chars_.reserve(lines * COLUMNS);
+  grs_hinweis(chars_.data(), chars_.capacity());
+  line_end_.reserve(lines);
+  block_start_.reserve(lines / BLOCK + 1);
+}
+
+void HVD_PARM_SPEICHER::init() {
+  chars_.clear();
+  line_end_.clear();
+  block_start_.clear();
+}
+
+void HVD_PARM_SPEICHER::reset() {
+  decltype(chars_)().swap(chars_);
+  decltype(line_end_)().swap(line_end_);
+  decltype(block_start_)().swap(block_start_);
+}
+
 namespace {
 
 char g_parm = ',';
@@ -52,8 +96,9 @@ void warn(const char* module, int number, int destination) { mfa110_meld_warn(mo
 // One P line from memory, or from the work file when the lines are not kept.
 bool lies_zeile(long line, char* satz) {
   if (line >= 1 && line <= HVD_PARM_ZEILEN.anzahl()) {
-    std::memcpy(satz, HVD_PARM_ZEILEN.zeilen.data() + (line - 1) * 81, 81);
-    satz[81] = '\0';
+    // Only the parameter field is read from a line.
+    HVD_PARM_ZEILEN.columns(line, satz);
+    satz[HVD_PARM_SPEICHER::COLUMNS] = '\0';
     return true;
   }
   std::FILE* f = DTEI_NAME_STRC.parm.fp;

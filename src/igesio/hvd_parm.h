@@ -24,19 +24,31 @@ char hvd001_parm_trenn();
 char hvd002_satz_trenn();
 void hvd003_setz_trenner(char parm, char satz);
 
-// The P lines of the file read, kept in memory as 81-byte records in file
-// order beside the work file, so that a record is assembled without a seek.
+// The P lines of the file read, kept in memory in file order beside the work
+// file, so that a record is assembled without a seek. Only the parameter
+// field (columns 1 to 64) is ever read back; it is kept without its trailing
+// blanks, which are put back when a line is read.
 struct HVD_PARM_SPEICHER {
-  std::vector<char, GrsAllocator<char>> zeilen;
-  long anzahl() const { return static_cast<long>(zeilen.size() / 81); }
-  // One more line (its 81 bytes) at the end.
-  void anhaengen(const char* satz) {
-    const std::size_t bisher = zeilen.size();
-    zeilen.resize(bisher + 81);
-    std::memcpy(zeilen.data() + bisher, satz, 81);
-  }
-  void init() { zeilen.clear(); }
-  void reset() { decltype(zeilen)().swap(zeilen); }
+  static constexpr int COLUMNS = 64;
+  long anzahl() const { return static_cast<long>(line_end_.size()); }
+  // One more line (at least its first 64 characters) at the end.
+  void anhaengen(const char* satz);
+  // The 64 columns of line `line` (from 1) into `out`.
+  void columns(long line, char* out) const;
+  // Room for n lines, taken while the store is empty.
+  void reserve_lines(long n);
+  void init();
+  void reset();
+
+ private:
+  // Lines in blocks of BLOCK: the characters of each block start at its
+  // entry in `block_start_`; each line's end is counted from there.
+  static constexpr int BLOCK_BITS = 9;
+  static constexpr long BLOCK = 1L << BLOCK_BITS;
+  static_assert(BLOCK * COLUMNS <= 65535, "line ends within a block fit 16 bits");
+  std::vector<char> chars_;  // copied in whole runs (marked for huge pages)
+  std::vector<std::uint16_t, GrsAllocator<std::uint16_t>> line_end_;
+  std::vector<std::size_t> block_start_;
 };
 extern HVD_PARM_SPEICHER HVD_PARM_ZEILEN;
 

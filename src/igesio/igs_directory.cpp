@@ -122,7 +122,7 @@ int stt950_setz_elem_sect(char section) {
       std::fseek(f, hier, SEEK_SET);
       const long zeilen = std::min<long>(SECT_ZEIL_STRC.P, ende > hier ? (ende - hier) / 81 + 1 : 0);
       try {
-        HVD_PARM_ZEILEN.zeilen.reserve(static_cast<std::size_t>(zeilen) * 81);
+        HVD_PARM_ZEILEN.reserve_lines(zeilen);
       } catch (const std::bad_alloc&) {
         // Grown line by line instead.
       }

@@ -473,14 +473,7 @@ int pov240_verw_grup(int row) {
       if ((t0 == 406 && t1 == 116) || (t0 == 116 && t1 == 406)) {
         // A property and a point before the members: out of the son list,
         // their references to the group stay.
-        for (sohn_knot* k = z.sohn_list; k;) {
-          sohn_knot* next = k->next;
-          delete k;
-          k = next;
-        }
-        z.sohn_list = z.sohn_posi = z.utbi_posi = nullptr;
-        z.sohn_anzl = 0;
-        ++LDV_STATE.link_stand;
+        z.clear_sons();
       }
     }
     ldv848_write_sohn_sort(row, s);

@@ -36,7 +36,9 @@ struct SOHN_ENDEN {
 // ---------------------------------------------------------------- the row
 
 IGES_LIST::IGES_LIST() { init(); }
-IGES_LIST::~IGES_LIST() { sohn_listen_frei(); }
+// Rows live in the table only, which frees their son and father nodes
+// together with its store of nodes after the rows.
+IGES_LIST::~IGES_LIST() = default;
 
 void IGES_LIST::init() {
   iges_type = form = ersz_type = ersz_form = ebne_kenn = lstf_bits = 0;
@@ -53,15 +55,29 @@ void IGES_LIST::init() {
   asso_anzl = prop_anzl = 0;
 }
 
-void IGES_LIST::sohn_listen_frei() {
-  for (sohn_knot* s = sohn_list; s;) {
+namespace {
+void give_back_sons(sohn_knot* s, LinkNodeStore& nodes) {
+  while (s) {
     sohn_knot* next = s->next;
-    delete s;
+    nodes.give_back(s);
     s = next;
   }
+}
+}  // namespace
+
+void IGES_LIST::clear_sons() {
+  give_back_sons(sohn_list, IGES_ELEM_LIST.nodes());
+  sohn_list = sohn_posi = utbi_posi = nullptr;
+  sohn_anzl = 0;
+  ++LDV_STATE.link_stand;
+}
+
+void IGES_LIST::sohn_listen_frei() {
+  LinkNodeStore& nodes = IGES_ELEM_LIST.nodes();
+  give_back_sons(sohn_list, nodes);
   for (vatr_knot* v = vatr_list; v;) {
     vatr_knot* next = v->next;
-    delete v;
+    nodes.give_back(v);
     v = next;
   }
   sohn_list = sohn_posi = utbi_posi = nullptr;
@@ -185,6 +201,38 @@ void IGES_LIST::sohn_einfuegen(sohn_knot* node, bool sortiert) {
   sohn_anzl += 1;
 }
 
+// ---------------------------------------------------------------- nodes
+
+void* LinkNodeStore::take() noexcept {
+  if (Cell* c = free_) {
+    free_ = c->next;
+    return c;
+  }
+  if (left_ == 0) {
+    try {
+      pieces_.reserve(pieces_.size() + 1);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+    auto* piece = static_cast<Cell*>(grs_anfordern(PIECE * sizeof(Cell)));
+    if (!piece) return nullptr;
+    pieces_.push_back(piece);
+    left_ = PIECE;
+  }
+  return pieces_.back() + (PIECE - left_--);
+}
+
+void LinkNodeStore::give_back(void* p) noexcept {
+  if (p) free_ = new (p) Cell{free_};
+}
+
+void LinkNodeStore::release_all() noexcept {
+  for (Cell* piece : pieces_) grs_freigeben(piece, PIECE * sizeof(Cell));
+  pieces_.clear();
+  free_ = nullptr;
+  left_ = 0;
+}
+
 // ---------------------------------------------------------------- storage
 
 bool IGES_TABELLE::sichern(long n) {
@@ -211,7 +259,8 @@ bool IGES_TABELLE::sichern(long n) {
 }
 
 void IGES_TABELLE::freigeben() {
-  // Each row frees its own lists and records.
+  // Each row frees its own records; the son and father nodes of all rows go
+  // with their store at once.
   for (const Stueck& s : stuecke_) {
     for (long i = 0; i < s.anzahl; ++i) s.zeilen[i].~IGES_LIST();
     grs_freigeben(s.zeilen, static_cast<std::size_t>(s.anzahl) * sizeof(IGES_LIST));
@@ -219,6 +268,7 @@ void IGES_TABELLE::freigeben() {
   stuecke_.clear();
   blocks_.clear();
   kapazitaet_ = 0;
+  nodes_.release_all();
 }
 
 
@@ -365,22 +415,24 @@ int index_fehler(const char* module, int zahl) {
 }
 
 sohn_knot* neuer_sohn(int b, const char* module) {
-  auto* node = new (std::nothrow) sohn_knot;
-  if (!node) {
+  void* place = IGES_ELEM_LIST.nodes().take();
+  if (!place) {
     mfa100_meld_fehl(module, 370, 2);
     return nullptr;
   }
+  auto* node = new (place) sohn_knot;
   node->sohn = b;
   node->prio = b < 0 ? 99 : chk210_prio_kmpl(IGES_ELEM_LIST[b].iges_type, b);
   return node;
 }
 
 vatr_knot* neuer_vatr(IGES_LIST& sohn, int vatr, const char* module) {
-  auto* node = new (std::nothrow) vatr_knot;
-  if (!node) {
+  void* place = IGES_ELEM_LIST.nodes().take();
+  if (!place) {
     mfa100_meld_fehl(module, 370, 2);
     return nullptr;
   }
+  auto* node = new (place) vatr_knot;
   node->vatr = vatr;
   sohn.vatr_vorn(node);
   return node;

@@ -16,11 +16,13 @@
 #include "igesmodel/igs_strc.h"
 
 // A son of a row: its row (-3 an empty pointer, -99 a removed link), its
-// priority in the son list and the next son.
+// priority in the son list and the next son. Nodes live in the table's store
+// of nodes (LinkNodeStore), never on the heap of their own.
 struct sohn_knot {
   std::int32_t sohn = 0;
   std::int32_t prio = 0;
   sohn_knot* next = nullptr;
+  static void operator delete(void*) = delete;
 };
 
 // A father of a row (newest first).
@@ -28,6 +30,36 @@ struct vatr_knot {
   std::int32_t vatr = 0;
   std::int32_t wort = 0;  // always 0
   vatr_knot* next = nullptr;
+  static void operator delete(void*) = delete;
+};
+
+static_assert(sizeof(sohn_knot) == sizeof(vatr_knot), "son and father nodes share one store");
+
+// Memory of the son and father nodes of the table's rows: taken in pieces,
+// kept for reuse when a row's lists are freed, and given back all at once
+// with the table (the nodes of a drawing die together at the end of a run).
+class LinkNodeStore {
+ public:
+  LinkNodeStore() = default;
+  LinkNodeStore(const LinkNodeStore&) = delete;
+  LinkNodeStore& operator=(const LinkNodeStore&) = delete;
+  ~LinkNodeStore() { release_all(); }
+  // Room for one node; null when there is no memory.
+  void* take() noexcept;
+  // A node back for reuse (it is trivially destroyed).
+  void give_back(void* p) noexcept;
+  // Every piece at once: no node taken may be used afterwards.
+  void release_all() noexcept;
+
+ private:
+  union Cell {
+    Cell* next;
+    alignas(sohn_knot) unsigned char bytes[sizeof(sohn_knot)];
+  };
+  static constexpr std::size_t PIECE = 16384;  // nodes per piece
+  std::vector<Cell*> pieces_;
+  Cell* free_ = nullptr;
+  std::size_t left_ = 0;  // nodes never taken in the newest piece
 };
 
 inline constexpr int SOHN_LEER = -3;      // son link of an empty pointer
@@ -40,7 +72,8 @@ struct SOHN_ENDEN;
 // that the node of a father is found without walking the list.
 struct VATR_INDEX;
 
-// One row of the entity table.
+// One row of the entity table. The members are ordered by size, so that a
+// row (of which a drawing has one per entity) carries no padding.
 class IGES_LIST {
  public:
   std::int32_t iges_type = 0;
@@ -49,36 +82,36 @@ class IGES_LIST {
   std::int32_t ersz_form = 0;
   std::int32_t ebne_kenn = 0;  // 1: a group row standing for a plane
   std::int32_t lstf_bits = 0;  // cached conformance-level bits
-  char phys_abhg = 0;          // 'p' physically dependent, 'n' not
   DIRC_ENTR dirc_entr;
 
   std::int32_t sohn_anzl = 0;
-  sohn_knot* sohn_list = nullptr;  // sons in priority order (owned)
-  sohn_knot* sohn_posi = nullptr;  // cursor of the dependents walk
-  sohn_knot* utbi_posi = nullptr;  // cursor of the subfigure walk
   std::int32_t vatr_anzl = 0;
-  vatr_knot* vatr_list = nullptr;  // fathers, newest first (owned)
-  vatr_knot* vatr_posi = nullptr;  // the father the row was last reached through
+  // Outbound: 1 and the export-file element id in velm_numm. Inbound: the
+  // number of target-side elements created and their numbers (velm_numm_feld).
+  std::int32_t velm_anzl = 0;
+  std::int32_t velm_numm = 0;
+  std::int32_t asso_anzl = 0;
+  std::int32_t prop_anzl = 0;
 
+  char phys_abhg = 0;  // 'p' physically dependent, 'n' not
   char status = 0;
   // Rows read through the drawing kit: the kind of the drawing entity the
   // row was made of (the kit's entity-kind number, 0 none) and its handle,
   // named in the context lines of messages about the row.
   std::uint8_t kit_art = 0;
+
+  sohn_knot* sohn_list = nullptr;  // sons in priority order (owned)
+  sohn_knot* sohn_posi = nullptr;  // cursor of the dependents walk
+  sohn_knot* utbi_posi = nullptr;  // cursor of the subfigure walk
+  vatr_knot* vatr_list = nullptr;  // fathers, newest first (owned)
+  vatr_knot* vatr_posi = nullptr;  // the father the row was last reached through
+
   std::uint64_t kit_handle = 0;
   std::unique_ptr<VELM_SYMB_DATN> symb_datn;  // outbound symbol data
   std::unique_ptr<IGES_TRMT> trmt;            // total transformation
   std::unique_ptr<IGES_RECORD> elem;          // entity record, class by iges_type
-
-  // Outbound: 1 and the export-file element id in velm_numm. Inbound: the
-  // number of target-side elements created and their numbers.
-  std::int32_t velm_anzl = 0;
-  std::int32_t velm_numm = 0;
   GrsZahlen velm_numm_feld;
-
-  std::int32_t asso_anzl = 0;
   std::unique_ptr<std::int32_t[]> asso_list;  // rows of associativities
-  std::int32_t prop_anzl = 0;
   std::unique_ptr<std::int32_t[]> prop_list;  // rows of properties
 
   IGES_LIST();
@@ -97,7 +130,10 @@ class IGES_LIST {
 
   // Son list bookkeeping of the link operations.
   void sohn_einfuegen(sohn_knot* node, bool sortiert);
+  // Gives the son and father nodes back to the table's store of nodes.
   void sohn_listen_frei();
+  // Empties the son list alone (its nodes back to the store).
+  void clear_sons();
   // Father list bookkeeping: a new node in front; the newest node naming a
   // father (null when none does); the father lists of two rows exchanged.
   void vatr_vorn(vatr_knot* node);
@@ -130,6 +166,8 @@ class IGES_TABELLE {
   bool sichern(long n);
   long kapazitaet() const { return kapazitaet_; }
   void freigeben();
+  // The store of the rows' son and father nodes.
+  LinkNodeStore& nodes() { return nodes_; }
 
  private:
   // The blocks that one growth needs are taken as one piece of memory (the
@@ -141,6 +179,7 @@ class IGES_TABELLE {
   std::vector<IGES_LIST*> blocks_;
   std::vector<Stueck> stuecke_;
   long kapazitaet_ = 0;
+  LinkNodeStore nodes_;
 };
 
 // The table and its counters: one instance per run.

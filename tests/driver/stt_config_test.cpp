@@ -13,6 +13,7 @@
 
 #include "driver/cmd_line.h"
 #include "driver/globals.h"
+#include "run_settings_guard.h"
 #include "test_support.h"
 
 namespace {
@@ -68,6 +69,7 @@ class ConfigTest : public ::testing::Test {
     out_ += testing::internal::GetCapturedStderr();
     return r;
   }
+  RunSettingsGuard settings_;
   fs::path old_cwd_, dir_;
   DTEI_NAME names_;
   EING_PARM parm_;

@@ -15,7 +15,9 @@
 #include "driver/stt_config.h"
 #include "driver/stt_hooks.h"
 #include "driver/stt_switches.h"
+#include "driver/trc_trap.h"
 #include "driver/zti_assign.h"
+#include "run_settings_guard.h"
 #include "test_support.h"
 
 namespace {
@@ -85,6 +87,9 @@ class StartTest : public ::testing::Test {
   }
   void TearDown() override {
     STT_HOOKS = {};
+    // A run that ends early leaves its signal handlers to the process, which
+    // ends at once; later tests in this process get the earlier ones back.
+    trc010_ini_trc(1);
     fs::current_path(old_cwd_);
     fs::remove_all(dir_);
     RUN.reset();
@@ -101,6 +106,7 @@ class StartTest : public ::testing::Test {
     err_ = testing::internal::GetCapturedStderr();
     return r;
   }
+  RunSettingsGuard settings_;
   fs::path old_cwd_, dir_;
   std::string out_, err_;
 };

@@ -9,6 +9,7 @@
 
 #include "driver/globals.h"
 #include "driver/stt_switches.h"
+#include "run_settings_guard.h"
 #include "test_support.h"
 
 namespace {
@@ -38,6 +39,7 @@ class ZtiTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
   }
+  RunSettingsGuard settings_;
   std::filesystem::path dir_;
 };
 

@@ -18,6 +18,7 @@
 #include "igesio/pov_resolve.h"
 #include "igesmodel/igs_strc.h"
 #include "igesmodel/ldv_table.h"
+#include "igesmodel/sta_statistik.h"
 #include "kit/kit.h"
 #include "qxl/ses_globals.h"
 #include "test_support.h"
@@ -55,6 +56,9 @@ class ReaderTest : public AdapterTest {
     ldv135_free_lokl_datn_strc();
     pov001_listen_frei();
     glob_layer_list.reset();
+    // The statistics of the read, as a run starts them afresh.
+    sta154_free_statistik(&STATISTIK);
+    sta100_init_statistik(&STATISTIK);
     std::filesystem::remove_all(dir_);
     AdapterTest::TearDown();
   }

@@ -160,14 +160,33 @@ TEST_F(IgesTest, CopiousDataPoints) {
   EXPECT_TRUE(gemeldet(600));
 }
 
+// Lines are kept without the trailing blanks of their parameter field, in
+// blocks: every line reads back as its 64 columns, across block borders, for
+// blank, full and partly blank fields and blanks inside the field.
+TEST_F(IgesTest, ParameterLinesReadBackAsTheirColumns) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 1300; ++i) {
+    std::string z(81, ' ');
+    const int length = (i * 7) % 65;  // 0 (blank) to 64 (full)
+    for (int k = 0; k < length; ++k)
+      z[static_cast<std::size_t>(k)] = (k % 5 == 3) ? ' ' : static_cast<char>('A' + (i + k) % 26);
+    z.replace(64, 17, "      1P" + std::to_string(1000000 + i).substr(1));
+    lines.push_back(z);
+    HVD_PARM_ZEILEN.anhaengen(z.data());
+  }
+  ASSERT_EQ(HVD_PARM_ZEILEN.anzahl(), 1300);
+  char columns[HVD_PARM_SPEICHER::COLUMNS];
+  for (long l = 1; l <= 1300; ++l) {
+    HVD_PARM_ZEILEN.columns(l, columns);
+    ASSERT_EQ(std::string(columns, sizeof columns), lines[static_cast<std::size_t>(l - 1)].substr(0, 64)) << l;
+  }
+}
+
 TEST_F(IgesTest, RecordAssembledFromTheParameterLines) {
   using igestest::p_satz;
   const std::string zeilen = p_satz("110,1.0,2.0,", 1, 1) + "\n" + p_satz("3.0,4.0,5.0,6.0;", 1, 2) + "\n" +
                              p_satz("116,1.0,2.0,3.0;", 3, 3) + "\n";
-  for (std::size_t i = 0; i < zeilen.size(); i += 81) {
-    const char* s = zeilen.data() + i;
-    HVD_PARM_ZEILEN.zeilen.insert(HVD_PARM_ZEILEN.zeilen.end(), s, s + 81);
-  }
+  for (std::size_t i = 0; i < zeilen.size(); i += 81) HVD_PARM_ZEILEN.anhaengen(zeilen.data() + i);
   std::string text;
   ASSERT_TRUE(hvd800_hole_parm_sect_satz(110, 1, 2, text));
   EXPECT_EQ(text.substr(0, 8), "1.0,2.0,");

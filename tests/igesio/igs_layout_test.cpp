@@ -35,8 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, IgsLineEndTest,
 
 TEST_F(IgesTest, ShortLineIsPaddedWithBlanks) {
   igestest::schreibe(dir_ / "f.igs", std::string("SHORT\nNEXT") + std::string(200, 'x'));
-  oeffne(dir_ / "f.igs");
-  IGES_ZEIL_ENDE = 1;
+  oeffne(dir_ / "f.igs");  // the first record tells the layout, as in a run
   char b[IGES_SATZ_LAENGE];
   ASSERT_NE(scl500_STR_get_lin(b, IGES_SATZ_LAENGE, DTEI_NAME_STRC.iges.fp), nullptr);
   EXPECT_EQ(std::string(b), "SHORT" + std::string(75, ' ') + "\n");
@@ -222,8 +221,11 @@ class IgsLayoutTest : public IgesTest, public ::testing::WithParamInterface<Layo
       if (e.type != 0) hvd800_hole_parm_sect_satz(e.type, e.parm_ptr, e.parm_anzl, parm);
       out += " | " + parm + "\n";
     }
-    for (long l = 0; l < HVD_PARM_ZEILEN.anzahl(); ++l)
-      out += std::string(HVD_PARM_ZEILEN.zeilen.data() + l * 81, 72) + "\n";
+    char columns[HVD_PARM_SPEICHER::COLUMNS];
+    for (long l = 1; l <= HVD_PARM_ZEILEN.anzahl(); ++l) {
+      HVD_PARM_ZEILEN.columns(l, columns);
+      out += std::string(columns, sizeof columns) + "\n";
+    }
     return out;
   }
 };

@@ -247,4 +247,50 @@ TEST_F(LdvTest, RowOwnsAndFreesItsRecords) {
   EXPECT_EQ(line.status, 0);
 }
 
+// Son and father nodes come from the table's store: nodes given back by a
+// row are reused without showing up in another list, a store of several
+// pieces keeps every list whole, and a new table starts from an empty store.
+TEST_F(LdvTest, LinkNodesReusedAcrossRowsAndTables) {
+  constexpr int N = 20000;  // more nodes than one piece of the store holds
+  std::vector<int> types(N + 1, 110);
+  types[0] = 402;
+  ldv060_vorb_ldst_vars();
+  ASSERT_EQ(ldv130_allc_lokl_datn_strc(N + 1), 0);
+  for (int t : types) IGES_ELEM_LIST[ldv125_get_next_free_index()].iges_type = t;
+  for (int son = 2; son <= N + 1; ++son) verbinde(1, son);
+  ASSERT_EQ(soehne(1).size(), static_cast<std::size_t>(N));
+  EXPECT_EQ(soehne(1).front(), 2);
+  EXPECT_EQ(soehne(1).back(), N + 1);
+  for (int son : {2, N / 2, N + 1}) {
+    EXPECT_EQ(IGES_ELEM_LIST[son].vatr_list->vatr, 1) << son;
+    EXPECT_EQ(IGES_ELEM_LIST[son].vatr_list->next, nullptr) << son;
+  }
+
+  // Row 1's sons given back, then taken again by row 3 and row 2.
+  IGES_ELEM_LIST[1].clear_sons();
+  EXPECT_EQ(IGES_ELEM_LIST[1].sohn_anzl, 0);
+  EXPECT_TRUE(soehne(1).empty());
+  verbinde(3, 4);
+  verbinde(3, 5);
+  verbinde(2, 6);
+  EXPECT_EQ(soehne(3), (std::vector<int>{4, 5}));
+  EXPECT_EQ(soehne(2), (std::vector<int>{6}));
+  EXPECT_EQ(IGES_ELEM_LIST[4].vatr_list->vatr, 3);
+  EXPECT_EQ(IGES_ELEM_LIST[4].vatr_list->next->vatr, 1);  // the older father stays
+  verbinde(1, 7);
+  EXPECT_EQ(soehne(1), (std::vector<int>{7}));
+  IGES_ELEM_LIST[3].reset();
+  verbinde(2, 8);
+  EXPECT_EQ(soehne(2), (std::vector<int>{6, 8}));
+  EXPECT_TRUE(soehne(3).empty());
+
+  // A new table: links made afresh, nothing of the old lists left.
+  tabelle({402, 110, 110});
+  verbinde(1, 3);
+  verbinde(1, 2);
+  EXPECT_EQ(soehne(1), (std::vector<int>{3, 2}));
+  EXPECT_EQ(IGES_ELEM_LIST[2].vatr_anzl, 1);
+  EXPECT_EQ(IGES_ELEM_LIST[2].vatr_list->next, nullptr);
+}
+
 }  // namespace

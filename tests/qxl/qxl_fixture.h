@@ -1,6 +1,7 @@
 // Fixture of the QXL writer tests: the writer's run state and the switches
-// it reads saved and restored, the QXL file in a scratch directory or in
-// memory, and a small entity table of given levels.
+// it reads saved and restored (the message state of a row reset), the QXL
+// file in a scratch directory or in memory, and a small entity table of
+// given levels.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,15 +20,14 @@
 #include "igesmodel/ldv_table.h"
 #include "qxl/ses_globals.h"
 #include "qxl/ses_stream.h"
+#include "run_settings_guard.h"
 #include "test_support.h"
 
 class QxlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {IGES_BRX_VERSION, IGES_UBIS_ART, IGES_GINF_PROT, IGES_UNIT_ART, IGES_TEXT_ART, IGES_LAYR_ART,
-              IGES_POINT_ART,   IGES_NAME_PROT, SYST_MODE,      TOOLKIT_MODE, EDX_OUTPUT_MODE, UBBL_ANZL,
-              IGES_MESS_ART,    IGES_TEST_ART, SICHT_PROP_VORH};
-    saved_epsl_ = ALLG_SYST_EPSL;
+    saved_ubbl_ = UBBL_ANZL;
+    saved_sicht_ = SICHT_PROP_VORH;
     saved_ziel_ = ZIEL_DATEI_NAME;
     IGES_BRX_VERSION = 9999;
     IGES_UBIS_ART = 2;
@@ -60,14 +60,12 @@ class QxlTest : public ::testing::Test {
     dosinit_globals_ses_allg();
     ldv135_free_lokl_datn_strc();
     glob_layer_list.reset();
-    int i = 0;
-    for (int* v : {&IGES_BRX_VERSION, &IGES_UBIS_ART, &IGES_GINF_PROT, &IGES_UNIT_ART, &IGES_TEXT_ART,
-                   &IGES_LAYR_ART, &IGES_POINT_ART, &IGES_NAME_PROT, &SYST_MODE, &TOOLKIT_MODE, &EDX_OUTPUT_MODE,
-                   &UBBL_ANZL, &IGES_MESS_ART, &IGES_TEST_ART, &SICHT_PROP_VORH})
-      *v = saved_[static_cast<std::size_t>(i++)];
-    ALLG_SYST_EPSL = saved_epsl_;
+    UBBL_ANZL = saved_ubbl_;
+    SICHT_PROP_VORH = saved_sicht_;
     ZIEL_DATEI_NAME = saved_ziel_;
     IGES_GLOB_STRC.init();
+    // A statement for no row silences the messages until the next row is set.
+    SECT_MELD_STRC.reset();
     std::filesystem::remove_all(dir_);
   }
 
@@ -103,7 +101,8 @@ class QxlTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::vector<int> saved_;
-  double saved_epsl_ = 0.0;
+  RunSettingsGuard settings_;  // the switches set above, back when the test ends
+  int saved_ubbl_ = 0;
+  int saved_sicht_ = 0;
   std::string saved_ziel_;
 };
