@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "driver/globals.h"
@@ -465,6 +466,7 @@ std::int64_t Walk::blockCell(const kit::BlockReference& ref, const kit::BlockRec
 }
 
 bool Walk::notExpanded(const kit::BlockRecord& block) {
+  placed_.insert(&block);
   bool loop = false;
   for (const kit::BlockRecord* o : open_) loop |= o == &block;
   if (!loop && nestingDepth < kMaxNesting) return false;
@@ -673,10 +675,16 @@ std::int64_t Walk::convert(const kit::Entity& e, int parent, bool make) {
 }
 
 std::int64_t Walk::ConvertEntities(const kit::BlockRecord& block, int parent) {
+  return convertBlock(block, parent, nullptr);
+}
+
+std::int64_t Walk::convertBlock(const kit::BlockRecord& block, int parent, kit::BlockRecord* releaseFrom) {
   std::int64_t rows = 0;
-  for (const auto& e : block.entities) {
+  for (std::size_t i = 0; i < block.entities.size(); ++i) {
+    const auto& e = block.entities[i];
     if (!e || e->erased) continue;
     rows += entity(*e, parent);
+    if (releaseFrom) releasing_->releaseEntity(*releaseFrom, i);
     if (failed_ || rows > limit_) {
       failed_ = true;
       return rows;
@@ -715,7 +723,10 @@ void Walk::modelSpace(const kit::BlockRecord& block) {
     if (parent == 0) return;
     unlinkedParent_ = parent;
   }
-  ConvertEntities(block, parent);
+  kit::BlockRecord* releaseFrom = nullptr;
+  if (releasing_ && !placedByCount_.count(&block))
+    if (kit::BlockRecord* same = releasing_->blocks().find(block.name); same == &block) releaseFrom = same;
+  convertBlock(block, parent, releaseFrom);
   unlinkedParent_ = 0;
 }
 
@@ -818,7 +829,10 @@ int bulgeArcCentre(const PUNKT& p1, const PUNKT& p2, PUNKT* c1, PUNKT* c2, doubl
   return 2;
 }
 
-std::int64_t CountItems(const kit::Database& db) {
+namespace walk_detail {
+
+// The counting pass; placed (when given) takes the blocks it expanded.
+std::int64_t countItems(const kit::Database& db, std::unordered_set<const kit::BlockRecord*>* placed) {
   // The entities of the drawing as stored, every block once.
   std::int64_t stored = 0;
   for (const auto& b : db.blocks())
@@ -829,11 +843,16 @@ std::int64_t CountItems(const kit::Database& db) {
   std::int64_t total = 0;
   for (std::string_view name : {kit::kPaperSpace, kit::kModelSpace})
     for (const kit::BlockRecord* b : layouts(db, name)) total += w.ConvertEntities(*b, 0);
+  if (placed) *placed = w.placed();
   return w.failed() || total > limit ? -1 : total;
 }
 
-int GenerateItems(const kit::Database& db) {
+// The converting pass; with releasing (the drawing db is) model space is
+// released as it is converted unless the counting pass placed it.
+int generateItems(const kit::Database& db, kit::Database* releasing,
+                  std::unordered_set<const kit::BlockRecord*> placed) {
   Walk w(db, false);
+  if (releasing) w.releaseConverted(*releasing, std::move(placed));
   for (const kit::BlockRecord* b : layouts(db, kit::kPaperSpace)) w.paperSpace(*b);
   for (const kit::BlockRecord* b : layouts(db, kit::kModelSpace))
     if (!w.failed()) w.modelSpace(*b);
@@ -841,18 +860,12 @@ int GenerateItems(const kit::Database& db) {
   return w.failed() ? -1 : IGES_ELEM_ANZ;
 }
 
-int newTable(std::int64_t count) {
-  if (const int r = ldv130_allc_lokl_datn_strc(static_cast<int>(count + 1000)); r != 0) return r;
-  // The new table's rows start at 1, whatever the old one held.
-  ldv060_vorb_ldst_vars();
-  return 0;
-}
-
-int ConvertDrawing(const kit::Database& db, const std::string& name) {
+int convertDrawing(const kit::Database& db, kit::Database* releasing, const std::string& name) {
   LISTE_DRAW.clear();
   DRAW_ANZ = DRAW_GROESSE = 0;
   int result = -1;
-  const std::int64_t count = CountItems(db);
+  std::unordered_set<const kit::BlockRecord*> placed;
+  const std::int64_t count = countItems(db, &placed);
   std::printf("CountItems: %lld\n", static_cast<long long>(count));
   if (count < 0) {
     dwgMsg("DwgIn::ReadFile_3", "Drawing too large to convert: ") << name;
@@ -865,7 +878,7 @@ int ConvertDrawing(const kit::Database& db, const std::string& name) {
   } else {
     IGES_GLOB_STRC.model_scale = 1.0;
     IGES_GLOB_STRC.attr_list.reset();
-    const int used = GenerateItems(db);
+    const int used = generateItems(db, releasing, std::move(placed));
     std::printf("GenerateItems: %d\n", used - 1);
     if (used >= 0 && layerRows() == 0) {
       ldv201_set_stat_all('w');
@@ -879,6 +892,33 @@ int ConvertDrawing(const kit::Database& db, const std::string& name) {
   return result;
 }
 
+}  // namespace walk_detail
+
+std::int64_t CountItems(const kit::Database& db) { return countItems(db, nullptr); }
+
+int GenerateItems(const kit::Database& db) { return generateItems(db, nullptr, {}); }
+
+int newTable(std::int64_t count) {
+  if (const int r = ldv130_allc_lokl_datn_strc(static_cast<int>(count + 1000)); r != 0) return r;
+  // The new table's rows start at 1, whatever the old one held.
+  ldv060_vorb_ldst_vars();
+  return 0;
+}
+
+kit::ReadScope conversionScope() {
+  kit::ReadScope scope;
+  scope.hatchPatternLines = false;
+  scope.entityGroups = false;
+  return scope;
+}
+
+int ConvertDrawing(const kit::Database& db, const std::string& name) { return convertDrawing(db, nullptr, name); }
+
+int ConvertDrawing(std::unique_ptr<kit::Database> db, const std::string& name) {
+  if (!db) return -1;
+  return convertDrawing(*db, db.get(), name);
+}
+
 int ReadFile(const char* fileName) {
   const std::string name = fileName ? fileName : "";
   int result = -1;
@@ -886,7 +926,7 @@ int ReadFile(const char* fileName) {
   LISTE_DRAW.clear();
   DRAW_ANZ = DRAW_GROESSE = 0;
   kit::startUp();
-  const kit::Status st = kit::readFile(name, db);
+  const kit::Status st = kit::readFile(name, db, conversionScope());
   if (!st || !db) {
     // The kit's reason names the file itself.
     std::string reason = st.message;
@@ -895,7 +935,7 @@ int ReadFile(const char* fileName) {
     dwgMsgFlush(kMsgError, kNumNotRead);
     DwgBase::readFailed();
   } else {
-    result = ConvertDrawing(*db, name);
+    result = ConvertDrawing(std::move(db), name);
   }
   kit::shutDown();
   return result;

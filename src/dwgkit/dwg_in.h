@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 namespace kit {
 class Database;
 class BlockRecord;
+struct ReadScope;
 }  // namespace kit
 
 namespace DwgIn {
@@ -32,10 +34,19 @@ inline constexpr int kMaxNesting = ::kMaxNesting;
 // too large or holds nothing to convert (the old table is then kept).
 int ReadFile(const char* fileName);
 
+// What ReadFile has the kit read of a drawing: the conversion takes neither
+// the lines of hatch patterns nor the groups of the kinds the kit keeps as
+// groups (it reports those kinds as not converted).
+kit::ReadScope conversionScope();
+
 // Everything ReadFile does once the kit has read the drawing: the two
 // passes, the hand-over, the layer rows and the drawing list; name is the
 // file named in the messages. 0, or -1 as ReadFile.
 int ConvertDrawing(const kit::Database& db, const std::string& name);
+// The same with the drawing handed over: model space is released entity by
+// entity as the converting pass makes its rows (unless a reference places
+// model space), the rest of the drawing at the end.
+int ConvertDrawing(std::unique_ptr<kit::Database> db, const std::string& name);
 
 // The rows the converting pass will need at most; -1 beyond kMaxRows or
 // beyond the expansion that the drawing's entities allow.

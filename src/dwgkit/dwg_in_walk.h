@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "igesmodel/igs_strc.h"
@@ -43,6 +44,15 @@ class Walk {
   // Reports what the converting pass left out, once per kind with the
   // number met.
   void reportLeftOut();
+  // The blocks this walk expanded for references and dimensions.
+  const std::unordered_set<const kit::BlockRecord*>& placed() const { return placed_; }
+  // Converting: each model-space entity is released from the drawing once
+  // its rows are made, unless model space is among the placed blocks (then
+  // a reference may walk it again).
+  void releaseConverted(kit::Database& db, std::unordered_set<const kit::BlockRecord*> placed) {
+    releasing_ = &db;
+    placedByCount_ = std::move(placed);
+  }
 
  private:
   // One entity: the entity names its rows and messages; convert makes its rows.
@@ -54,8 +64,12 @@ class Walk {
   std::int64_t blockCell(const kit::BlockReference& ref, const kit::BlockRecord* block, const kit::Vec3& position,
                          int parent, bool first);
   // True for a block that is being expanded already (a loop) or lies
-  // deeper than kMaxNesting: not expanded, reported once per block.
+  // deeper than kMaxNesting: not expanded, reported once per block; the
+  // block counts as placed either way.
   bool notExpanded(const kit::BlockRecord& block);
+  // ConvertEntities; with releaseFrom (the same block, as the releasing
+  // drawing holds it) each entity is released as soon as its rows are made.
+  std::int64_t convertBlock(const kit::BlockRecord& block, int parent, kit::BlockRecord* releaseFrom);
   std::int64_t convertPolyline(const kit::LwPolyline& pl, int parent);
   void polyline2d(const kit::Polyline& pl, int parent);
   void viewport(const kit::Viewport& vp);
@@ -122,6 +136,10 @@ class Walk {
   // Block records being expanded: a reference to one of them is not expanded again.
   std::vector<const kit::BlockRecord*> open_;
   std::set<std::string> reportedLoops_;
+  std::unordered_set<const kit::BlockRecord*> placed_;
+  // Set by releaseConverted.
+  kit::Database* releasing_ = nullptr;
+  std::unordered_set<const kit::BlockRecord*> placedByCount_;
   // The DXF names of the entities the kit did not keep, by block.
   std::unordered_map<kit::Handle, std::vector<const std::string*>> skipped_;
   int lastRow_ = 0;

@@ -520,3 +520,54 @@ TEST_F(DwgInTest, NonFiniteLineMakesNoRowAndIsReported) {
 }
 
 }  // namespace
+
+// A handed-over drawing releases model space as it goes; a reference that
+// places model space again (from model space or from paper space) must still
+// find every entity: the rows, their links and messages equal those of the
+// drawing kept whole.
+TEST_F(DwgInTest, HandedOverDrawingGivesTheRowsOfTheDrawingKeptWhole) {
+  struct Case {
+    const char* name;
+    bool fromModelSpace, fromPaperSpace;
+  };
+  for (const Case& c : {Case{"plain", false, false}, Case{"model space places itself", true, false},
+                        Case{"paper space places model space", false, true}}) {
+    SCOPED_TRACE(c.name);
+    db_ = kit::createDatabase();
+    kit::BlockRecord* blk = block("B");
+    line(blk, 0, 0, 1, 0);
+    kit::BlockRecord* model = db_->modelSpace();
+    line(model, 0, 0, 5, 5);
+    insert(model, "B", {2, 2});
+    auto pl = std::make_unique<kit::Polyline>();
+    for (double x : {0.0, 1.0, 2.0}) {
+      auto v = std::make_unique<kit::Vertex>();
+      v->position = {x, x * x};
+      pl->vertices.push_back(std::move(v));
+    }
+    add(model, std::move(pl));
+    if (c.fromModelSpace) insert(model, "*Model_Space", {10, 0});
+    if (c.fromPaperSpace) insert(db_->paperSpace(), "*Model_Space", {0, 10});
+    line(model, 1, 1, 2, 2);
+    const fs::path file = dir_ / "t.dxf";
+    ASSERT_TRUE(kit::writeFile(*db_, file.string(), kit::FileType::Dxf, kit::Release::R2000).ok);
+
+    auto rows = [&](bool handOver) {
+      std::unique_ptr<kit::Database> db;
+      EXPECT_TRUE(kit::readFile(file.string(), db).ok);
+      dwgtest::messages().clear();
+      const int result = handOver ? DwgIn::ConvertDrawing(std::move(db), "t.dxf") : DwgIn::ConvertDrawing(*db, "t.dxf");
+      std::vector<std::string> out{std::to_string(result)};
+      for (int r = 1; r <= IGES_ELEM_ANZ; ++r) {
+        std::string s = std::to_string(row(r).iges_type) + " handle " + std::to_string(row(r).kit_handle) + " sons";
+        for (int son : sons(r)) s += " " + std::to_string(son);
+        out.push_back(s);
+      }
+      out.insert(out.end(), dwgtest::messages().begin(), dwgtest::messages().end());
+      return out;
+    };
+    const std::vector<std::string> whole = rows(false);
+    EXPECT_GT(whole.size(), 7u);
+    EXPECT_EQ(rows(true), whole);
+  }
+}

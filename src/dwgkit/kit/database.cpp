@@ -78,6 +78,20 @@ void Database::unregisterObject(const DbObject& obj) {
   if (it != index_.end() && it->second == &obj) index_.erase(it);
 }
 
+void Database::releaseEntity(BlockRecord& block, std::size_t slot) {
+  if (slot >= block.entities.size() || !block.entities[slot]) return;
+  Entity* e = block.entities[slot].get();
+  if (auto* ref = asReference(e))
+    for (const auto& a : ref->attributes)
+      if (a) unregisterObject(*a);
+  if (auto* pl = asPolyline(e))
+    for (const auto& v : pl->vertices)
+      if (v) unregisterObject(*v);
+  unregisterObject(*e);
+  if (openSequence_ == e) openSequence_ = nullptr;
+  block.entities[slot].reset();
+}
+
 DbObject* Database::open(ObjectId id) const {
   if (id.isNull()) return nullptr;
   auto it = index_.find(id.handle);

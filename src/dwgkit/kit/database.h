@@ -19,6 +19,15 @@
 
 namespace kit {
 
+// Parts of a drawing that a reader may leave out when its caller has no use
+// for them; every entity is read, checked and kept all the same.
+struct ReadScope {
+  bool hatchPatternLines = true;
+  // The groups (and modeler data) of the kinds kept as groups: 3-D
+  // solids, regions, bodies, multilines and tolerances.
+  bool entityGroups = true;
+};
+
 class Database {
  public:
   Database();
@@ -34,6 +43,8 @@ class Database {
 
   // The release the drawing was read from (R2000 for a new one).
   Release release = Release::R2000;
+  // What the reader filling this drawing may leave out (set before reading).
+  ReadScope readScope;
   HeaderVars& header() { return header_; }
   const HeaderVars& header() const { return header_; }
   bool metric() const { return header_.getInt("$MEASUREMENT", 1) == 1; }
@@ -90,6 +101,10 @@ class Database {
   }
   bool registerObject(DbObject& obj);
   void unregisterObject(const DbObject& obj);
+  // Destroys the entity in a block's slot (with its vertices or attributes)
+  // and leaves the slot empty: for a reader of the drawing that has taken
+  // what it needs from the entity while nothing refers to it any more.
+  void releaseEntity(BlockRecord& block, std::size_t slot);
   // Handles met again while registering (each time), for the reader to
   // report; taking them empties the list.
   std::vector<Handle> takeHandleClashes() { return std::move(handleClashes_); }

@@ -493,7 +493,9 @@ class Decoder {
     if constexpr (requires { d.failed; }) {
       if (d.failed) return nullptr;  // a form the kit does not read
     }
+    if (!db_.readScope.entityGroups) return e;
     e->groups = groups(d);
+    e->groups.shrink_to_fit();  // kept as long as the drawing: no room to grow
     if constexpr (requires { d.sab; }) e->binary = std::move(d.sab);
     return e;
   }
@@ -508,7 +510,12 @@ class Decoder {
       case kSpline: return read<Spline>(io);
       case kMtext: return read<MText>(io);
       case kLwPolylineFixed: return read<LwPolyline>(io);
-      case kHatchFixed: return read<Hatch>(io);
+      case kHatchFixed: {
+        auto e = read<Hatch>(io);
+        if (!db_.readScope.hatchPatternLines)
+          std::vector<HatchPatternLine>().swap(static_cast<Hatch&>(*e).patternLines);
+        return e;
+      }
       case kSeqend: return read<SequenceEnd>(io);
       case kLeader: return read<Leader>(io);
       case kViewport: return read<Viewport>(io);

@@ -1,14 +1,19 @@
 #include "kit/kit.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
+
+#include "kit/dwg_file.h"
 #include "kit/dxf_groups.h"
 #include "kit/dxf_reader.h"
 #include "kit/dxf_writer.h"
-#include "kit/dwg_file.h"
 
 namespace kit {
 namespace {
@@ -76,7 +81,7 @@ void registerModule(std::string_view name) { state().modules.insert(std::string(
 
 bool loadModule(std::string_view name) { return state().modules.count(name) != 0; }
 
-Status readData(std::string_view data, std::unique_ptr<Database>& db) {
+Status readData(std::string_view data, std::unique_ptr<Database>& db, const ReadScope& scope) {
   try {
     if (!isStarted()) startUp();
     if (data.empty()) return Status::failure("empty file");
@@ -84,6 +89,7 @@ Status readData(std::string_view data, std::unique_ptr<Database>& db) {
     for (const auto& c : state().codecs) {
       if (!c->recognises(head)) continue;
       auto fresh = std::make_unique<Database>();
+      fresh->readScope = scope;
       Status st = c->read(data, *fresh);
       if (st) db = std::move(fresh);
       return st;
@@ -97,27 +103,83 @@ Status readData(std::string_view data, std::unique_ptr<Database>& db) {
   }
 }
 
-Status readFile(const std::string& path, std::unique_ptr<Database>& db) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return Status::failure("cannot open " + path);
-  std::string data;
+namespace {
+
+// A file's bytes in one block mapped on its own and marked for huge pages
+// (a hint: without them it works the same), read at once: no string grown
+// piece by piece, a few page faults instead of one per 4 KB.
+class FileBlock {
+ public:
+  explicit FileBlock(std::size_t size) : size_(size) {
+    void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return;
+    data_ = static_cast<char*>(p);
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, size, MADV_HUGEPAGE);
+#endif
+  }
+  ~FileBlock() {
+    if (data_) ::munmap(data_, size_);
+  }
+  FileBlock(const FileBlock&) = delete;
+  FileBlock& operator=(const FileBlock&) = delete;
+  char* data() const { return data_; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_;
+};
+
+// The rest of an open file appended to data.
+bool appendRest(std::FILE* f, std::string& data) {
   char buf[1 << 16];
   std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  return !std::ferror(f);
+}
+
+}  // namespace
+
+Status readFile(const std::string& path, std::unique_ptr<Database>& db, const ReadScope& scope) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return Status::failure("cannot open " + path);
+  long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    size = std::ftell(f);
+    if (std::fseek(f, 0, SEEK_SET) != 0) size = -1;
+  }
+  std::unique_ptr<FileBlock> block;
+  std::string data;  // a file of unknown size, or one that grew while read
+  std::string_view bytes;
+  bool ok = true;
   try {
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-      long size = std::ftell(f);
-      if (size > 0) data.reserve(static_cast<std::size_t>(size));
-      std::fseek(f, 0, SEEK_SET);
+    if (size > 0) {
+      block = std::make_unique<FileBlock>(static_cast<std::size_t>(size));
+      if (!block->data()) throw std::bad_alloc();
+      const std::size_t n = std::fread(block->data(), 1, static_cast<std::size_t>(size), f);
+      ok = !std::ferror(f);
+      bytes = std::string_view(block->data(), n);
+      if (ok && n == static_cast<std::size_t>(size)) {
+        if (const int more = std::fgetc(f); more != EOF) {
+          data.assign(bytes);
+          data.push_back(static_cast<char>(more));
+          block.reset();
+          ok = appendRest(f, data);
+          bytes = data;
+        }
+        ok = ok && !std::ferror(f);
+      }
+    } else {
+      ok = appendRest(f, data);
+      bytes = data;
     }
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
   } catch (const std::bad_alloc&) {
     std::fclose(f);
     return Status::failure("out of memory while reading " + path);
   }
-  bool err = std::ferror(f);
   std::fclose(f);
-  if (err) return Status::failure("cannot read " + path);
-  Status st = readData(data, db);
+  if (!ok) return Status::failure("cannot read " + path);
+  Status st = readData(bytes, db, scope);
   if (!st) st.message = path + ": " + st.message;
   return st;
 }

@@ -37,10 +37,11 @@ void registerModule(std::string_view name);
 // True when a module of that name was registered.
 bool loadModule(std::string_view name);
 
-// Reads a DWG or DXF file; on success db holds the drawing.
-Status readFile(const std::string& path, std::unique_ptr<Database>& db);
+// Reads a DWG or DXF file; on success db holds the drawing (without the
+// parts scope leaves out).
+Status readFile(const std::string& path, std::unique_ptr<Database>& db, const ReadScope& scope = {});
 // Reads a drawing from memory.
-Status readData(std::string_view data, std::unique_ptr<Database>& db);
+Status readData(std::string_view data, std::unique_ptr<Database>& db, const ReadScope& scope = {});
 // A new drawing with the standard contents and metric (or imperial) defaults.
 std::unique_ptr<Database> createDatabase(bool metric = true);
 // Writes the drawing; standard contents missing are added first.

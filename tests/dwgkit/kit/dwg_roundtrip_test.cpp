@@ -262,6 +262,44 @@ TEST(DwgRoundTrip, TolerancesMultilinesSolidsAndLeadersKeepTheirData) {
   }
 }
 
+// A read that leaves out hatch pattern lines and the groups of the kinds
+// kept as groups keeps every entity, its handle and its other values.
+TEST(DwgRoundTrip, NarrowReadScopeLeavesOutOnlyPatternLinesAndGroups) {
+  auto db = kitdemo::makeDemo();
+  const auto groupKinds = groupKindsDrawing();
+  for (const auto& e : groupKinds->modelSpace()->entities) db->appendEntity(db->modelSpace(), e->clone());
+  ReadScope narrow;
+  narrow.hatchPatternLines = false;
+  narrow.entityGroups = false;
+  for (Release r : {Release::R2000, Release::R2013}) {
+    SCOPED_TRACE(releaseName(r));
+    std::string data;
+    ASSERT_TRUE(writeData(*db, FileType::Dwg, r, data).ok);
+    std::unique_ptr<Database> whole, lean;
+    ASSERT_TRUE(readData(data, whole).ok);
+    ASSERT_TRUE(readData(data, lean, narrow).ok);
+    const auto& a = whole->modelSpace()->entities;
+    const auto& b = lean->modelSpace()->entities;
+    int patterned = 0, grouped = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      EXPECT_EQ(a[i]->handle, b[i]->handle) << i;
+      if (auto* h = dynamic_cast<Hatch*>(a[i].get())) {
+        patterned += !h->patternLines.empty();
+        EXPECT_TRUE(static_cast<const Hatch&>(*b[i]).patternLines.empty());
+        h->patternLines.clear();  // for the comparison of everything else below
+      } else if (const auto* k = dynamic_cast<const GenericEntity*>(a[i].get())) {
+        const auto& g = static_cast<const GenericEntity&>(*b[i]);
+        grouped += !k->groups.empty();
+        EXPECT_EQ(g.name, k->name);
+        EXPECT_TRUE(g.groups.empty() && g.binary.empty()) << g.name;
+      }
+    }
+    EXPECT_GE(patterned, 1);
+    EXPECT_EQ(grouped, 3);
+    kittest::expectSame(*whole->modelSpace(), *lean->modelSpace(), "model space");
+  }
+}
+
 bool hasNote(const Status& st, const std::string& text) {
   for (const auto& n : st.notes)
     if (n.find(text) != std::string::npos) return true;
